@@ -1,0 +1,36 @@
+// The interface between the screen model and the outside world: a real
+// terminal (ncurses), batch use without a terminal, or the headless twin
+// that tests drive.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+
+struct Screen;
+
+struct Backend {
+    virtual ~Backend() = default;
+    // Brings the outside view up to date with the model.
+    virtual void present(const Screen& screen) = 0;
+    // A waiting key code (already mapped to the program's key codes, before
+    // the Ctrl-Q rule), 0 when none; never blocks.
+    virtual int read_key() = 0;
+    // Blocks until input may be waiting or `ms` milliseconds have passed.
+    virtual void wait_for_input(int ms) = 0;
+    virtual void bell() = 0;
+    // Milliseconds on a monotonic clock.
+    virtual std::int64_t now_ms() = 0;
+    // A message that a window or the top line shows, as one plain line.
+    // Only batch use (no terminal) prints these; screens show them already.
+    virtual void note(std::string_view line) = 0;
+    // True when a person can see the screen and press keys.
+    virtual bool interactive() const = 0;
+};
+
+// The backend in use; set by main or by a test.
+Backend& backend();
+void set_backend(Backend* b);
+
+}  // namespace tv

@@ -1,0 +1,77 @@
+// Files as the program sees them: DOS-style names (upper case, '\' as the
+// separator) resolved on a case-sensitive Linux file system, and failures
+// turned into the program's error codes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tv {
+
+// The program's error code for an errno value (ENOENT 53, ENOSPC 61,
+// EMFILE 67, EACCES/EROFS/EPERM 70, ENOTDIR 76, ENAMETOOLONG/EINVAL 64,
+// EIO 57, ...).
+int error_code_for_errno(int err);
+// Throws ProgramError with the code for `err`.
+[[noreturn]] void throw_errno(int err, int location = 0);
+
+// Resolves a DOS-style name to a path on this system: '\' and '/' both
+// separate components; each component matches exactly first, else without
+// regard to letter case. Components that do not exist are kept as given
+// (so a file can be created). Never throws.
+std::string resolve_path(std::string_view name);
+
+bool file_exists(std::string_view name);
+// Size in bytes; -1 when the file does not exist.
+std::int64_t file_size(std::string_view name);
+// Deletes a file; throws ProgramError on failure other than "not there".
+void delete_file(std::string_view name);
+
+// A file open for reading bytes at any position.
+struct BinaryFile {
+    int fd = -1;
+    std::int64_t size = 0;
+};
+// Opens for reading; throws ProgramError on failure.
+BinaryFile open_binary(std::string_view name);
+// Reads up to n bytes at offset; returns the count read (short at the end).
+std::size_t read_at(BinaryFile& f, std::int64_t offset, std::uint8_t* out, std::size_t n);
+void close_file(BinaryFile& f);
+
+// A text file read line by line. Lines end in CR LF or LF alone; the last
+// line may have no end; a Ctrl-Z (26) ends the file. A line longer than
+// max_line_length throws ProgramError 14, so memory stays bounded.
+constexpr std::size_t max_line_length = 32767;
+struct TextReader {
+    int fd = -1;
+    std::vector<char> buffer;
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    bool eof = false;  // no more bytes from the file (or Ctrl-Z seen)
+};
+// Opens for reading; returns the errno on failure (0 on success), because
+// the print run reports this failure in its own words.
+int open_text(TextReader& r, std::string_view name);
+// True when no further line can be read.
+bool at_end(TextReader& r);
+// Reads the next line without its end; false at the end of the file.
+bool read_line(TextReader& r, std::string& line);
+void close_text(TextReader& r);
+
+// Writes a whole file (replacing it); throws ProgramError on failure, with
+// the bytes written so far left in the file.
+struct OutputFile {
+    int fd = -1;
+};
+OutputFile create_output(std::string_view name);
+void write_output(OutputFile& f, std::string_view bytes);
+void close_output(OutputFile& f);
+
+// Closes every file the program holds open (the print file, font file,
+// profile). Each role registers its closer here.
+void close_all_files();
+void register_file_closer(void (*closer)());
+
+}  // namespace tv

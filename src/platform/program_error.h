@@ -1,0 +1,27 @@
+// How failures and the end of the program travel: as exceptions, to the
+// one general error handler and to main, which restores the terminal.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tv {
+
+// A failure of a file, device, screen or memory operation, carrying the
+// program's error code (53 file not found, 61 disk full, 14 page too large,
+// ...) and a number for the place where it happened (0 when none is kept).
+struct ProgramError : std::runtime_error {
+    int code;
+    int location;
+    ProgramError(int code_, int location_ = 0, const std::string& detail = {})
+        : std::runtime_error(detail.empty() ? "error " + std::to_string(code_) : detail),
+          code(code_), location(location_) {}
+};
+
+// Ends the program: unwinds to main, which restores the terminal and exits
+// with `status`. Thrown by every path that ends the run.
+struct ProgramExit {
+    int status;
+};
+
+}  // namespace tv

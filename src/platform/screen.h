@@ -1,0 +1,77 @@
+// The 80 by 25 text screen the program draws on, and the primitive
+// operations on it: the only way anything reaches the screen, the keyboard,
+// the bell or the printer port. Coordinates are 1-based, rows 1..25 and
+// columns 1..80. Cells hold a code page 437 character and an attribute byte
+// (background * 16 + foreground, bit 7 blink).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+
+constexpr int screen_rows = 25;
+constexpr int screen_cols = 80;
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+// The screen model that the terminal shows.
+struct Screen {
+    Cell cells[screen_rows][screen_cols];
+    int cursor_row = 1;
+    int cursor_col = 1;
+    bool cursor_visible = true;
+    int cursor_start = 6;  // scan lines of the cursor shape
+    int cursor_end = 7;
+    int border = 0;
+    int video_mode = 3;  // 3 colour text, 7 monochrome text
+};
+
+extern Screen screen;
+
+// Output position for write_text: persists between calls; the column
+// advances by each text's length, the row never changes by itself.
+extern int output_row;
+extern int output_col;
+// Set just before a text that is to stand out: write_text sets bit 3 of
+// the attribute for that one text and clears the flag.
+extern bool bright_once;
+// The field editor's insert mode; read by show_cursor for the shape.
+extern bool insert_mode;
+
+void set_output_position(int row, int col);
+// Writes through the fast, slow or snow-safe writer, as `settings.slow`
+// and `settings.snow` choose; an empty text does nothing at all.
+void write_text(std::string_view text, std::uint8_t attr);
+void set_border(int colour);
+void hide_cursor();
+void place_cursor(int row, int col);
+void show_cursor();
+// The key code of a waiting key, 0 when none; never waits.
+int poll_key();
+// Waits for a key and returns its code.
+int wait_key();
+// Two tones when `settings.sound` is on.
+void beep();
+// Cell under the cursor.
+Cell read_cell();
+// Writes one cell under the cursor; attribute 0 keeps the cell's
+// attribute, character 0 keeps its character.
+void write_cell(std::uint8_t ch, std::uint8_t attr);
+
+struct VideoProbe {
+    int mode;
+    int cursor_start;
+    int cursor_end;
+};
+VideoProbe probe_video();
+// Sets the 80x25 text mode: clears the screen (blanks, attribute 7).
+void set_text_mode();
+// The monochrome EGA graphics probe; there is none on a terminal.
+bool probe_ega_mono();
+
+}  // namespace tv

@@ -1,0 +1,35 @@
+// Boxes, message windows, colour-role writers and the one saved screen
+// area: what every screen of the program is built from.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tv {
+
+// write_text at the output position in the attribute of a colour role.
+void write_background(std::string_view text);
+void write_message(std::string_view text);
+void write_menu(std::string_view text);
+void write_cursor(std::string_view text);
+void write_heading(std::string_view text);
+
+// Fills all 2000 cells with blanks in `attr` and sets the border to its
+// background colour.
+void clear_screen(std::uint8_t attr);
+
+// Draws a box (a double-line frame in monochrome unless in the message
+// colour) and, in colour, its shadow; shadow_attr 0 means shadow_color.
+void draw_box(int top, int left, int width, int height, std::uint8_t attr,
+              std::uint8_t shadow_attr = 0);
+
+// Shows a one-line message window (text at most 74 characters), saving the
+// area beneath it unless `no_save`; does not wait. Rows 10..14 plus
+// `row_offset`. In batch use the text also goes out as a plain line.
+void show_message(std::string_view text, int row_offset = 0, bool no_save = false);
+
+// The one saved area: a save replaces it, a restore consumes it.
+void save_area(int left, int top, int width, int height);
+void restore_area();
+
+}  // namespace tv
