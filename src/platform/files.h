@@ -12,7 +12,8 @@ namespace tv {
 
 // The program's error code for an errno value (ENOENT 53, ENOSPC 61,
 // EMFILE 67, EACCES/EROFS/EPERM 70, ENOTDIR 76, ENAMETOOLONG/EINVAL 64,
-// EIO 57, ...).
+// EIO 57, EEXIST 58, EISDIR 75, ENXIO 68, ENOMEM 7, EBUSY 71; 57 for any
+// other).
 int error_code_for_errno(int err);
 // Throws ProgramError with the code for `err`.
 [[noreturn]] void throw_errno(int err, int location = 0);
@@ -73,5 +74,14 @@ void close_output(OutputFile& f);
 // profile). Each role registers its closer here.
 void close_all_files();
 void register_file_closer(void (*closer)());
+
+// The program's current folder, as a Linux path.
+std::string current_directory();
+
+// Finds a font file: in the current folder first (without regard to letter
+// case), then in the fonts folder (TORVEL_FONTS when set, else the folder
+// the fonts were installed to). The path found; when found nowhere, the
+// name as resolved in the current folder.
+std::string find_font_file(std::string_view file_name);
 
 }  // namespace tv

@@ -35,6 +35,9 @@ struct PrinterSink {
     // Ends the job after all bytes were taken; returns a line for the user
     // saying where the output is, or empty.
     virtual std::string end_job() = 0;
+    // Drops the job without ending it properly (the program is ending):
+    // resources are released and nothing more is written.
+    virtual void abandon_job() {}
 };
 
 // The destination chosen by TORVEL_PRINTER (see printer_destination.cpp).
@@ -52,5 +55,26 @@ std::uint8_t printer_flush();
 std::string printer_end_job();
 // Drops queued bytes and forgets the job (the program is ending).
 void printer_abandon();
+
+// The destinations. Each starts its job in begin_job, so a sink can be made
+// before the destination is reachable.
+//
+// A printer device such as /dev/usb/lp0: opened without blocking at each
+// job; a printer that takes no byte for `stall_ms` does not respond.
+std::unique_ptr<PrinterSink> make_device_sink(std::string path, int stall_ms = 15000);
+// A regular file, created or emptied at the start of each job.
+std::unique_ptr<PrinterSink> make_file_sink(std::string path);
+// The standard input of `/bin/sh -c command`, started at each job (and
+// again when a retry follows a broken pipe).
+std::unique_ptr<PrinterSink> make_pipe_sink(std::string command, int stall_ms = 15000);
+// The preview: a PDF file, or a folder of PNG files, one per sheet, on the
+// paper size of the settings at the start of each job.
+std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path);
+
+// Sets the destination from the environment variable TORVEL_PRINTER:
+// "|command" a command's input, "pdf:FILE" or "png:FOLDER" the preview, a
+// character device (or any name under /dev/) the printer itself, any other
+// name a file. Unset or empty: "pdf:TORVEL.PDF" in the current folder.
+void choose_printer_from_environment();
 
 }  // namespace tv

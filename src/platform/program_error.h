@@ -18,10 +18,12 @@ struct ProgramError : std::runtime_error {
           code(code_), location(location_) {}
 };
 
-// Ends the program: unwinds to main, which restores the terminal and exits
-// with `status`. Thrown by every path that ends the run.
+// Ends the program: unwinds to main, which restores the terminal, prints
+// `message` (when not empty) as a plain line and exits with `status`.
+// Thrown by every path that ends the run.
 struct ProgramExit {
-    int status;
+    int status = 0;
+    std::string message;
 };
 
 }  // namespace tv

@@ -55,6 +55,9 @@ void show_cursor();
 int poll_key();
 // Waits for a key and returns its code.
 int wait_key();
+// Forgets when the terminal was last brought up to date, so that the next
+// poll_key presents at once (used when a backend is installed).
+void reset_present_clock();
 // Two tones when `settings.sound` is on.
 void beep();
 // Cell under the cursor.

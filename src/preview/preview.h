@@ -19,6 +19,17 @@ struct Paper {
 
 struct Job;  // the printer's state and the sheets drawn so far
 
+}  // namespace tv::preview
+
+// Lets std::unique_ptr<Job> be destroyed where Job is incomplete; an
+// unfinished job is abandoned (its output left as far as it got).
+template <>
+struct std::default_delete<tv::preview::Job> {
+    void operator()(tv::preview::Job* job) const noexcept;
+};
+
+namespace tv::preview {
+
 // Starts a job writing to `path` (a PDF file, or a folder for PNG files).
 // Throws std::runtime_error when the output cannot be created.
 std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper);

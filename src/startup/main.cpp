@@ -1,2 +1,82 @@
-// Entry point of the program.
-int main() { return 0; }
+// Entry point: chooses how the program meets the outside world (a terminal,
+// or plain lines when run without one), runs it, and restores the terminal
+// on every way out.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/command_tail.h"
+#include "platform/printer_port.h"
+#include "platform/program_error.h"
+#include "platform/run_mode.h"
+#include "startup/settings.h"
+#include "startup/startup.h"
+
+namespace {
+
+const char* const usage_text =
+    "Usage: torvel [FILE [FONT]] [options]\n"
+    "Prints a wide text file sideways on a 9-pin ESC/P dot-matrix printer.\n"
+    "\n"
+    "  FILE   the text file to print        FONT   font name without .FNT (NORMAL)\n"
+    "  /GO    print at once and end         /SP=n  start at page n\n"
+    "  /LM=n  left margin, inches           /TM=n  top margin, inches\n"
+    "  /LPP=n lines per page                /DS    double strike\n"
+    "  /WM=n  width magnification 1-5       /HM=n  height magnification 1-5\n"
+    "  /BLTR=n space between letters, 1/72 in   /BLIN=n space between lines, 1/120 in\n"
+    "  /PW=n  paper width, inches (3-15)    /PH=n  paper height, inches (0 or 3-20)\n"
+    "  /WS    strip the high bit of characters\n"
+    "  /M     monochrome screen   /B  slow screen   /S  no sound\n"
+    "\n"
+    "Environment:\n"
+    "  TORVEL_PRINTER  where the bytes go: a device (/dev/usb/lp0), a file,\n"
+    "                  |command (e.g. |lp -d epson -o raw), pdf:FILE or png:FOLDER\n"
+    "                  (default pdf:TORVEL.PDF, a preview of the printed sheets)\n"
+    "  TORVEL_FONTS    folder of fonts used when a font is not in the current folder\n";
+
+bool is_arg(const char* a, const char* name) { return std::strcmp(a, name) == 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (is_arg(argv[i], "--help") || is_arg(argv[i], "-h")) {
+            std::fputs(usage_text, stdout);
+            return 0;
+        }
+        if (is_arg(argv[i], "--version")) {
+            std::printf("torvel %s\n", TORVEL_VERSION);
+            return 0;
+        }
+    }
+    tv::command_tail = tv::build_command_tail(argc, argv);
+    const bool go = tv::command_tail.find("/GO") != std::string::npos;
+    if (!tv::stdio_is_terminal()) {
+        if (!go) {
+            std::fputs("torvel: the menus need a terminal; to print without one, add /GO "
+                       "(see torvel --help).\n",
+                       stderr);
+            return 2;
+        }
+        tv::install_batch_backend();
+    } else {
+        tv::install_terminal_backend();
+    }
+
+    int status = 0;
+    std::string message;
+    try {
+        tv::choose_printer_from_environment();
+        tv::program_start();
+    } catch (const tv::ProgramExit& e) {
+        status = e.status;
+        message = e.message;
+    } catch (const std::exception& e) {
+        status = 1;
+        message = std::string("torvel: ") + e.what();
+    }
+    tv::shutdown_backend();
+    if (!message.empty()) std::fprintf(status == 0 ? stdout : stderr, "%s\n", message.c_str());
+    return status;
+}

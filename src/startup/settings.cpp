@@ -1,5 +1,6 @@
 #include "startup/settings.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,11 +71,16 @@ double numeric_value(std::string_view text) {
 }
 
 long round_even(double value) {
-    return static_cast<long>(std::nearbyint(value));  // default mode: to even
+    const double r = std::nearbyint(value);  // default mode: half to even
+    // Converting a value outside long's range is undefined; saturate.
+    if (std::isnan(r)) return 0;
+    if (r >= 9.2e18) return LONG_MAX;
+    if (r <= -9.2e18) return LONG_MIN;
+    return static_cast<long>(r);
 }
 
 std::string shortest_decimal(double value) {
-    char buf[64];
+    char buf[400];  // room for any finite double in %f form
     std::snprintf(buf, sizeof buf, "%.6f", value);
     std::string text = buf;
     if (text.find('.') != std::string::npos) {

@@ -61,6 +61,8 @@ struct Settings {
     std::string print_file;
     bool strip_high_bit = false;
     bool go_mode = false;
+
+    bool operator==(const Settings&) const = default;
 };
 
 extern Settings settings;

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and the benchmark
+# need; only those that are missing. Run as root, or with sudo available.
+set -eu
+
+packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev googletest libgtest-dev libgmock-dev"
+if [ "${1:-}" = "--bench" ]; then
+    packages="$packages enscript ghostscript time"
+fi
+
+missing=""
+for p in $packages; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    run=""
+elif command -v sudo >/dev/null 2>&1; then
+    run="sudo"
+else
+    echo "Please install as root:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$run apt-get update -qq
+$run apt-get install -y -qq $missing

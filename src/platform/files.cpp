@@ -1,0 +1,334 @@
+// Files as the program sees them: DOS-style names resolved on a
+// case-sensitive file system, text read line by line with bounded memory,
+// and every failure turned into the program's error code.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/program_error.h"
+
+#ifndef TORVEL_FONT_DIR
+#define TORVEL_FONT_DIR ""
+#endif
+
+namespace tv {
+
+int error_code_for_errno(int err) {
+    switch (err) {
+    case ENOENT: return 53;
+    case ENOSPC: case EDQUOT: case EFBIG: return 61;
+    case EMFILE: case ENFILE: return 67;
+    case EACCES: case EROFS: case EPERM: case ETXTBSY: return 70;
+    case ENOTDIR: case ELOOP: return 76;
+    case ENAMETOOLONG: case EINVAL: return 64;
+    case EIO: return 57;
+    case EEXIST: return 58;
+    case EISDIR: return 75;
+    case ENXIO: case ENODEV: return 68;
+    case ENOMEM: return 7;
+    case EBUSY: return 71;
+    default: return 57;
+    }
+}
+
+void throw_errno(int err, int location) {
+    throw ProgramError(error_code_for_errno(err), location,
+                       "error " + std::to_string(error_code_for_errno(err)) + ": " +
+                           std::strerror(err));
+}
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y && !(x < 128 && y < 128 && std::tolower(x) == std::tolower(y))) return false;
+    }
+    return true;
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `dir` that equals `component` without regard to letter
+// case; the first in byte order when several do. Empty when none does.
+std::string find_ignoring_case(const std::string& dir, std::string_view component) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return {};
+    std::string best;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (same_ignoring_case(entry, component) && (best.empty() || entry < best))
+            best = entry;
+    }
+    ::closedir(d);
+    return best;
+}
+
+}  // namespace
+
+std::string resolve_path(std::string_view name) {
+    if (name.empty()) return {};
+    std::string path;
+    if (is_separator(name.front())) path = "/";
+    bool resolving = true;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        while (i < name.size() && is_separator(name[i])) ++i;
+        std::size_t end = i;
+        while (end < name.size() && !is_separator(name[end])) ++end;
+        if (end == i) break;
+        std::string component(name.substr(i, end - i));
+        const std::string dir = path;
+        if (!path.empty() && path.back() != '/') path += '/';
+        if (resolving && component != "." && component != ".." &&
+            !path_exists(path + component)) {
+            std::string found = find_ignoring_case(dir, component);
+            if (found.empty())
+                resolving = false;  // kept as given, and so is the rest
+            else
+                component = std::move(found);
+        }
+        path += component;
+        i = end;
+    }
+    if (is_separator(name.back()) && !path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool file_exists(std::string_view name) {
+    struct stat st;
+    return ::stat(resolve_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::int64_t file_size(std::string_view name) {
+    struct stat st;
+    if (::stat(resolve_path(name).c_str(), &st) == 0) return st.st_size;
+    if (errno == ENOENT || errno == ENOTDIR) return -1;
+    throw_errno(errno);
+}
+
+void delete_file(std::string_view name) {
+    if (::unlink(resolve_path(name).c_str()) != 0 && errno != ENOENT) throw_errno(errno);
+}
+
+namespace {
+
+// Opens a resolved name for reading; the errno on failure, 0 on success.
+// A folder is refused here, so a read never has to report it.
+int open_for_reading(std::string_view name, int& fd, std::int64_t* size) {
+    const std::string path = resolve_path(name);
+    if (path.empty()) return ENOENT;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st;
+    int err = 0;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    if (err) {
+        ::close(fd);
+        fd = -1;
+        return err;
+    }
+    if (size) *size = st.st_size;
+    return 0;
+}
+
+}  // namespace
+
+BinaryFile open_binary(std::string_view name) {
+    BinaryFile f;
+    if (const int err = open_for_reading(name, f.fd, &f.size)) throw_errno(err);
+    return f;
+}
+
+std::size_t read_at(BinaryFile& f, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(f.fd, out + done, n - done, offset + static_cast<std::int64_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw_errno(errno);
+        }
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void close_file(BinaryFile& f) {
+    if (f.fd >= 0) ::close(f.fd);
+    f = BinaryFile{};
+}
+
+// ---- Text files ----
+
+namespace {
+
+constexpr std::size_t text_buffer_size = 64 * 1024;
+constexpr char ctrl_z = 26;
+
+// Makes bytes available at r.pos; false when the file has no more. A
+// Ctrl-Z ends the file: it and everything after it are dropped.
+bool fill(TextReader& r) {
+    if (r.pos < r.len) return true;
+    if (r.eof) return false;
+    if (r.buffer.size() != text_buffer_size) r.buffer.resize(text_buffer_size);
+    ssize_t got;
+    do got = ::read(r.fd, r.buffer.data(), r.buffer.size());
+    while (got < 0 && errno == EINTR);
+    if (got < 0) throw_errno(errno);
+    r.pos = 0;
+    r.len = static_cast<std::size_t>(got);
+    if (got == 0) r.eof = true;
+    return got > 0;
+}
+
+void end_at_ctrl_z(TextReader& r, std::size_t at) {
+    r.len = at;
+    r.eof = true;
+}
+
+}  // namespace
+
+int open_text(TextReader& r, std::string_view name) {
+    close_text(r);
+    return open_for_reading(name, r.fd, nullptr);
+}
+
+bool at_end(TextReader& r) {
+    if (r.fd < 0 || !fill(r)) return true;
+    if (r.buffer[r.pos] == ctrl_z) {
+        end_at_ctrl_z(r, r.pos);
+        return true;
+    }
+    return false;
+}
+
+bool read_line(TextReader& r, std::string& line) {
+    line.clear();
+    if (at_end(r)) return false;
+    while (fill(r)) {
+        const char* start = r.buffer.data() + r.pos;
+        const std::size_t avail = r.len - r.pos;
+        std::size_t n = 0;
+        while (n < avail && start[n] != '\n' && start[n] != ctrl_z) ++n;
+        // One more than the longest line, for a CR that a LF may follow.
+        if (line.size() + n > max_line_length + 1) throw ProgramError(14);
+        line.append(start, n);
+        r.pos += n;
+        if (n == avail) continue;
+        if (start[n] == '\n')
+            ++r.pos;
+        else
+            end_at_ctrl_z(r, r.pos);
+        if (start[n] == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+        break;
+    }
+    if (line.size() > max_line_length) throw ProgramError(14);
+    return true;
+}
+
+void close_text(TextReader& r) {
+    if (r.fd >= 0) ::close(r.fd);
+    r.fd = -1;
+    r.buffer.clear();
+    r.buffer.shrink_to_fit();
+    r.pos = r.len = 0;
+    r.eof = false;
+}
+
+// ---- Output files ----
+
+OutputFile create_output(std::string_view name) {
+    OutputFile f;
+    const std::string path = resolve_path(name);
+    f.fd = ::open(path.empty() ? "" : path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f.fd < 0) throw_errno(errno);
+    return f;
+}
+
+void write_output(OutputFile& f, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw_errno(errno);
+        }
+        if (put == 0) throw_errno(ENOSPC);
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void close_output(OutputFile& f) {
+    if (f.fd < 0) return;
+    const int fd = f.fd;
+    f.fd = -1;
+    // A full disk on a network file system may show only here.
+    if (::close(fd) != 0 && errno != EINTR) throw_errno(errno);
+}
+
+// ---- Closing by role ----
+
+namespace {
+std::array<void (*)(), 16> closers{};
+std::size_t closer_count = 0;
+}  // namespace
+
+void register_file_closer(void (*closer)()) {
+    if (std::find(closers.begin(), closers.begin() + closer_count, closer) !=
+        closers.begin() + closer_count)
+        return;
+    if (closer_count == closers.size()) throw std::logic_error("too many file closers");
+    closers[closer_count++] = closer;
+}
+
+void close_all_files() {
+    for (std::size_t i = 0; i < closer_count; ++i) closers[i]();
+}
+
+// ---- Folders ----
+
+std::string current_directory() {
+    std::string dir(256, '\0');
+    while (::getcwd(dir.data(), dir.size()) == nullptr) {
+        if (errno != ERANGE) throw_errno(errno);
+        dir.resize(dir.size() * 2);
+    }
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+}
+
+std::string find_font_file(std::string_view file_name) {
+    std::string here = resolve_path(file_name);
+    if (file_exists(here)) return here;
+    const char* env = std::getenv("TORVEL_FONTS");
+    const std::string dir = env && *env ? env : TORVEL_FONT_DIR;
+    if (!dir.empty()) {
+        std::string there = resolve_path(dir + "/" + std::string(file_name));
+        if (file_exists(there)) return there;
+    }
+    return here;
+}
+
+}  // namespace tv

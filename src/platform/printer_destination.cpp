@@ -1,0 +1,40 @@
+// Where printer bytes go, chosen from the environment only: a profile in a
+// shared folder must not decide where bytes go or what command runs.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/printer_port.h"
+
+namespace tv {
+
+namespace {
+
+bool is_device(const std::string& path) {
+    // A printer that is switched off may have no device node yet; a name
+    // under /dev/ is still the printer, never a file to create there.
+    if (path.starts_with("/dev/")) return true;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+}  // namespace
+
+void choose_printer_from_environment() {
+    const char* env = std::getenv("TORVEL_PRINTER");
+    std::string dest = env && *env ? env : "pdf:TORVEL.PDF";
+    if (dest.starts_with("|"))
+        set_printer_sink(make_pipe_sink(dest.substr(1)));
+    else if (dest.starts_with("pdf:"))
+        set_printer_sink(make_preview_sink(false, dest.substr(4)));
+    else if (dest.starts_with("png:"))
+        set_printer_sink(make_preview_sink(true, dest.substr(4)));
+    else if (is_device(dest))
+        set_printer_sink(make_device_sink(dest));
+    else
+        set_printer_sink(make_file_sink(dest));
+}
+
+}  // namespace tv

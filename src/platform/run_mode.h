@@ -1,0 +1,25 @@
+// How the program meets the outside world: a terminal when standard input
+// and output both are one, batch use otherwise. main picks the backend and
+// calls shutdown_backend on every way out.
+#pragma once
+
+namespace tv {
+
+bool stdio_is_terminal();
+
+// Opens the terminal (curses), sets `screen.video_mode` (7 when the
+// terminal shows no colours or NO_COLOR is set, else 3), installs the
+// handlers that restore the terminal on SIGINT, SIGTERM and SIGHUP, and
+// makes the terminal backend the one in use.
+void install_terminal_backend();
+
+// Makes the batch backend the one in use: nothing is drawn, no key is
+// ever waiting except the Esc that a wait for a key takes, and notes go to
+// standard error.
+void install_batch_backend();
+
+// Restores the terminal when the terminal backend is open; safe to call
+// any number of times and from any way out of the program.
+void shutdown_backend();
+
+}  // namespace tv

@@ -1,0 +1,179 @@
+#include "preview/sheet_writer.h"
+
+#include <cairo-pdf.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "preview/ccitt_g4.h"
+
+namespace tv::preview {
+
+// The bitmap's words are handed to cairo as a 1-bit image, whose bit order
+// follows the machine's byte order.
+static_assert(std::endian::native == std::endian::little,
+              "the 1-bit sheet layout assumes a little-endian machine");
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& name, const std::string& why) {
+    throw std::runtime_error("Cannot " + what + " " + name + ": " + why);
+}
+
+std::string errno_text(int err) { return std::strerror(err ? err : EIO); }
+
+std::FILE* create_file(const std::string& name) {
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) fail("create", name, errno_text(errno));
+    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
+    return f;
+}
+
+cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<Output*>(closure);
+    if (out->write_errno) return CAIRO_STATUS_WRITE_ERROR;
+    errno = 0;
+    if (std::fwrite(data, 1, length, out->file) != length) {
+        out->write_errno = errno ? errno : EIO;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Throws when cairo or the file reported a failure.
+void check(const Output& out, cairo_status_t status) {
+    if (out.write_errno) fail("write", out.file_name, errno_text(out.write_errno));
+    if (status != CAIRO_STATUS_SUCCESS) fail("write", out.file_name, cairo_status_to_string(status));
+}
+
+// Closes the current file, reporting a failure to write its last bytes.
+void close_file(Output& out) {
+    std::FILE* f = out.file;
+    out.file = nullptr;
+    if (!f) return;
+    errno = 0;
+    const bool flushed = std::fflush(f) == 0;
+    const int err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if ((!flushed || !closed) && !out.write_errno) out.write_errno = err ? err : EIO;
+}
+
+cairo_surface_t* image_of(std::vector<std::uint32_t>& words, const Bitmap& b) {
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data()),
+                                               CAIRO_FORMAT_A1, b.width, b.height,
+                                               b.words_per_row * 4);
+}
+
+void write_pdf_page(Output& out, const Sheet& sheet) {
+    if (!sheet.dots.empty()) {
+        clear_bitmap(out.bitmap);
+        stamp_dots(out.bitmap, sheet.dots);
+        cairo_surface_t* mask = image_of(out.bitmap.words, out.bitmap);
+        // Handed over already coded, so cairo need not compress the bitmap.
+        encode_g4(out.bitmap, out.g4_data);
+        out.g4_parameters = g4_parameters(out.bitmap);
+        cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX, out.g4_data.data(),
+                                    out.g4_data.size(), nullptr, nullptr);
+        cairo_surface_set_mime_data(
+            mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
+            reinterpret_cast<const unsigned char*>(out.g4_parameters.data()),
+            out.g4_parameters.size(), nullptr, nullptr);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_save(out.cr);
+        cairo_scale(out.cr, out.width_pt / out.bitmap.width, out.height_pt / out.bitmap.height);
+        cairo_set_source_rgb(out.cr, 0, 0, 0);
+        cairo_mask(out.cr, pattern);
+        cairo_restore(out.cr);
+        cairo_pattern_destroy(pattern);
+        // The page is written out here, while the bitmap still holds it.
+        cairo_show_page(out.cr);
+        cairo_surface_destroy(mask);
+    } else {
+        cairo_show_page(out.cr);
+    }
+    cairo_status_t status = cairo_status(out.cr);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(out.pdf);
+    check(out, status);
+}
+
+void write_png_file(Output& out, const Sheet& sheet) {
+    clear_bitmap(out.bitmap);
+    stamp_dots(out.bitmap, sheet.dots);
+    // A 1-bit image is written as grey with set bits white: paper is set.
+    const auto& dots = out.bitmap.words;
+    out.png_bits.resize(dots.size());
+    for (std::size_t i = 0; i < dots.size(); ++i) out.png_bits[i] = ~dots[i];
+
+    char name[32];
+    std::snprintf(name, sizeof name, "SHEET%03d.PNG", sheet.number);
+    out.file_name = (std::filesystem::path(out.path) / name).string();
+    out.write_errno = 0;
+    out.file = create_file(out.file_name);
+    cairo_surface_t* image = image_of(out.png_bits, out.bitmap);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(image, write_to_file, &out);
+    cairo_surface_destroy(image);
+    close_file(out);
+    check(out, status);
+}
+
+}  // namespace
+
+void open_output(Output& out, Format format, const std::string& path,
+                 std::int32_t sheet_width, std::int64_t sheet_height) {
+    out.format = format;
+    out.path = path;
+    out.width_pt = sheet_width * 72.0 / x_units_per_inch;
+    out.height_pt = sheet_height * 72.0 / y_units_per_inch;
+    out.bitmap = make_bitmap(sheet_width, sheet_height);
+    if (out.bitmap.words_per_row * 4 != cairo_format_stride_for_width(CAIRO_FORMAT_A1, out.bitmap.width))
+        throw std::logic_error("sheet bitmap rows do not match cairo's 1-bit rows");
+    out.file_name = path;
+    if (format == Format::png) {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (!ec && !std::filesystem::is_directory(path, ec))
+            ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) fail("create", path, ec.message());
+        return;
+    }
+    out.file = create_file(path);
+    out.pdf = cairo_pdf_surface_create_for_stream(write_to_file, &out, out.width_pt, out.height_pt);
+    out.cr = cairo_create(out.pdf);
+    check(out, cairo_status(out.cr));
+}
+
+void write_sheet(Output& out, const Sheet& sheet) {
+    if (out.format == Format::pdf)
+        write_pdf_page(out, sheet);
+    else
+        write_png_file(out, sheet);
+    ++out.sheets;
+}
+
+void close_output(Output& out) {
+    if (out.format == Format::png) return;
+    cairo_destroy(out.cr);
+    out.cr = nullptr;
+    cairo_surface_finish(out.pdf);
+    const cairo_status_t status = cairo_surface_status(out.pdf);
+    cairo_surface_destroy(out.pdf);
+    out.pdf = nullptr;
+    close_file(out);
+    check(out, status);
+}
+
+void abandon_output(Output& out) noexcept {
+    if (out.cr) cairo_destroy(out.cr);
+    if (out.pdf) cairo_surface_destroy(out.pdf);
+    out.cr = nullptr;
+    out.pdf = nullptr;
+    if (out.file) std::fclose(out.file);
+    out.file = nullptr;
+}
+
+}  // namespace tv::preview

@@ -1,0 +1,47 @@
+// Drawn sheets written out with cairo: a PDF with a page per sheet, or a
+// folder of PNG files (SHEET001.PNG, SHEET002.PNG, ...). Each sheet is
+// drawn, written and forgotten before the next, so memory stays bounded.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "preview/escp.h"
+#include "preview/preview.h"
+#include "preview/raster.h"
+
+namespace tv::preview {
+
+struct Output {
+    Format format = Format::pdf;
+    std::string path;  // the PDF file, or the folder of PNG files
+    double width_pt = 0;
+    double height_pt = 0;
+    Bitmap bitmap;                      // the sheet being drawn
+    std::vector<std::uint32_t> png_bits;  // PNG: the bitmap, white set
+    std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
+    std::string g4_parameters;
+    std::FILE* file = nullptr;          // the file being written
+    std::string file_name;              // its name, for messages
+    int write_errno = 0;                // first failed write
+    cairo_surface_t* pdf = nullptr;
+    cairo_t* cr = nullptr;
+    int sheets = 0;
+};
+
+// Creates the PDF file or the folder; sheet size in exact units.
+// Throws std::runtime_error ("Cannot create X: reason").
+void open_output(Output& out, Format format, const std::string& path,
+                 std::int32_t sheet_width, std::int64_t sheet_height);
+// Draws and writes one sheet. Throws std::runtime_error on a write failure.
+void write_sheet(Output& out, const Sheet& sheet);
+// Completes the output. Throws std::runtime_error on a write failure.
+void close_output(Output& out);
+// Releases everything without reporting (after a failure).
+void abandon_output(Output& out) noexcept;
+
+}  // namespace tv::preview

@@ -1,0 +1,72 @@
+// Bitmap font files (NAME.FNT): a header record with the five font
+// dimensions, then one fixed-size record per character code from 33 up,
+// each H rows of W cells ("B" = dot) followed by CR LF.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace tv {
+
+struct FontDims {
+    int cap_height = 12;
+    int cap_width = 5;
+    int spacing = 1;
+    int lower_height = 8;
+    int descender = 3;
+};
+
+constexpr int max_letter_rows = 22;
+constexpr int max_letter_cells = 22;
+
+// Rows per letter H, cells per row W, record length L = (W + 2) * H.
+int letter_rows(const FontDims& d);
+int letter_cells(const FontDims& d);
+int record_length(const FontDims& d);
+
+// The dimensions from a 20-byte header (either 4-byte field layout:
+// "12  " or "  12"); missing bytes read as blanks.
+FontDims parse_font_header(const std::uint8_t* bytes, std::size_t n);
+
+// True when the dimensions describe a letter this program can draw
+// (1..22 rows, 1..22 cells).
+bool dims_usable(const FontDims& d);
+
+// Where a font named `font_name` (without ".FNT") is found.
+std::string font_path(std::string_view font_name);
+
+// The dimensions of a font; nothing when the file does not exist or is
+// shorter than 4 bytes (a missing font).
+std::optional<FontDims> read_font_dimensions(std::string_view font_name);
+
+// The font open for printing (file role 1).
+struct OpenFont {
+    FontDims dims;
+    int rows = 0;   // H
+    int cells = 0;  // W
+    int length = 0; // L
+    int highest_code = 32;
+    BinaryFile file;
+};
+extern OpenFont open_font;
+
+// Opens the letters of a font whose dimensions were read; computes the
+// highest letter code from the file length.
+void open_letters(std::string_view font_name, const FontDims& dims);
+void close_font();
+
+// Highest letter code for a file of `file_length` bytes and records of
+// `length` bytes: length ratio + 31, rounded half to even.
+int highest_letter_code(std::int64_t file_length, int length);
+
+// The H x W dots of a character (row-major, top row first); all clear for
+// codes below 33 or above the highest letter code. Bytes of a record that
+// lie past the end of the file read as no dot.
+void read_letter(int code, std::vector<std::uint8_t>& dots);
+
+}  // namespace tv

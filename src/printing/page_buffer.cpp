@@ -1,0 +1,53 @@
+#include "printing/page_buffer.h"
+
+#include <algorithm>
+
+#include "printing/printer_codes.h"
+
+namespace tv {
+
+PageBuffer page;
+TextReader print_file_reader;
+
+void empty_page_buffer() {
+    page.lines.assign(page_buffer_slots, std::string());
+    page.held_over.clear();
+    page.has_held_over = false;
+    page.longest = 1;
+}
+
+void read_page(int lines_per_page) {
+    const std::size_t capacity = static_cast<std::size_t>(std::clamp(lines_per_page, 1, page_buffer_slots));
+    page.lines.resize(page_buffer_slots);
+    std::size_t slot = 0;  // next slot, 0-based
+    page.longest = 1;
+    if (page.has_held_over) {
+        page.lines[0] = page.held_over.substr(1);
+        page.longest = std::max<int>(page.longest, static_cast<int>(page.lines[0].size()));
+        slot = 1;
+        page.held_over.clear();
+        page.has_held_over = false;
+    }
+    std::string line;
+    while (slot < capacity && read_line(print_file_reader, line)) {
+        if (!line.empty() && line[0] == form_feed) {
+            page.held_over = std::move(line);
+            page.has_held_over = true;
+            break;
+        }
+        page.longest = std::max<int>(page.longest, static_cast<int>(line.size()));
+        const bool ends_page = line.find(form_feed) != std::string::npos;
+        page.lines[slot++] = std::move(line);
+        if (ends_page) break;
+    }
+    for (; slot < page.lines.size(); ++slot) page.lines[slot].clear();
+}
+
+bool print_file_done() {
+    if (!at_end(print_file_reader)) return false;
+    // A last line that begins with a form feed opens a page of its own when
+    // it holds more than the form feed.
+    return !page.has_held_over || page.held_over.size() <= 1;
+}
+
+}  // namespace tv

@@ -1,0 +1,36 @@
+// The page buffer: the up to 120 text lines of the page being printed, and
+// the reading of the print file page by page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace tv {
+
+constexpr int page_buffer_slots = 120;
+
+struct PageBuffer {
+    std::vector<std::string> lines;  // slot s is lines[s - 1]; 120 slots
+    std::string held_over;           // a line that began with a form feed
+    bool has_held_over = false;
+    int longest = 1;                 // longest line length, at least 1
+};
+
+extern PageBuffer page;
+extern TextReader print_file_reader;  // file role 3
+
+// Empties every slot and the held-over line.
+void empty_page_buffer();
+
+// Reads the next page: at most `lines_per_page` lines; a line that begins
+// with a form feed is held over to open the next page, a form feed inside
+// a line ends the page after it.
+void read_page(int lines_per_page);
+
+// True when nothing more is to be printed: the file is at its end and no
+// held-over line has text of its own to open a page.
+bool print_file_done();
+
+}  // namespace tv

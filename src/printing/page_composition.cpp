@@ -1,0 +1,184 @@
+#include "printing/page_composition.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/screen.h"
+#include "printing/font_file.h"
+#include "printing/printer_codes.h"
+#include "startup/settings.h"
+
+namespace tv {
+
+JobGeometry job;
+std::int32_t paper_position = 0;
+
+namespace {
+
+constexpr int max_passes = 16;
+
+// Pass strings built in this job, by character code; an empty vector is a
+// character not built yet. Always kept: it never changes what is printed.
+std::array<std::vector<std::string>, 256> letter_cache;
+std::vector<std::uint8_t> letter_dots;
+
+std::string line_spacing_command(int n) {
+    return std::string{esc, '3', static_cast<char>(n)};
+}
+
+void build_passes(int code, std::vector<std::string>& passes) {
+    read_letter(code, letter_dots);
+    const int rows = open_font.rows;
+    const int cells = open_font.cells;
+    passes.assign(static_cast<std::size_t>(job.passes), std::string());
+    for (int p = 1; p <= job.passes; ++p) {
+        std::string& out = passes[static_cast<std::size_t>(p - 1)];
+        out.reserve(static_cast<std::size_t>(job.letter_height));
+        const int first = 7 * (p - 1);
+        for (int r = rows; r >= 1; --r) {
+            int byte = 0;
+            for (int j = 0; j < 7 && first + j < job.letter_width; ++j) {
+                const int column = (first + j) / job.mag_width + 1;
+                if (column <= cells &&
+                    letter_dots[static_cast<std::size_t>((r - 1) * cells + column - 1)])
+                    byte |= 1 << (6 - j);
+            }
+            out.append(static_cast<std::size_t>(job.mag_height), static_cast<char>(byte));
+        }
+    }
+}
+
+// Feed steps of the paper positioning: 50, then 10, then 1 units.
+void feed_to(std::int32_t& x, std::int32_t target) {
+    const std::string tail = "\r\n";
+    while (x < target - 50) {
+        send_to_printer(line_spacing_command(50) + tail);
+        x += 50;
+    }
+    while (x < target - 10) {
+        send_to_printer(line_spacing_command(10) + tail);
+        x += 10;
+    }
+    while (x < target) {
+        send_to_printer(line_spacing_command(1) + tail);
+        x += 1;
+    }
+    send_to_printer(line_spacing_command(21));
+}
+
+}  // namespace
+
+int lines_per_page_maximum(int letter_rows) {
+    const Settings& s = settings;
+    long pitch = round_even(letter_rows * numeric_value(s.height_magnification) +
+                            numeric_value(s.between_lines));
+    const long usable =
+        round_even(numeric_value(s.paper_width) * 120 - numeric_value(s.top_margin) * 120);
+    if (pitch < 1) pitch = 1;  // only reachable with a magnification of 0
+    long maximum = usable / pitch;
+    return static_cast<int>(std::clamp(maximum, 1L, 120L));
+}
+
+void compute_job_geometry() {
+    const Settings& s = settings;
+    JobGeometry& g = job;
+    g.paper_width = static_cast<int>(round_even(numeric_value(s.paper_width) * 120));
+    g.paper_height = static_cast<int>(round_even(numeric_value(s.paper_height) * 216));
+    g.letter_spacing = static_cast<int>(round_even(numeric_value(s.between_letters)));
+    g.line_spacing = static_cast<int>(round_even(numeric_value(s.between_lines)));
+    g.left_margin = static_cast<int>(round_even(numeric_value(s.left_margin) * 216));
+    g.top_margin = static_cast<int>(round_even(numeric_value(s.top_margin) * 120));
+    g.lines = static_cast<int>(round_even(numeric_value(s.lines_per_page)));
+    g.mag_width = static_cast<int>(round_even(numeric_value(s.width_magnification)));
+    g.mag_height = static_cast<int>(round_even(numeric_value(s.height_magnification)));
+    g.letter_height = g.mag_height * open_font.rows;
+    g.letter_width = g.mag_width * open_font.cells;
+    g.text_columns = static_cast<int>(
+        round_even(g.lines * (g.letter_height + numeric_value(s.between_lines))));
+    g.blank_columns = g.paper_width - g.top_margin - g.text_columns;
+    g.passes = std::min(g.letter_width / 7 + 1, max_passes);
+    g.line_spacing = std::max(g.line_spacing, 0);
+}
+
+const std::vector<std::string>& pass_strings(int code) {
+    std::vector<std::string>& entry = letter_cache[static_cast<std::size_t>(code & 0xFF)];
+    if (entry.empty()) build_passes(code & 0xFF, entry);
+    return entry;
+}
+
+void empty_letter_cache() {
+    for (auto& entry : letter_cache) std::vector<std::string>().swap(entry);
+}
+
+int pass_feed(int pass) {
+    const int last = 3 * (job.letter_width - 7 * (job.passes - 1)) + job.letter_spacing - 1;
+    if (pass < job.passes) {
+        // A last pass that covers no column (LW a multiple of 7) with no
+        // letter spacing would have to feed backwards by 1; that unit is
+        // taken from the pass before it instead, which moves the paper the
+        // same distance in all.
+        if (pass == job.passes - 1 && last < 0) return 21 + last;
+        return 21;
+    }
+    return std::max(last, 0);
+}
+
+bool print_position(const std::vector<std::string>& lines, int position,
+                    ProgressHook progress, PassHook after_pass) {
+    // A negative blank width can only come from rounding; it is treated as
+    // none so the count always matches the data.
+    const int blank = std::max(job.blank_columns, 0);
+    const int data_length = blank + job.lines * (job.letter_height + job.line_spacing);
+    std::string graphics;
+    for (int p = 1; p <= job.passes; ++p) {
+        const int feed = pass_feed(p);
+        send_to_printer(line_spacing_command(feed));
+
+        graphics.assign({esc, 'L', static_cast<char>(data_length & 0xFF),
+                         static_cast<char>((data_length >> 8) & 0xFF)});
+        graphics.append(static_cast<std::size_t>(blank), '\0');
+        bool any_dot = false;
+        for (int slot = job.lines; slot >= 1; --slot) {
+            int code = ' ';
+            if (slot <= static_cast<int>(lines.size())) {
+                const std::string& line = lines[static_cast<std::size_t>(slot - 1)];
+                if (position <= static_cast<int>(line.size()))
+                    code = static_cast<unsigned char>(line[static_cast<std::size_t>(position - 1)]);
+            }
+            if (settings.strip_high_bit && code > 127) code -= 128;
+            if (progress) progress(slot, position, code);
+            const std::string& pass = pass_strings(code)[static_cast<std::size_t>(p - 1)];
+            if (!any_dot && pass.find_first_not_of('\0') != std::string::npos) any_dot = true;
+            graphics += pass;
+            graphics.append(static_cast<std::size_t>(job.line_spacing), '\0');
+        }
+        if (!any_dot) graphics.clear();
+        if (settings.double_strike == "Y") send_to_printer(graphics + "\r");
+        send_to_printer(graphics + "\r\n");
+        paper_position += feed;
+        hide_cursor();
+        if (after_pass && !after_pass()) return false;
+    }
+    return true;
+}
+
+void advance_to_next_page() {
+    if (job.paper_height == 0) {
+        send_to_printer(std::string(1, form_feed));
+        paper_position = 0;
+        return;
+    }
+    while (paper_position > job.paper_height) paper_position -= job.paper_height;
+    feed_to(paper_position, job.paper_height);
+    paper_position = 0;
+}
+
+void move_to_left_margin() {
+    const int sheet = job.paper_height == 0 ? 2376 : job.paper_height;
+    std::int32_t x = sheet - job.left_margin;
+    while (x > sheet) x -= sheet;
+    feed_to(x, sheet);
+    paper_position = job.left_margin;
+}
+
+}  // namespace tv

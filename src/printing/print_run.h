@@ -1,0 +1,25 @@
+// The print run: one job from the print file and the font to the printer,
+// page by page, with the progress on the screen and a key to pause.
+#pragma once
+
+#include <string>
+
+namespace tv {
+
+enum class PrintOutcome {
+    printed,      // every page from the start page was sent
+    stopped,      // the user stopped it
+    not_started,  // nothing was sent (prompt left, empty file, missing font)
+};
+
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::not_started;
+    std::string where;  // the destination's closing line (e.g. the preview file)
+};
+
+// With the ready prompt (from the forms and the sample print).
+PrintResult print_with_prompt();
+// At once (the command line's /GO).
+PrintResult print_without_prompt();
+
+}  // namespace tv

@@ -1,0 +1,31 @@
+// The printer's commands and the notation in which users write their
+// printer strings ("<ESC>E", "<27>", "<CTRL-O>", "}" for a carriage
+// return), and sending bytes with the printer-not-responding dialogue.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+constexpr char esc = 27;
+constexpr char form_feed = 12;
+
+// The bytes a printer string stands for. Names without a code stay in the
+// text as typed; every "}" becomes a carriage return.
+std::string convert_notation(std::string_view text);
+
+// The code (0..511) of a name written between "<" and ">", upper-cased and
+// trimmed; nothing when it has none.
+std::optional<int> notation_code(std::string name);
+
+// Sends bytes one by one, checking the status after each. When the printer
+// does not respond, the dialogue waits for Enter (send the same byte
+// again) or Esc (end the program).
+void send_to_printer(std::string_view bytes);
+
+// Hands every queued byte to the printer, with the same dialogue.
+void flush_printer();
+
+}  // namespace tv

@@ -1,0 +1,31 @@
+// The command line: the file to print, the font, and options that override
+// the settings for this run. Everything works on `command_tail`, so names
+// and options are upper case.
+//
+// Each option is found by a plain substring search of the tail, so options
+// come in any order, with or without blanks, and an option whose text holds
+// a shorter option's text ("/SP" holds "/S") counts as that one too. An
+// option's value is the next three characters after its text, a single "="
+// there skipped.
+#pragma once
+
+namespace tv {
+
+// Applies the options to `settings` (run by the start-up sequence after the
+// profile). Numbers are stored in their shortest decimal form, right-
+// justified, with no range check, except:
+//   "/HM", "/WM": rounded half to even; outside 1..5 becomes 1.
+//   "/PW": accepted from 3 to 15; "/PH": accepted as 0 or from 3 to 20.
+//   A refused value leaves the setting as the defaults and profile left it.
+// Also sets `go_mode` when "/GO" occurs.
+void apply_command_line_options();
+
+// Sets `print_file` (and `default_font` when a second word is given) from
+// the text before the first "/": the first word is the file, the rest the
+// font. Runs at every start-up and each time printing is chosen.
+void parse_print_file_and_font();
+
+// "/GO" occurs in the tail: print at once and end.
+bool go_requested();
+
+}  // namespace tv

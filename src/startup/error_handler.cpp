@@ -1,0 +1,52 @@
+#include "startup/error_handler.h"
+
+#include "platform/files.h"
+#include "platform/printer_port.h"
+#include "platform/screen.h"
+#include "printing/page_buffer.h"
+#include "printing/page_composition.h"
+#include "startup/settings.h"
+#include "ui/windows.h"
+
+namespace tv {
+
+std::string error_message(int code, int location) {
+    switch (code) {
+        case 7: return "Insufficient memory to run Tor-Vel.";
+        case 14: return "The page is too large to print with Tor-Vel. Press a key.";
+        case 61: return "Sorry, the disk is full. Can't save...Press a key.";
+        case 67: return "Too many files open...Press a key.";
+        case 70:
+        case 71: return "Disk not ready or write protected...Correct and press any key.";
+        case 64:
+        case 68:
+        case 75:
+        case 76: return "Path was not found. Press a key.";
+        default:
+            return "Program error has occurred. Error " + std::to_string(code) + " at line " +
+                   std::to_string(location) + "...Press any key.";
+    }
+}
+
+void general_error_handler(const ProgramError& error) {
+    const std::string message = error_message(error.code, error.location);
+    printer_abandon();
+    beep();
+    if (error.code == 7) {
+        clear_screen(0x07);
+        show_message(message);
+        show_cursor();
+        close_all_files();
+        throw ProgramExit{1, message};
+    }
+    show_message(message);
+    hide_cursor();
+    wait_key();
+    restore_area();
+    empty_page_buffer();
+    empty_letter_cache();
+    close_all_files();
+    throw ProgramExit{1, message};
+}
+
+}  // namespace tv

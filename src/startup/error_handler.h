@@ -1,0 +1,19 @@
+// The one general error handler: every failure that no local handler
+// guards ends up here with its error code.
+#pragma once
+
+#include <string>
+
+#include "platform/program_error.h"
+
+namespace tv {
+
+// The message shown for an error code and place.
+std::string error_message(int code, int location);
+
+// Tells the user what went wrong and gives up what was in progress. Until
+// a main menu can take over, it ends the program after the message (a lack
+// of memory ends it at once, without a key). Always throws ProgramExit.
+[[noreturn]] void general_error_handler(const ProgramError& error);
+
+}  // namespace tv

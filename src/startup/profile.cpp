@@ -1,0 +1,202 @@
+#include "startup/profile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/program_error.h"
+#include "startup/settings.h"
+
+namespace tv {
+
+namespace {
+
+// The keys in the order the reader tests them and the writer writes them.
+struct ColourKey {
+    const char* key;
+    std::uint8_t Settings::*field;
+};
+constexpr ColourKey colour_keys[] = {
+    {"BACKGROUND COLOR", &Settings::background_color},
+    {"MENU COLOR", &Settings::menu_color},
+    {"MESSAGE COLOR", &Settings::message_color},
+    {"CURSOR COLOR", &Settings::cursor_color},
+    {"HEADING COLOR", &Settings::heading_color},
+    {"SHADOW COLOR", &Settings::shadow_color},
+};
+// Colour keys are written padded to this width, so values line up.
+constexpr std::size_t colour_key_width = 17;
+
+struct FixedKey {
+    const char* key;
+    std::string Settings::*field;
+};
+constexpr FixedKey fixed_keys[] = {
+    {"PAPER WIDTH", &Settings::paper_width},
+    {"PAPER HEIGHT", &Settings::paper_height},
+    {"WIDTH MAGNIFICATION", &Settings::width_magnification},
+    {"HEIGHT MAGNIFICATION", &Settings::height_magnification},
+    {"LEFT MARGIN", &Settings::left_margin},
+    {"TOP MARGIN", &Settings::top_margin},
+    {"BETWEEN LETTERS", &Settings::between_letters},
+    {"BETWEEN LINES", &Settings::between_lines},
+    {"LINES PER PAGE", &Settings::lines_per_page},
+};
+
+// Keys that carry their separating blank, so a key with no value after it
+// does not match.
+constexpr std::string_view data_drive_key = "DATA DRIVE ";
+constexpr std::string_view default_font_key = "DEFAULT FONT ";
+constexpr std::string_view double_strike_key = "DOUBLE STRIKE";
+constexpr std::string_view printer_init_key = "PRINTER INIT";
+constexpr std::string_view printer_term_key = "PRINTER TERM";
+
+// The profile role: at most one of these is open at a time.
+TextReader profile_reader;
+OutputFile profile_writer;
+
+void close_profile() {
+    if (profile_reader.fd >= 0) close_text(profile_reader);
+    profile_reader = TextReader{};
+    if (profile_writer.fd >= 0) {
+        OutputFile f = profile_writer;
+        profile_writer = OutputFile{};
+        close_output(f);
+    }
+}
+
+void register_profile_role() {
+    static bool registered = false;
+    if (!registered) register_file_closer(close_profile);
+    registered = true;
+}
+
+std::string trim(std::string_view t) {
+    const auto b = t.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = t.find_last_not_of(' ');
+    return std::string(t.substr(b, e - b + 1));
+}
+
+std::string upper(std::string_view t) {
+    std::string r(t);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
+bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
+
+bool starts_with_key(const std::string& key_text, std::string_view key) {
+    return key_text.compare(0, key.size(), key) == 0;
+}
+
+// The trimmed value after a key that the key text begins with, or nothing.
+std::optional<std::string> value_after(const std::string& key_text, std::string_view key) {
+    if (!starts_with_key(key_text, key)) return std::nullopt;
+    return trim(std::string_view(key_text).substr(key.size()));
+}
+
+// Applies one line. Every key is tested; a line may match none.
+void apply_profile_line(std::string_view raw) {
+    Settings& s = settings;
+    const std::string line = trim(raw);  // in its own letter case
+    const std::string key_text = upper(line);
+
+    for (const ColourKey& k : colour_keys)
+        if (auto v = value_after(key_text, k.key))
+            if (auto attribute = read_colour_text(*v)) s.*k.field = *attribute;
+    for (const FixedKey& k : fixed_keys)
+        if (auto v = value_after(key_text, k.key)) store_fixed(s.*k.field, *v);
+    if (auto v = value_after(key_text, data_drive_key)) {
+        s.data_drive = *v;
+        s.data_directory = *v;
+    }
+    if (auto v = value_after(key_text, default_font_key)) s.default_font = *v;
+    if (key_text == "MONO") {
+        s.mono = true;
+        s.mono_choice = "M";
+    }
+    if (key_text == "SLOW") {
+        s.slow = true;
+        s.display_choice = "S";
+    }
+    if (key_text == "SNOW") {
+        s.snow = true;
+        s.snow_choice = "Y";
+    }
+    if (key_text == "SOUND OFF") {
+        s.sound = false;
+        s.sound_choice = "N";
+    }
+    if (starts_with_key(key_text, double_strike_key)) s.double_strike = "Y";
+    // Printer strings keep the letter case in which they were written.
+    if (starts_with_key(key_text, printer_init_key))
+        s.printer_init = trim(std::string_view(line).substr(printer_init_key.size()));
+    if (starts_with_key(key_text, printer_term_key))
+        s.printer_term = trim(std::string_view(line).substr(printer_term_key.size()));
+}
+
+void write_line(std::string line) {
+    line += "\r\n";
+    write_output(profile_writer, line);
+}
+
+}  // namespace
+
+void read_profile() {
+    register_profile_role();
+    close_profile();
+    const std::string path = resolve_path(profile_name);
+    try {
+        if (!file_exists(path)) {
+            try {
+                profile_writer = create_output(path);
+            } catch (const ProgramError& e) {
+                if (e.code != 70) throw;
+                return;  // a read-only folder without a profile: nothing to read
+            }
+            close_profile();
+        }
+        if (const int err = open_text(profile_reader, path)) throw_errno(err);
+        std::string line;
+        while (read_line(profile_reader, line)) apply_profile_line(line);
+        close_profile();
+    } catch (...) {
+        close_profile();
+        throw;
+    }
+}
+
+void write_profile(const std::array<std::uint8_t, 6>& colours) {
+    register_profile_role();
+    close_profile();
+    const Settings& s = settings;
+    try {
+        profile_writer = create_output(resolve_path(profile_name));
+        if (!blank(s.data_drive)) write_line(std::string(data_drive_key) + "  " + s.data_drive);
+        if (!blank(s.printer_init)) write_line(std::string(printer_init_key) + " " + s.printer_init);
+        if (!blank(s.printer_term)) write_line(std::string(printer_term_key) + " " + s.printer_term);
+        if (s.sound_choice == "N") write_line("SOUND OFF");
+        if (s.mono_choice == "M") write_line("MONO");
+        if (s.display_choice == "S") write_line("SLOW");
+        if (s.snow_choice == "Y") write_line("SNOW");
+        if (!s.mono) {
+            for (std::size_t i = 0; i < colours.size(); ++i) {
+                std::string key = colour_keys[i].key;
+                key.resize(colour_key_width, ' ');
+                write_line(key + colour_text(colours[i]));
+            }
+        }
+        for (const FixedKey& k : fixed_keys) write_line(std::string(k.key) + " " + s.*k.field);
+        write_line(std::string(default_font_key) + s.default_font);
+        if (s.double_strike == "Y") write_line(std::string(double_strike_key));
+        close_profile();
+    } catch (...) {
+        close_profile();
+        throw;
+    }
+}
+
+}  // namespace tv

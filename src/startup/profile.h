@@ -1,0 +1,26 @@
+// The profile file TORVEL.PRO in the current folder: the user's settings
+// kept between runs, one "KEY value" text line per setting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tv {
+
+// The profile's name; it is found in the current folder without regard to
+// letter case.
+inline constexpr const char* profile_name = "TORVEL.PRO";
+
+// Fills `settings` from the profile, over the defaults that must have been
+// applied just before. A missing profile is created empty; where it cannot
+// be created (a read-only folder) it reads as empty, so that printing from
+// such a folder still works. Any other failure throws ProgramError.
+void read_profile();
+
+// Replaces the profile with the saved part of `settings`. `colours` are the
+// six colour attributes as they stand on the setup screen, in the order
+// background, menu, message, cursor, heading, shadow. Throws ProgramError
+// on failure (61 for a full disk), leaving the lines written so far.
+void write_profile(const std::array<std::uint8_t, 6>& colours);
+
+}  // namespace tv

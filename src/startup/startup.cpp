@@ -1,0 +1,77 @@
+#include "startup/startup.h"
+
+#include <new>
+
+#include "platform/files.h"
+#include "platform/program_error.h"
+#include "platform/screen.h"
+#include "printing/page_composition.h"
+#include "printing/print_run.h"
+#include "startup/command_line.h"
+#include "startup/error_handler.h"
+#include "startup/profile.h"
+#include "startup/settings.h"
+#include "ui/windows.h"
+
+namespace tv {
+
+namespace {
+
+// Leaves the screen cleared, bright white on black, cursor at the top left.
+void leave_screen_clean() {
+    set_border(0);
+    show_cursor();
+    clear_screen(0x0F);
+    place_cursor(1, 1);
+    close_all_files();
+}
+
+void print_at_once() {
+    const PrintResult result = print_without_prompt();
+    leave_screen_clean();
+    switch (result.outcome) {
+        case PrintOutcome::printed: throw ProgramExit{0, result.where};
+        case PrintOutcome::stopped:
+            throw ProgramExit{1, "Printing was stopped before the end." +
+                                     (result.where.empty() ? "" : " " + result.where)};
+        case PrintOutcome::not_started: throw ProgramExit{1, "Nothing was printed."};
+    }
+}
+
+}  // namespace
+
+void startup_sequence() {
+    apply_defaults();
+    const VideoProbe video = probe_video();
+    try {
+        settings.ega_mono = probe_ega_mono();
+    } catch (...) {
+        // The probe's failure only means there is no such display.
+        settings.ega_mono = false;
+    }
+    set_text_mode();
+    hide_cursor();
+    read_profile();
+    apply_command_line_options();
+    parse_print_file_and_font();
+    if (video.mode == 7) settings.mono = true;
+    apply_colour_defaults();
+}
+
+void program_start() {
+    empty_letter_cache();
+    try {
+        startup_sequence();
+        if (settings.go_mode) print_at_once();
+        // The title screen and menus take over here once they exist; until
+        // then an interactive run has nothing more to do.
+        leave_screen_clean();
+        throw ProgramExit{2, "To print, name the file and add /GO: torvel FILE [FONT] [options] /GO"};
+    } catch (const ProgramError& e) {
+        general_error_handler(e);
+    } catch (const std::bad_alloc&) {
+        general_error_handler(ProgramError(7));
+    }
+}
+
+}  // namespace tv

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/run_mode.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct BatchBackendTest : testing::Test {
+    void SetUp() override { tv::install_batch_backend(); }
+    void TearDown() override { tv::set_backend(nullptr); }
+};
+
+TEST_F(BatchBackendTest, NoKeysButTheEscOfAWait) {
+    tv::Backend& b = tv::backend();
+    EXPECT_FALSE(b.interactive());
+    EXPECT_EQ(b.read_key(), 0);
+    EXPECT_EQ(b.read_key(), 0);
+    b.wait_for_input(100);
+    EXPECT_EQ(b.read_key(), 27);
+    EXPECT_EQ(b.read_key(), 0);
+}
+
+TEST_F(BatchBackendTest, AWaitForAKeyEndsWithEsc) {
+    EXPECT_EQ(tv::wait_key(), 27);
+}
+
+TEST_F(BatchBackendTest, NotesGoToStandardErrorAsLines) {
+    testing::internal::CaptureStderr();
+    tv::backend().note("Printing page 1");
+    tv::backend().note("\xC4\xC4 done");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Printing page 1\n── done\n");
+}
+
+TEST_F(BatchBackendTest, ShutdownWithoutATerminalDoesNothing) {
+    tv::shutdown_backend();
+    tv::shutdown_backend();
+    EXPECT_FALSE(tv::backend().interactive());
+}
+
+}  // namespace

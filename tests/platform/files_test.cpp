@@ -1,0 +1,204 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/program_error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void put_file(const fs::path& p, const std::string& bytes) {
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A fresh folder that is the current folder while the test runs.
+struct FilesTest : ::testing::Test {
+    fs::path dir;
+    fs::path old_dir = fs::current_path();
+    void SetUp() override {
+        char name[] = "/tmp/torvel-files-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(old_dir);
+        fs::remove_all(dir);
+        unsetenv("TORVEL_FONTS");
+    }
+};
+
+TEST_F(FilesTest, ResolvePathMatchesExactlyThenIgnoringCase) {
+    put_file("Data/Report.prn", "x");
+    put_file("Data/report.PRN", "x");
+    put_file("Data/Sub/list.prn", "x");
+    struct Case {
+        std::string name, path;
+    };
+    const Case cases[] = {
+        {"Data/report.PRN", "Data/report.PRN"},  // exact wins
+        {"DATA\\REPORT.PRN", "Data/Report.prn"},  // first in byte order
+        {"DATA\\SUB\\LIST.PRN", "Data/Sub/list.prn"},
+        {"DATA/SUB\\LIST.PRN", "Data/Sub/list.prn"},
+        {"DATA\\\\SUB\\LIST.PRN", "Data/Sub/list.prn"},
+        {"DATA\\NEW.PRN", "Data/NEW.PRN"},  // missing: kept for creating
+        {"DATA\\NEW\\SUB", "Data/NEW/SUB"},  // and so is the rest
+        {"DATA\\..\\DATA\\.\\SUB", "Data/../Data/./Sub"},
+        {"DATA\\", "Data/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tv::resolve_path(c.name), c.path) << c.name;
+
+    const std::string abs = dir.string();
+    EXPECT_EQ(tv::resolve_path(abs + "\\DATA\\SUB"), abs + "/Data/Sub");
+}
+
+std::vector<std::string> read_all(const std::string& bytes) {
+    put_file("T.TXT", bytes);
+    tv::TextReader r;
+    EXPECT_EQ(tv::open_text(r, "t.txt"), 0);
+    std::vector<std::string> lines;
+    EXPECT_EQ(tv::at_end(r), bytes.empty() || bytes[0] == 26);
+    std::string line;
+    while (tv::read_line(r, line)) lines.push_back(line);
+    EXPECT_TRUE(tv::at_end(r));
+    tv::close_text(r);
+    return lines;
+}
+
+TEST_F(FilesTest, TextLinesEndInCrLfOrLfAndCtrlZEndsTheFile) {
+    using Lines = std::vector<std::string>;
+    // A CR LF split across two reads of the buffer.
+    const std::string a(32000, 'a'), b(20000, 'b'), c(65535 - 32002 - 20002, 'c');
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"A\r\n", {"A"}},
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\nB", {"A", "B"}},
+        {"A\rB\n", {"A\rB"}},
+        {"\r\n\n", {"", ""}},
+        {std::string("\x1a", 1), {}},
+        {"A\x1a" "B\n", {"A"}},
+        {"A\r\n\x1a" "B\r\n", {"A"}},
+        {a + "\r\n" + b + "\r\n" + c + "\r\nD", {a, b, c, "D"}},
+        {std::string(tv::max_line_length, 'x') + "\r\n", {std::string(tv::max_line_length, 'x')}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(read_all(k.bytes), k.lines) << k.bytes.substr(0, 20);
+}
+
+TEST_F(FilesTest, OverlongLineIsError14WithBoundedMemory) {
+    for (const std::string& bytes :
+         {std::string(tv::max_line_length + 1, 'x') + "\r\n", std::string(4 << 20, 'x')}) {
+        put_file("LONG.TXT", bytes);
+        tv::TextReader r;
+        ASSERT_EQ(tv::open_text(r, "LONG.TXT"), 0);
+        std::string line;
+        try {
+            tv::read_line(r, line);
+            ADD_FAILURE() << "no error for a line of " << bytes.size();
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, 14);
+        }
+        EXPECT_LT(line.capacity() + r.buffer.capacity(), 256u * 1024);
+        tv::close_text(r);
+    }
+}
+
+TEST_F(FilesTest, OpenTextReportsTheErrno) {
+    tv::TextReader r;
+    EXPECT_EQ(tv::open_text(r, "MISSING.TXT"), ENOENT);
+    fs::create_directory("FOLDER");
+    EXPECT_EQ(tv::open_text(r, "FOLDER"), EISDIR);
+}
+
+TEST(Files, ErrnoBecomesTheProgramsCode) {
+    const std::pair<int, int> cases[] = {
+        {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EMFILE, 67}, {ENFILE, 67},
+        {EACCES, 70}, {EROFS, 70}, {EPERM, 70}, {ETXTBSY, 70}, {ENOTDIR, 76}, {ELOOP, 76},
+        {ENAMETOOLONG, 64}, {EINVAL, 64}, {EIO, 57}, {EEXIST, 58}, {EISDIR, 75},
+        {ENXIO, 68}, {ENODEV, 68}, {ENOMEM, 7}, {EBUSY, 71}, {ECONNRESET, 57},
+    };
+    for (auto [err, code] : cases) EXPECT_EQ(tv::error_code_for_errno(err), code) << err;
+}
+
+TEST_F(FilesTest, OutputFailuresCarryTheCode) {
+    tv::OutputFile full = tv::create_output("/dev/full");
+    try {
+        tv::write_output(full, "x");
+        ADD_FAILURE() << "a full disk wrote";
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 61);
+    }
+    tv::close_output(full);
+    try {
+        tv::create_output("NOWHERE\\OUT.TXT");
+        ADD_FAILURE() << "created in a missing folder";
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 53);
+    }
+
+    put_file("Out.txt", "old contents");
+    tv::OutputFile f = tv::create_output("OUT.TXT");
+    tv::write_output(f, "new");
+    tv::close_output(f);
+    EXPECT_EQ(tv::file_size("out.txt"), 3);
+    tv::delete_file("OUT.TXT");
+    EXPECT_FALSE(tv::file_exists("Out.txt"));
+    EXPECT_EQ(tv::file_size("Out.txt"), -1);
+    tv::delete_file("OUT.TXT");  // already gone: no error
+}
+
+TEST_F(FilesTest, BinaryReadsStopShortAtTheEnd) {
+    put_file("Big.fnt", "0123456789");
+    tv::BinaryFile f = tv::open_binary("BIG.FNT");
+    EXPECT_EQ(f.size, 10);
+    std::uint8_t buf[8];
+    EXPECT_EQ(tv::read_at(f, 6, buf, sizeof buf), 4u);
+    EXPECT_EQ(buf[0], '6');
+    tv::close_file(f);
+    try {
+        tv::open_binary("NONE.FNT");
+        ADD_FAILURE();
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 53);
+    }
+}
+
+TEST_F(FilesTest, FontIsFoundHereFirstThenInTheFontsFolder) {
+    put_file("fonts/Big.fnt", "x");
+    put_file("fonts/Small.FNT", "x");
+    put_file("small.fnt", "x");
+    setenv("TORVEL_FONTS", (dir / "fonts").c_str(), 1);
+    EXPECT_EQ(tv::find_font_file("SMALL.FNT"), "small.fnt");
+    EXPECT_EQ(tv::find_font_file("BIG.FNT"), (dir / "fonts/Big.fnt").string());
+    EXPECT_EQ(tv::find_font_file("NONE.FNT"), "NONE.FNT");
+    EXPECT_EQ(tv::current_directory(), fs::canonical(dir).string());
+}
+
+int closes = 0;
+void count_close() { ++closes; }
+
+TEST(Files, EachCloserRunsOncePerCloseAll) {
+    tv::register_file_closer(count_close);
+    tv::register_file_closer(count_close);
+    closes = 0;
+    tv::close_all_files();
+    EXPECT_EQ(closes, 1);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "platform/printer_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "startup/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A printer that takes a scripted number of bytes at each hand-over
+// (everything once the script is used up) and can refuse to start.
+struct FlakySink : tv::PrinterSink {
+    std::vector<std::uint8_t> bytes;
+    std::deque<std::size_t> takes;
+    int refuse_starts = 0;
+    int starts = 0;
+    int short_writes = 0;
+    bool begin_job() override {
+        ++starts;
+        return refuse_starts-- <= 0;
+    }
+    std::size_t write(const std::uint8_t* data, std::size_t n) override {
+        std::size_t take = n;
+        if (!takes.empty()) {
+            take = std::min(n, takes.front());
+            takes.pop_front();
+        }
+        if (take < n) ++short_writes;
+        bytes.insert(bytes.end(), data, data + take);
+        return take;
+    }
+    std::string end_job() override { return "done"; }
+};
+
+FlakySink& use_flaky() {
+    auto sink = std::make_unique<FlakySink>();
+    FlakySink& ref = *sink;
+    tv::set_printer_sink(std::move(sink));
+    return ref;
+}
+
+std::vector<std::uint8_t> pattern(std::size_t n) {
+    std::vector<std::uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    return v;
+}
+
+// Sends like the print run: a byte answered with 1 is sent again. A
+// printer that never comes back fails the test instead of hanging it.
+int send_all(const std::vector<std::uint8_t>& data) {
+    int refusals = 0;
+    auto refused = [&] {
+        if (++refusals < 1000) return true;
+        ADD_FAILURE() << "the printer never responded";
+        return false;
+    };
+    for (std::uint8_t b : data)
+        while (tv::send_printer_byte(b) == tv::printer_not_responding)
+            if (!refused()) return refusals;
+    while (tv::printer_flush() == tv::printer_not_responding)
+        if (!refused()) return refusals;
+    return refusals;
+}
+
+TEST(PrinterPort, RetryNeitherLosesNorRepeatsAByte) {
+    FlakySink& sink = use_flaky();
+    sink.takes = {10, 0, 0, 70000, 5, 65536, 3};
+    const auto data = pattern(300000);
+    tv::printer_begin_job();
+    const int refusals = send_all(data);
+    EXPECT_EQ(refusals, sink.short_writes);
+    EXPECT_EQ(sink.bytes, data);
+    EXPECT_EQ(tv::printer_end_job(), "done");
+}
+
+TEST(PrinterPort, BytesWaitForTheFlushAndTheRefusingCallKeepsItsByte) {
+    FlakySink& sink = use_flaky();
+    tv::printer_begin_job();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tv::send_printer_byte('a' + i), tv::printer_ready);
+    EXPECT_TRUE(sink.bytes.empty());
+    sink.takes = {1, 1};
+    EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
+    EXPECT_EQ(tv::send_printer_byte('d'), tv::printer_not_responding);  // 'c' still queued
+    EXPECT_EQ(tv::send_printer_byte('d'), tv::printer_ready);
+    EXPECT_EQ(tv::printer_flush(), tv::printer_ready);
+    EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), "abcd");
+}
+
+TEST(PrinterPort, AFailedStartIsReportedThenRetried) {
+    FlakySink& sink = use_flaky();
+    sink.refuse_starts = 2;
+    tv::printer_begin_job();
+    EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_not_responding);  // reports the start
+    EXPECT_EQ(sink.starts, 1);
+    EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_not_responding);  // retried, refused
+    EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
+    EXPECT_EQ(sink.starts, 3);
+    EXPECT_EQ(tv::printer_flush(), tv::printer_ready);
+    EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), "x");
+}
+
+TEST(PrinterPort, WithoutADestinationNothingResponds) {
+    tv::set_printer_sink(nullptr);
+    tv::printer_begin_job();
+    EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_not_responding);
+    EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char name[] = "/tmp/torvel-port-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(PrinterPort, FileIsEmptiedAtEachJob) {
+    TempDir tmp;
+    const fs::path out = tmp.path / "out.prn";
+    tv::set_printer_sink(tv::make_file_sink(out));
+    for (const std::string job : {"a longer first job", "second"}) {
+        tv::printer_begin_job();
+        send_all(bytes_of(job));
+        EXPECT_NE(tv::printer_end_job().find(out.string()), std::string::npos);
+        EXPECT_EQ(contents(out), job);
+    }
+    tv::set_printer_sink(tv::make_file_sink(tmp.path / "missing" / "out.prn"));
+    tv::printer_begin_job();
+    EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_not_responding);
+}
+
+TEST(PrinterPort, CommandGetsTheStreamAndItsStatusIsReported) {
+    TempDir tmp;
+    const fs::path out = tmp.path / "piped.prn";
+    const auto data = pattern(200000);
+    tv::set_printer_sink(tv::make_pipe_sink("cat > '" + out.string() + "'"));
+    tv::printer_begin_job();
+    EXPECT_EQ(send_all(data), 0);
+    EXPECT_EQ(tv::printer_end_job(), "");
+    EXPECT_EQ(bytes_of(contents(out)), data);
+
+    tv::set_printer_sink(tv::make_pipe_sink("cat > /dev/null; exit 3"));
+    tv::printer_begin_job();
+    send_all(bytes_of("x"));
+    EXPECT_EQ(tv::printer_end_job(), "The print command ended with status 3.");
+}
+
+TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
+    TempDir tmp;
+    const fs::path fifo = tmp.path / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    tv::set_printer_sink(tv::make_device_sink(fifo, 20));
+    tv::printer_begin_job();
+    const auto data = pattern(400000);
+    std::vector<std::uint8_t> got;
+    int refusals = 0;
+    auto take_all = [&] {
+        std::uint8_t buf[65536];
+        ssize_t n;
+        while ((n = read(reader, buf, sizeof buf)) > 0) got.insert(got.end(), buf, buf + n);
+    };
+    auto refused = [&] {
+        take_all();
+        return ++refusals < 1000;
+    };
+    for (std::uint8_t b : data)
+        while (tv::send_printer_byte(b) == tv::printer_not_responding)
+            ASSERT_TRUE(refused()) << "the device never took bytes again";
+    while (tv::printer_flush() == tv::printer_not_responding)
+        ASSERT_TRUE(refused()) << "the device never took bytes again";
+    take_all();
+    EXPECT_GT(refusals, 0);
+    EXPECT_EQ(got, data);
+    tv::printer_end_job();
+    close(reader);
+}
+
+TEST(PrinterPort, EnvironmentChoosesTheDestination) {
+    TempDir tmp;
+    const std::string base = tmp.path.string();
+    struct Case {
+        std::string printer, file, starts_with;
+    };
+    const Case cases[] = {
+        {base + "/plain.prn", "plain.prn", "\x1b@"},
+        {"|cat > '" + base + "/piped.prn'", "piped.prn", "\x1b@"},
+        {"pdf:" + base + "/sheets.pdf", "sheets.pdf", "%PDF"},
+    };
+    tv::apply_defaults();
+    for (const Case& c : cases) {
+        setenv("TORVEL_PRINTER", c.printer.c_str(), 1);
+        tv::choose_printer_from_environment();
+        tv::printer_begin_job();
+        send_all(bytes_of("\x1b@text\r\n\f"));
+        tv::printer_end_job();
+        EXPECT_EQ(contents(tmp.path / c.file).substr(0, c.starts_with.size()), c.starts_with)
+            << c.printer;
+    }
+    unsetenv("TORVEL_PRINTER");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "preview/ccitt_g4.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tv::preview {
+namespace {
+
+// A bitmap from rows drawn as text, '#' for black.
+Bitmap bitmap(const std::vector<std::string>& rows) {
+    Bitmap b;
+    b.width = int(rows[0].size());
+    b.height = int(rows.size());
+    b.words_per_row = (b.width + 31) / 32;
+    b.words.assign(std::size_t(b.words_per_row) * b.height, 0);
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (rows[y][x] == '#') b.words[y * b.words_per_row + x / 32] |= 1u << (x % 32);
+    return b;
+}
+
+std::string bits_of(const std::vector<std::uint8_t>& bytes) {
+    std::string s;
+    for (std::uint8_t b : bytes)
+        for (int k = 7; k >= 0; --k) s += (b >> k) & 1 ? '1' : '0';
+    return s;
+}
+
+const std::string eofb = "000000000001000000000001";
+
+TEST(CcittG4, CodesRowsAgainstTheRowAbove) {
+    const std::string black_3000(3000, '#');
+    const struct {
+        std::vector<std::string> rows;
+        std::string codes;  // before EOFB
+    } cases[] = {
+        {{"........", "........"}, "1" "1"},                    // V0 at the row end
+        {{"..###..."}, "001" "0111" "10" "1"},                    // horizontal: white 2, black 3
+        {{"..###...", "..###..."}, "001" "0111" "10" "1" "1" "1" "1"},  // again: V0 V0 V0
+        {{"..###...", "...###.."}, "001" "0111" "10" "1" "011" "011" "1"},  // VR1 VR1
+        {{"..###...", ".###...."}, "001" "0111" "10" "1" "010" "010" "1"},  // VL1 VL1
+        {{"..##....", "........"}, "001" "0111" "11" "1" "0001" "1"},  // pass, then V0
+        {{"#......."}, "001" "00110101" "010" "1"},                // white run of 0 first
+        // Black 3000: make-up 2560, make-up 384, terminating 56.
+        {{black_3000}, "001" "00110101" "000000011111" "000000110100" "000000101000"},
+        // White 1700 then black 100: make-up 1664 + 36, make-up 64 + 36.
+        {{std::string(1700, '.') + std::string(100, '#')},
+         "001" "011000" "00010101" "0000001111" "000011010100"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> out;
+        encode_g4(bitmap(c.rows), out);
+        const std::string want = c.codes + eofb;
+        const std::string got = bits_of(out);
+        ASSERT_GE(got.size(), want.size()) << c.rows[0];
+        EXPECT_EQ(got.substr(0, want.size()), want) << c.rows[0];
+        EXPECT_EQ(got.substr(want.size()), std::string(got.size() - want.size(), '0'));
+        EXPECT_LT(got.size() - want.size(), 8u);
+    }
+}
+
+TEST(CcittG4, ParametersDescribeTheBitmap) {
+    EXPECT_EQ(g4_parameters(bitmap({"....", "...."})), "Columns=4 Rows=2 K=-1 BlackIs1=true");
+}
+
+}  // namespace
+}  // namespace tv::preview

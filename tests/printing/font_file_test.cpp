@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "printing/font_file.h"
+#include "support/font_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using tvtest::FontPicture;
+
+tv::FontDims header(const std::string& text) {
+    return tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+TEST(FontHeader, ReadsBothLayoutsAndBlanks) {
+    const tv::FontDims left = header("12  5   1   8   3   ");
+    const tv::FontDims right = header("  12   5   1   8   3");
+    for (const tv::FontDims& d : {left, right}) {
+        EXPECT_EQ(d.cap_height, 12);
+        EXPECT_EQ(d.cap_width, 5);
+        EXPECT_EQ(d.spacing, 1);
+        EXPECT_EQ(d.lower_height, 8);
+        EXPECT_EQ(d.descender, 3);
+        EXPECT_EQ(tv::record_length(d), 120);
+    }
+    EXPECT_EQ(header("    5   1   8   3   ").cap_height, 0);
+    EXPECT_EQ(header("12  5").spacing, 0);  // a short header reads the rest as blanks
+}
+
+TEST(FontHeader, HighestLetterCodeRoundsHalfToEven) {
+    struct { std::int64_t length; int expected; } cases[] = {
+        {1200, 41}, {1201, 41}, {1260, 42}, {120, 32}, {26760, 254}, {26880, 255},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::highest_letter_code(c.length, 120), c.expected) << c.length;
+}
+
+TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
+    tvtest::TempDir dir;
+    FontPicture f{4, 4, 1, 4, 1};  // H 5, W 5, L 35
+    f.letters['A'] = {"BB   ", "b B  ", "    B", "     ", " BBBB"};  // lower-case b is no dot
+    f.letters['!'] = {"    B", "    B"};  // dots in the space column count
+    f.last_code = 'A';
+    std::string bytes = tvtest::font_bytes(f);
+    bytes.resize(bytes.size() - 4);  // tear the last record: its last row is cut
+    tvtest::write_file("TEST.FNT", bytes);
+
+    const auto dims = tv::read_font_dimensions("TEST");
+    ASSERT_TRUE(dims);
+    tv::open_letters("TEST", *dims);
+    EXPECT_EQ(tv::open_font.highest_code, 65);  // 33.89 records -> 34 + 31
+    std::vector<std::uint8_t> dots;
+    tv::read_letter('A', dots);
+    std::vector<std::uint8_t> a(25, 0);
+    a[0] = a[1] = a[7] = a[14] = a[21] = a[22] = 1;  // the last row keeps " BB" only
+    EXPECT_EQ(dots, a);
+    tv::read_letter('!', dots);
+    std::vector<std::uint8_t> bang(25, 0);
+    bang[4] = bang[9] = 1;
+    EXPECT_EQ(dots, bang);
+    tv::read_letter(' ', dots);
+    EXPECT_EQ(dots, std::vector<std::uint8_t>(25, 0));
+    tv::read_letter('B', dots);  // above the highest letter code
+    EXPECT_EQ(dots, std::vector<std::uint8_t>(25, 0));
+    tv::close_font();
+}
+
+TEST(FontLetters, MissingOrTinyFileIsAMissingFont) {
+    tvtest::TempDir dir;
+    EXPECT_FALSE(tv::read_font_dimensions("NOPE"));
+    tvtest::write_file("TINY.FNT", "12 ");
+    EXPECT_FALSE(tv::read_font_dimensions("TINY"));
+}
+
+TEST(FontLetters, NameIsFoundWithoutRegardToCase) {
+    tvtest::TempDir dir;
+    tvtest::write_file("normal.fnt", tvtest::font_bytes(FontPicture{12, 5, 1, 8, 3}));
+    const auto dims = tv::read_font_dimensions("NORMAL");
+    ASSERT_TRUE(dims);
+    EXPECT_EQ(dims->cap_height, 12);
+}
+
+}  // namespace

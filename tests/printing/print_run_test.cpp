@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/program_error.h"
+#include "platform/printer_port.h"
+#include "printing/print_run.h"
+#include "printing/printer_codes.h"
+#include "startup/settings.h"
+#include "support/font_fixture.h"
+#include "support/stream_parse.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using tvtest::parse_stream;
+
+struct PrintRun : ::testing::Test {
+    tvtest::TempDir dir;
+    tv::HeadlessBackend* screen = nullptr;
+    tv::CapturePrinter* printer = nullptr;
+
+    void SetUp() override {
+        screen = &tv::use_headless();
+        printer = &tv::use_capture_printer();
+        tv::apply_defaults();
+        tv::settings.strip_high_bit = false;
+        tv::settings.printer_init.clear();
+        tv::settings.printer_term.clear();
+        tv::apply_colour_defaults();
+        tv::settings.default_font = "T";
+        tv::settings.print_file = "R.PRN";
+        tv::settings.go_mode = true;
+        tvtest::FontPicture f{12, 5, 1, 8, 3};
+        for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
+        tvtest::write_file("T.FNT", tvtest::font_bytes(f));
+    }
+
+    std::string bytes() const { return std::string(printer->bytes.begin(), printer->bytes.end()); }
+
+    std::vector<std::string> printed_pages() const {
+        std::vector<std::string> pages;
+        for (const auto& n : screen->notes)
+            if (n.rfind("Printing page ", 0) == 0) pages.push_back(n.substr(14));
+        return pages;
+    }
+
+    int count(char kind) const {
+        const auto cmds = parse_stream(bytes());
+        return static_cast<int>(std::count_if(cmds.begin(), cmds.end(),
+                                              [&](const auto& c) { return c.kind == kind; }));
+    }
+
+    tv::PrintResult print(const std::string& text) {
+        tvtest::write_file("R.PRN", text);
+        return tv::print_without_prompt();
+    }
+};
+
+std::string lines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "LINE " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+TEST_F(PrintRun, JobFramingPageCommandsAndPrinterStrings) {
+    tv::settings.printer_init = "<ESC>@";
+    tv::settings.printer_term = "<FF>}";
+    const auto result = print("AB\r\n");
+    EXPECT_EQ(result.outcome, tv::PrintOutcome::printed);
+    const std::string s = bytes();
+    EXPECT_EQ(s.substr(0, 4), std::string({24, 127, 27, '@'}));
+    EXPECT_EQ(s.substr(4, 5), std::string({27, 'U', 1, 27, 'O'}));
+    EXPECT_EQ(s.substr(s.size() - 6), std::string({27, '2', 27, '2', 12, 13}));
+    const auto cmds = parse_stream(s);
+    EXPECT_EQ(tvtest::total_feed(cmds) , 108 + (2376 - 108));  // margin, text, advance
+    EXPECT_EQ(count('G'), 2);  // two character positions
+    EXPECT_EQ(printer->jobs_begun, 1);
+    EXPECT_EQ(printer->jobs_ended, 1);
+}
+
+TEST_F(PrintRun, PagesByLineCountAndFormFeeds) {
+    struct { const char* name; std::string text; std::vector<std::string> pages; } cases[] = {
+        {"130 lines, 60 a page", lines(130), {"1", "2", "3"}},
+        {"form feed opens a line", "A\r\n\fB\r\nC", {"1", "2"}},
+        {"form feed inside a line", "A\fX\r\nB\n", {"1", "2"}},
+        {"lone form feed at the end", "A\r\n\f", {"1"}},
+        {"lone form feed line at the end", "A\r\n\f\r\n", {"1"}},
+        {"first line opens with a form feed", "\fA\r\n", {"1", "2"}},
+        {"last line opens with a form feed and text", "A\r\n\fB", {"1", "2"}},
+        {"LF line ends and Ctrl-Z", "A\nB\n\x1a" "C\n", {"1"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        print(c.text);
+        EXPECT_EQ(printed_pages(), c.pages) << c.name;
+        EXPECT_EQ(count('U'), static_cast<int>(c.pages.size())) << c.name;
+    }
+}
+
+TEST_F(PrintRun, ShortLastPageKeepsAllLineSlots) {
+    print(lines(70));
+    const auto cmds = parse_stream(bytes());
+    for (const auto& c : cmds)
+        if (c.kind == 'G') EXPECT_EQ(c.data.size(), 960u);
+}
+
+TEST_F(PrintRun, StartPagePastTheEndSendsOnlyTheJobStrings) {
+    tv::settings.start_page = " 3";
+    print(lines(120));
+    EXPECT_EQ(bytes(), std::string({24, 127, 27, '2', 27, '2'}));
+    ASSERT_EQ(screen->notes.size(), 1u);
+    EXPECT_EQ(screen->notes[0], "Bypassing page number 1");
+}
+
+TEST_F(PrintRun, PaperHeightZeroEndsEachPageWithAFormFeed) {
+    tv::settings.paper_height = "   0";
+    print(lines(100));
+    EXPECT_EQ(count('f'), 2);
+}
+
+TEST_F(PrintRun, SettingsAreCorrectedAndStayCorrected) {
+    tv::settings.width_magnification = "7";
+    tv::settings.height_magnification = "0";
+    tv::settings.top_margin = "   8";
+    tv::settings.lines_per_page = "999";
+    print("A\r\n");
+    EXPECT_EQ(tv::settings.width_magnification, "5");
+    EXPECT_EQ(tv::settings.height_magnification, "1");
+    EXPECT_EQ(tv::settings.top_margin, "0   ");
+    EXPECT_EQ(tv::settings.lines_per_page, "63 ");  // 1020 / 16
+}
+
+TEST_F(PrintRun, RetryAfterPrinterFailureResendsFromTheExactByte) {
+    print(lines(3));
+    const std::string clean = bytes();
+
+    SetUp();
+    printer->accept_limits = {1000, 0, 5000};
+    screen->keys = {tv::key::enter, 'x', tv::key::enter};
+    tv::printer_begin_job();
+    tv::send_to_printer(clean);
+    tv::flush_printer();
+    EXPECT_EQ(bytes(), clean);
+    EXPECT_TRUE(screen->keys.empty());
+    EXPECT_EQ(screen->notes.front(), "Printer is not responding. Correct, and press <Enter>.");
+}
+
+TEST_F(PrintRun, EscWhileThePrinterDoesNotRespondEndsTheProgram) {
+    printer->accept_limits = {0};
+    screen->keys = {tv::key::esc};
+    tv::printer_begin_job();
+    try {
+        tv::send_to_printer("abc");
+        tv::flush_printer();
+        FAIL() << "expected the program to end";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_NE(e.status, 0);
+    }
+}
+
+TEST_F(PrintRun, InterruptThenEscFeedsTheSheetAndEndsTheJob) {
+    screen->keys = {'x', tv::key::esc};
+    const auto result = print("ABC\r\n");
+    EXPECT_EQ(result.outcome, tv::PrintOutcome::stopped);
+    EXPECT_EQ(count('G'), 1);
+    const auto cmds = parse_stream(bytes());
+    EXPECT_EQ(tvtest::total_feed(cmds), 2376);
+    EXPECT_EQ(cmds.back().kind, '2');
+}
+
+TEST_F(PrintRun, NothingIsSentForAMissingFontOrAnEmptyFile) {
+    tv::settings.default_font = "NONE";
+    screen->keys = {'x'};
+    EXPECT_EQ(print("A\r\n").outcome, tv::PrintOutcome::not_started);
+    EXPECT_TRUE(bytes().empty());
+    EXPECT_NE(std::find(screen->notes.begin(), screen->notes.end(),
+                        "NONE.FNT font file is not on the disk. Press a key."),
+              screen->notes.end());
+
+    SetUp();
+    try {
+        print("");
+        FAIL() << "an empty file ends the program in /GO mode";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "The specified print file is empty. Nothing printed.");
+    }
+    EXPECT_TRUE(bytes().empty());
+
+    SetUp();
+    tv::settings.go_mode = false;
+    screen->keys = {'x'};
+    EXPECT_EQ(print("").outcome, tv::PrintOutcome::not_started);
+    EXPECT_EQ(screen->notes.back(), "The file named R.PRN is empty. Press a key.");
+}
+
+TEST_F(PrintRun, MissingPrintFileEndsTheProgram) {
+    tv::settings.print_file = "GONE.PRN";
+    try {
+        tv::print_without_prompt();
+        FAIL();
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "Can't find the specified print file.");
+    }
+}
+
+TEST_F(PrintRun, OverlongLineIsPageTooLarge) {
+    try {
+        print(std::string(40000, 'A'));
+        FAIL();
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 14);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "startup/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/command_tail.h"
+#include "settings_testing.h"
+#include "startup/settings.h"
+
+namespace tv {
+namespace {
+
+struct TailCase {
+    const char* tail;
+    void (*expect)(Settings&);  // edits the defaults into the expected record
+};
+
+// Runs what the start-up sequence runs for a command tail, over defaults.
+Settings apply_tail(const char* tail) {
+    default_settings();
+    command_tail = tail;
+    apply_command_line_options();
+    parse_print_file_and_font();
+    return settings;
+}
+
+TEST(CommandLine, TailsGiveSettings) {
+    const TailCase cases[] = {
+        {"", [](Settings&) {}},
+        {"REPORT.PRN", [](Settings& s) { s.print_file = "REPORT.PRN"; }},
+        {"REPORT.PRN   ", [](Settings& s) { s.print_file = "REPORT.PRN"; }},
+        {"REPORT.PRN /SP=3",
+         [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.start_page = " 3";
+             s.sound = false;
+         }},
+        {"REPORT.PRN /BLTR=2",
+         [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.between_letters = "2";
+             s.slow = true;
+         }},
+        {"REPORT.PRN /BLIN=2",
+         [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.between_lines = "2";
+             s.slow = true;
+         }},
+        {"REPORT.PRN BIG /LM=1",
+         [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.default_font = "BIG";
+             s.left_margin = "   1";
+         }},
+        {"REPORT.PRN BIG EXTRA /GO",
+         [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.default_font = "BIG EXTRA";
+             s.go_mode = true;
+         }},
+        {"REPORT.PRN   BIG  /M", [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.default_font = "BIG";
+             s.mono = true;
+         }},
+        {"REPORT.PRN/DS/GO",
+         [](Settings& s) {
+             s.print_file = "REPORT.PRN";
+             s.double_strike = "Y";
+             s.go_mode = true;
+         }},
+        {"/GO", [](Settings& s) { s.go_mode = true; }},
+        {"/LM=10.5", [](Settings& s) { s.left_margin = "  10"; }},
+        {"/LM=1.25", [](Settings& s) { s.left_margin = " 1.2"; }},
+        {"/LM=.5", [](Settings& s) { s.left_margin = "  .5"; }},
+        {"/LM 1/TM=2", [](Settings& s) {
+             s.left_margin = "   1";
+             s.top_margin = "   2";
+         }},
+        {"/LM", [](Settings& s) { s.left_margin = "   0"; }},
+        {"/TM=-1", [](Settings& s) { s.top_margin = "  -1"; }},
+        {"/LPP=XYZ", [](Settings& s) { s.lines_per_page = "  0"; }},
+        {"/LPP==80", [](Settings& s) { s.lines_per_page = "  0"; }},  // one "=" skipped only
+        {"/SP=123", [](Settings& s) {
+             s.start_page = "12";
+             s.sound = false;
+         }},
+        {"/BLTR=12", [](Settings& s) {
+             s.between_letters = "1";
+             s.slow = true;
+         }},
+        {"/HM=2.5", [](Settings& s) { s.height_magnification = "2"; }},
+        {"/HM=3.5", [](Settings& s) { s.height_magnification = "4"; }},
+        {"/HM=0", [](Settings& s) { s.height_magnification = "1"; }},
+        {"/WM=9", [](Settings& s) { s.width_magnification = "1"; }},
+        {"/WM=5", [](Settings& s) { s.width_magnification = "5"; }},
+        {"/WM", [](Settings& s) { s.width_magnification = "1"; }},
+        {"/PW=12", [](Settings& s) { s.paper_width = "  12"; }},
+        {"/PW=3", [](Settings& s) { s.paper_width = "   3"; }},
+        {"/PW=2", [](Settings&) {}},    // refused: unchanged
+        {"/PW=16", [](Settings&) {}},   // refused
+        {"/PW=X", [](Settings&) {}},    // reads 0: refused
+        {"/PH=0", [](Settings& s) { s.paper_height = "   0"; }},
+        {"/PH", [](Settings& s) { s.paper_height = "   0"; }},
+        {"/PH=20", [](Settings& s) { s.paper_height = "  20"; }},
+        {"/PH=2.9", [](Settings&) {}},  // refused
+        {"/PH=21", [](Settings&) {}},   // refused
+        {"/B/S/WS", [](Settings& s) {
+             s.slow = true;
+             s.sound = false;
+             s.strip_high_bit = true;
+         }},
+        {"/X STRAY", [](Settings&) {}},  // unrecognised options are ignored
+    };
+    for (const TailCase& c : cases) {
+        Settings expected = default_settings();
+        c.expect(expected);
+        EXPECT_EQ(apply_tail(c.tail), expected) << "tail: '" << c.tail << "'";
+    }
+}
+
+TEST(CommandLine, RefusedPaperSizeKeepsProfileValue) {
+    default_settings();
+    settings.paper_width = "14.0";
+    settings.paper_height = " 7.0";
+    command_tail = "/PW=20/PH=1";
+    apply_command_line_options();
+    EXPECT_EQ(settings.paper_width, "14.0");
+    EXPECT_EQ(settings.paper_height, " 7.0");
+}
+
+TEST(CommandLine, FileWithoutFontKeepsEarlierFont) {
+    default_settings();
+    settings.default_font = "BIG";
+    settings.print_file = "OTHER.PRN";
+    command_tail = "REPORT.PRN /DS";
+    parse_print_file_and_font();
+    EXPECT_EQ(settings.print_file, "REPORT.PRN");
+    EXPECT_EQ(settings.default_font, "BIG");
+}
+
+TEST(CommandLine, LowerCaseWorksAsUpperCase) {
+    char program[] = "torvel", file[] = "report.prn", font[] = "big", option[] = "/lm=1";
+    char* argv[] = {program, file, font, option};
+    command_tail = build_command_tail(4, argv);
+    Settings expected = default_settings();
+    expected.print_file = "REPORT.PRN";
+    expected.default_font = "BIG";
+    expected.left_margin = "   1";
+    apply_command_line_options();
+    parse_print_file_and_font();
+    EXPECT_EQ(settings, expected);
+}
+
+TEST(CommandLine, GoRequested) {
+    command_tail = "REPORT.PRN/GO";
+    EXPECT_TRUE(go_requested());
+    command_tail = "REPORT.PRN /G O";
+    EXPECT_FALSE(go_requested());
+}
+
+}  // namespace
+}  // namespace tv

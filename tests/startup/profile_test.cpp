@@ -1,0 +1,251 @@
+#include "startup/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/program_error.h"
+#include "settings_testing.h"
+#include "startup/settings.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<std::uint8_t, 6> colour_defaults = {0x30, 0x17, 0x47, 0x04, 0x70, 0x30};
+
+// Each test runs in a fresh folder of its own, over the defaults.
+class Profile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/torvel-profile-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder_ = name;
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        default_settings();
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::permissions(folder_, fs::perms::owner_all);
+        fs::remove_all(folder_);
+    }
+    static void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string get(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    fs::path folder_, previous_;
+};
+
+struct ProfileCase {
+    const char* text;
+    void (*expect)(Settings&);  // edits the defaults into the expected record
+};
+
+TEST_F(Profile, LinesGiveSettings) {
+    const ProfileCase cases[] = {
+        {"", [](Settings&) {}},
+        {"menu color   white on blue\r\n", [](Settings& s) { s.menu_color = 0x17; }},
+        {"  BACKGROUND COLOR   LT WHITE ON RED  \r\n", [](Settings& s) { s.background_color = 0x4F; }},
+        {"SHADOW COLOR BLACK ON WHITE\r\n", [](Settings& s) { s.shadow_color = 0x70; }},
+        {"MENU COLOR WHITE\r\n", [](Settings&) {}},
+        {"MENU COLOR WHITE ON YELLOW\r\n", [](Settings&) {}},
+        {"MENU COLOR RED ON BLACK\r\nMENU COLOR BLUE ON RED\r\n", [](Settings& s) { s.menu_color = 0x41; }},
+        {"MENU COLOR RED ON BLACK\r\nMENU COLOR PINK ON RED\r\n", [](Settings& s) { s.menu_color = 0x04; }},
+        {"PAPER WIDTH 10.25\r\n", [](Settings& s) { s.paper_width = "10.2"; }},
+        {"PAPER HEIGHT    0\r\n", [](Settings& s) { s.paper_height = "   0"; }},
+        {"WIDTH MAGNIFICATION 3\r\n", [](Settings& s) { s.width_magnification = "3"; }},
+        {"HEIGHT MAGNIFICATION 2\r\n", [](Settings& s) { s.height_magnification = "2"; }},
+        {"LEFT MARGIN 1\r\n", [](Settings& s) { s.left_margin = "   1"; }},
+        {"TOP MARGIN   1.5\r\n", [](Settings& s) { s.top_margin = " 1.5"; }},
+        {"BETWEEN LETTERS 12\r\n", [](Settings& s) { s.between_letters = "1"; }},
+        {"BETWEEN LINES 4\r\n", [](Settings& s) { s.between_lines = "4"; }},
+        {"lines per page abc\r\n", [](Settings& s) { s.lines_per_page = "ABC"; }},
+        {"DOUBLE STRIKE N\r\n", [](Settings& s) { s.double_strike = "Y"; }},
+        {"DOUBLE STRIKE\r\n", [](Settings& s) { s.double_strike = "Y"; }},
+        {"   MONO   \r\n", [](Settings& s) {
+             s.mono = true;
+             s.mono_choice = "M";
+         }},
+        {"MONO COLOR\r\n", [](Settings&) {}},
+        {"slow\r\n", [](Settings& s) {
+             s.slow = true;
+             s.display_choice = "S";
+         }},
+        {"SNOW\r\n", [](Settings& s) {
+             s.snow = true;
+             s.snow_choice = "Y";
+         }},
+        {"SOUND OFF\r\n", [](Settings& s) {
+             s.sound = false;
+             s.sound_choice = "N";
+         }},
+        {"SOUND  OFF\r\n", [](Settings&) {}},
+        {"DATA DRIVE\r\n", [](Settings&) {}},
+        {"data drive   c:\\reports\\\r\n", [](Settings& s) {
+             s.data_drive = "C:\\REPORTS\\";
+             s.data_directory = "C:\\REPORTS\\";
+         }},
+        {"DEFAULT FONT big\r\n", [](Settings& s) { s.default_font = "BIG"; }},
+        {"DEFAULT FONT\r\n", [](Settings&) {}},
+        {"printer init  <ESC>x1 \r\n", [](Settings& s) { s.printer_init = "<ESC>x1"; }},
+        {"PRINTER TERM Reset\r\nPRINTER TERM\r\n", [](Settings& s) { s.printer_term = ""; }},
+        {"PRINTER INITIAL\r\n", [](Settings& s) { s.printer_init = "IAL"; }},
+        // Line ends may be LF alone, and the last line may have none.
+        {"SLOW\nSNOW", [](Settings& s) {
+             s.slow = s.snow = true;
+             s.display_choice = "S";
+             s.snow_choice = "Y";
+         }},
+        {"NONSENSE\r\n\r\n   \r\n", [](Settings&) {}},
+    };
+    for (const ProfileCase& c : cases) {
+        put("TORVEL.PRO", c.text);
+        Settings expected = default_settings();
+        c.expect(expected);
+        read_profile();
+        EXPECT_EQ(settings, expected) << "profile: '" << c.text << "'";
+    }
+}
+
+TEST_F(Profile, MissingProfileIsCreatedEmpty) {
+    const Settings expected = settings;
+    read_profile();
+    EXPECT_EQ(settings, expected);
+    ASSERT_TRUE(fs::exists("TORVEL.PRO"));
+    EXPECT_EQ(fs::file_size("TORVEL.PRO"), 0u);
+}
+
+TEST_F(Profile, FoundWithoutRegardToCase) {
+    put("torvel.pro", "SLOW\r\n");
+    read_profile();
+    EXPECT_TRUE(settings.slow);
+    EXPECT_FALSE(fs::exists("TORVEL.PRO"));
+}
+
+TEST_F(Profile, ReadOnlyFolderWithoutProfileReadsEmpty) {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    // Where permissions bind no one (a superuser), use a folder that
+    // refuses new files to everyone.
+    if (std::ofstream("probe")) {
+        fs::remove("probe");
+        fs::current_path("/sys");
+    }
+    const Settings expected = settings;
+    read_profile();
+    EXPECT_EQ(settings, expected);
+    EXPECT_FALSE(fs::exists("TORVEL.PRO"));
+}
+
+TEST_F(Profile, UnreadableProfileFails) {
+    fs::create_directory("TORVEL.PRO");
+    EXPECT_THROW(read_profile(), ProgramError);
+}
+
+TEST_F(Profile, DefaultsAreWrittenExactly) {
+    write_profile(colour_defaults);
+    EXPECT_EQ(get("TORVEL.PRO"),
+              "BACKGROUND COLOR Black on Cyan\r\n"
+              "MENU COLOR       White on Blue\r\n"
+              "MESSAGE COLOR    White on Red\r\n"
+              "CURSOR COLOR     Red on Black\r\n"
+              "HEADING COLOR    Black on White\r\n"
+              "SHADOW COLOR     Black on Cyan\r\n"
+              "PAPER WIDTH  8.5\r\n"
+              "PAPER HEIGHT 11.0\r\n"
+              "WIDTH MAGNIFICATION 1\r\n"
+              "HEIGHT MAGNIFICATION 1\r\n"
+              "LEFT MARGIN   .5\r\n"
+              "TOP MARGIN   .5\r\n"
+              "BETWEEN LETTERS 1\r\n"
+              "BETWEEN LINES 1\r\n"
+              "LINES PER PAGE  60\r\n"
+              "DEFAULT FONT NORMAL\r\n");
+}
+
+TEST_F(Profile, OptionalLinesWrittenFirstAndDoubleStrikeLast) {
+    Settings& s = settings;
+    s.data_drive = "D:\\PRN";
+    s.printer_init = "<esc>@";
+    s.printer_term = "   ";  // blank: not written
+    s.sound_choice = "N";
+    s.mono_choice = "C";
+    s.display_choice = "S";
+    s.snow_choice = "N";
+    s.double_strike = "Y";
+    write_profile(colour_defaults);
+    const std::string text = get("TORVEL.PRO");
+    const std::string head =
+        "DATA DRIVE   D:\\PRN\r\nPRINTER INIT <esc>@\r\nSOUND OFF\r\nSLOW\r\nBACKGROUND COLOR ";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_TRUE(text.ends_with("DEFAULT FONT NORMAL\r\nDOUBLE STRIKE\r\n"));
+}
+
+TEST_F(Profile, MonoWriteKeepsNoColours) {
+    settings.mono = true;
+    settings.mono_choice = "M";
+    write_profile(colour_defaults);
+    const std::string text = get("TORVEL.PRO");
+    EXPECT_TRUE(text.starts_with("MONO\r\nPAPER WIDTH  8.5\r\n"));
+    EXPECT_EQ(text.find("COLOR"), std::string::npos);
+}
+
+TEST_F(Profile, WriteThenReadRestoresSavedSettings) {
+    Settings& s = settings;
+    s.default_font = "BIG";
+    s.start_page = "12";
+    s.double_strike = "Y";
+    s.paper_width = "14.0";
+    s.paper_height = "   0";
+    s.width_magnification = "2";
+    s.height_magnification = "3";
+    s.left_margin = " 1.2";
+    s.top_margin = "   1";
+    s.between_letters = "4";
+    s.between_lines = "5";
+    s.lines_per_page = "120";
+    s.slow = s.snow = true;
+    s.sound = false;
+    s.display_choice = "S";
+    s.snow_choice = "Y";
+    s.sound_choice = "N";
+    s.data_drive = s.data_directory = "C:\\DATA\\";
+    s.printer_init = "<esc>x1";
+    s.printer_term = "<Esc>@";
+    const std::array<std::uint8_t, 6> colours = {0x1F, 0x4E, 0x70, 0x02, 0x07, 0x0F};
+    write_profile(colours);
+
+    Settings expected = settings;
+    expected.start_page = " 1";
+    expected.background_color = 0x1F;
+    expected.menu_color = 0x4E;
+    expected.message_color = 0x70;
+    expected.cursor_color = 0x02;
+    expected.heading_color = 0x07;
+    expected.shadow_color = 0x0F;
+    default_settings();
+    read_profile();
+    EXPECT_EQ(settings, expected);
+}
+
+TEST_F(Profile, FullDiskFailsWithItsCode) {
+    fs::create_symlink("/dev/full", "TORVEL.PRO");
+    try {
+        write_profile(colour_defaults);
+        FAIL() << "writing to a full disk succeeded";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.code, 61);
+    }
+}
+
+}  // namespace
+}  // namespace tv

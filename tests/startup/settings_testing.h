@@ -1,0 +1,48 @@
+// Test helpers for the settings record: a readable print-out for failed
+// comparisons, and a record holding only the defaults.
+#pragma once
+
+#include <ostream>
+
+#include "startup/settings.h"
+
+namespace tv {
+
+inline void PrintTo(const Settings& s, std::ostream* os) {
+    auto q = [&](const char* name, const std::string& v) { *os << name << "='" << v << "' "; };
+    q("font", s.default_font);
+    q("sp", s.start_page);
+    q("ds", s.double_strike);
+    q("pw", s.paper_width);
+    q("ph", s.paper_height);
+    q("wm", s.width_magnification);
+    q("hm", s.height_magnification);
+    q("lm", s.left_margin);
+    q("tm", s.top_margin);
+    q("bltr", s.between_letters);
+    q("blin", s.between_lines);
+    q("lpp", s.lines_per_page);
+    *os << "mono=" << s.mono << " slow=" << s.slow << " snow=" << s.snow << " sound=" << s.sound
+        << " ega_mono=" << s.ega_mono << ' ';
+    q("mono_choice", s.mono_choice);
+    q("display_choice", s.display_choice);
+    q("snow_choice", s.snow_choice);
+    q("sound_choice", s.sound_choice);
+    q("drive", s.data_drive);
+    q("dir", s.data_directory);
+    q("init", s.printer_init);
+    q("term", s.printer_term);
+    *os << std::hex << "colours=" << int(s.background_color) << ',' << int(s.menu_color) << ','
+        << int(s.message_color) << ',' << int(s.cursor_color) << ',' << int(s.heading_color)
+        << ',' << int(s.shadow_color) << std::dec << ' ';
+    q("file", s.print_file);
+    *os << "strip=" << s.strip_high_bit << " go=" << s.go_mode;
+}
+
+inline Settings default_settings() {
+    settings = Settings{};
+    apply_defaults();
+    return settings;
+}
+
+}  // namespace tv
