@@ -22,27 +22,37 @@ def row(cells, widths, aligns):
     return "\u2551" + "\u2502".join(parts) + "\u2551"
 
 
-def page(title, number, rng):
-    widths = [11] + [8] * 12 + [10]
-    aligns = ["l"] + ["r"] * 13
-    lines = []
-    head = f"ACME WIDGETS LTD.  \u2500  {title}"
-    lines.append(head + f"Page {number}".rjust(WIDTH - len(head)))
-    lines.append("Monthly sales by region, in units shipped".ljust(WIDTH))
-    lines.append("")
-    lines.append(box_line("\u2554", "\u2550", "\u2564", "\u2557", widths))
-    lines.append(row(["Region"] + MONTHS + ["Year"], widths, aligns))
-    lines.append(box_line("\u255f", "\u2500", "\u253c", "\u2562", widths))
+def table(rng, widths, aligns, low, high, all_totals):
+    lines = [box_line("\u2554", "\u2550", "\u2564", "\u2557", widths),
+             row(["Region"] + MONTHS + ["Year"], widths, aligns),
+             box_line("\u255f", "\u2500", "\u253c", "\u2562", widths)]
     totals = [0] * 13
     for name in REGIONS:
-        figures = [rng.randint(400, 7800) for _ in MONTHS]
+        figures = [rng.randint(low, high) for _ in MONTHS]
         figures.append(sum(figures))
         totals = [t + f for t, f in zip(totals, figures)]
         lines.append(row([name] + [f"{f:,}" for f in figures], widths, aligns))
     lines.append(box_line("\u255f", "\u2500", "\u253c", "\u2562", widths))
     lines.append(row(["TOTAL"] + [f"{t:,}" for t in totals], widths, aligns))
     lines.append(box_line("\u255a", "\u2550", "\u2567", "\u255d", widths))
-    lines.append("")
+    all_totals.append(totals)
+    return lines
+
+
+def page(title, number, rng):
+    widths = [11] + [8] * 12 + [10]
+    aligns = ["l"] + ["r"] * 13
+    lines = []
+    head = f"ACME WIDGETS LTD.  \u2500  {title}"
+    lines.append(head + f"Page {number}".rjust(WIDTH - len(head)))
+    totals = []
+    for caption, low, high in (("Monthly sales by region, in units shipped", 400, 7800),
+                               ("Monthly returns by region, in units", 0, 380)):
+        lines.append(caption)
+        lines.append("")
+        lines.extend(table(rng, widths, aligns, low, high, totals))
+        lines.append("")
+    totals = totals[0]
     best = max(range(12), key=lambda m: totals[m])
     lines.append(f"Best month: {MONTHS[best]} with {totals[best]:,} units.  "
                  f"Average per region and month: {totals[12] // (12 * len(REGIONS)):,} units.  "

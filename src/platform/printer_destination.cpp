@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "platform/printer_port.h"
 
 namespace tv {
@@ -20,6 +21,13 @@ bool is_device(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
+// Relative names are taken from the current folder now, so the closing
+// line can say exactly where the output is.
+std::string absolute(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    return current_directory() + "/" + path;
+}
+
 }  // namespace
 
 void choose_printer_from_environment() {
@@ -28,13 +36,13 @@ void choose_printer_from_environment() {
     if (dest.starts_with("|"))
         set_printer_sink(make_pipe_sink(dest.substr(1)));
     else if (dest.starts_with("pdf:"))
-        set_printer_sink(make_preview_sink(false, dest.substr(4)));
+        set_printer_sink(make_preview_sink(false, absolute(dest.substr(4))));
     else if (dest.starts_with("png:"))
-        set_printer_sink(make_preview_sink(true, dest.substr(4)));
+        set_printer_sink(make_preview_sink(true, absolute(dest.substr(4))));
     else if (is_device(dest))
         set_printer_sink(make_device_sink(dest));
     else
-        set_printer_sink(make_file_sink(dest));
+        set_printer_sink(make_file_sink(absolute(dest)));
 }
 
 }  // namespace tv

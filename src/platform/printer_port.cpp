@@ -113,8 +113,10 @@ std::uint8_t send_printer_byte(std::uint8_t byte) {
 std::uint8_t printer_flush() {
     Port& p = port();
     if (!p.sink) return printer_not_responding;
-    if (p.queued == 0) return p.job == JobState::failed_unseen ? printer_not_responding : p.status;
-    if (!ensure_job(p) || !drain(p)) return printer_not_responding;
+    // A job that could not start is reported and retried here too, so an
+    // empty job does not pass for a printed one.
+    if (p.job != JobState::none && !ensure_job(p)) return printer_not_responding;
+    if (!drain(p)) return printer_not_responding;
     return p.status;
 }
 

@@ -25,8 +25,10 @@ struct PreviewSink : PrinterSink {
         paper.height_in = numeric_value(settings.paper_height);
         try {
             job = preview::start(format, path, paper);
-        } catch (const std::exception&) {
-            return false;  // reported as a printer that does not respond
+        } catch (const std::exception& e) {
+            // The preview file or folder cannot be made: a disk problem,
+            // not a printer that might come back.
+            throw ProgramError(70, 0, e.what());
         }
         return true;
     }

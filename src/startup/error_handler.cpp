@@ -28,6 +28,18 @@ std::string error_message(int code, int location) {
     }
 }
 
+namespace {
+
+// The closing line: the message, and what the system said when it said
+// more than the code.
+std::string closing_line(const ProgramError& error, const std::string& message) {
+    const std::string detail = error.what();
+    if (detail.empty() || detail == "error " + std::to_string(error.code)) return message;
+    return message + " (" + detail + ")";
+}
+
+}  // namespace
+
 void general_error_handler(const ProgramError& error) {
     const std::string message = error_message(error.code, error.location);
     printer_abandon();
@@ -37,7 +49,7 @@ void general_error_handler(const ProgramError& error) {
         show_message(message);
         show_cursor();
         close_all_files();
-        throw ProgramExit{1, message};
+        throw ProgramExit{1, closing_line(error, message)};
     }
     show_message(message);
     hide_cursor();
@@ -46,7 +58,7 @@ void general_error_handler(const ProgramError& error) {
     empty_page_buffer();
     empty_letter_cache();
     close_all_files();
-    throw ProgramExit{1, message};
+    throw ProgramExit{1, closing_line(error, message)};
 }
 
 }  // namespace tv

@@ -109,6 +109,13 @@ TEST(PrinterPort, AFailedStartIsReportedThenRetried) {
     EXPECT_EQ(sink.starts, 3);
     EXPECT_EQ(tv::printer_flush(), tv::printer_ready);
     EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), "x");
+
+    sink.refuse_starts = 2;  // a job with no bytes at all
+    tv::printer_begin_job();
+    EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
+    EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
+    EXPECT_EQ(tv::printer_flush(), tv::printer_ready);
+    EXPECT_EQ(sink.starts, 6);
 }
 
 TEST(PrinterPort, WithoutADestinationNothingResponds) {
