@@ -105,8 +105,11 @@ TEST_F(PrintRun, PagesByLineCountAndFormFeeds) {
 TEST_F(PrintRun, ShortLastPageKeepsAllLineSlots) {
     print(lines(70));
     const auto cmds = parse_stream(bytes());
-    for (const auto& c : cmds)
-        if (c.kind == 'G') EXPECT_EQ(c.data.size(), 960u);
+    for (const auto& c : cmds) {
+        if (c.kind == 'G') {
+            EXPECT_EQ(c.data.size(), 960u);
+        }
+    }
 }
 
 TEST_F(PrintRun, StartPagePastTheEndSendsOnlyTheJobStrings) {

@@ -9,6 +9,8 @@
 namespace tvtest {
 
 struct FontPicture {
+    FontPicture(int cap_h, int cap_w, int space, int lower_h, int desc)
+        : cap_height(cap_h), cap_width(cap_w), spacing(space), lower_height(lower_h), descender(desc) {}
     int cap_height, cap_width, spacing, lower_height, descender;
     bool right_justified_header = false;
     // Letter pictures by character code; each row W characters.

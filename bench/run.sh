@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Tor-Vel benchmark: speed and peak memory of a 132-column listing printed
+# sideways, against enscript + ghostscript on the same text.
+#
+#   bench/run.sh                 install what is missing, build, measure
+#
+# Settings from the environment:
+#   RUNS_SMALL=5     runs per measurement of the 5,000-line listing
+#   RUNS_LARGE=3     runs per measurement of the 50,000-line listing
+#   SIZES="5000 50000"
+#   BENCH_WORK=DIR   scratch folder (default: a new bench/work.XXXXXX);
+#                    the outputs of one run reach a few hundred MB
+#   KEEP_WORK=1      keep the scratch folder afterwards
+#   NO_INSTALL=1     skip the package installation
+#
+# The table goes to standard output and to bench/results.txt.
+set -euo pipefail
+
+bench=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$bench/.." && pwd)
+runs_small=${RUNS_SMALL:-5}
+runs_large=${RUNS_LARGE:-3}
+sizes=${SIZES:-"5000 50000"}
+build=$root/build-bench
+torvel=$build/torvel
+results=$bench/results.txt
+
+# Tor-Vel's job: the NORMAL font, 14-inch paper (132 letters of 1/12 inch
+# plus the left margin do not fit on 11 inches), and 61 lines per page so
+# that the listing's form feeds, not the line count, end each page: with
+# 60 lines per page the 60th line fills a page and the form feed line
+# after it finds that page full, which costs a blank sheet per page. 61
+# lines need the top margin lowered from .5 to .25 inch.
+torvel_options="/PH=14 /TM=.25 /LPP=61"
+# enscript's job: landscape Letter, no header, Courier 7.
+enscript_options="-q -r -B -M Letter -f Courier7"
+
+say() { printf '%s\n' "$*" >&2; }
+
+# --- what is needed -------------------------------------------------------
+if [ -z "${NO_INSTALL:-}" ]; then
+    say "Checking packages (build tools, enscript, ghostscript, time)..."
+    "$root/scripts/install-deps.sh" --bench
+fi
+for tool in enscript gs ps2pdf awk cmake; do
+    command -v "$tool" >/dev/null || { say "missing: $tool"; exit 1; }
+done
+[ -x /usr/bin/time ] || { say "missing: /usr/bin/time (package time)"; exit 1; }
+
+say "Building the Release binary in $build..."
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTORVEL_TESTS=OFF >/dev/null
+cmake --build "$build" -j2 >/dev/null
+
+if [ -n "${BENCH_WORK:-}" ]; then
+    work=$BENCH_WORK
+    rm -rf "$work"
+    mkdir -p "$work"
+else
+    work=$(mktemp -d "$bench/work.XXXXXX")
+fi
+mkdir -p "$work/scratch"
+[ -z "${KEEP_WORK:-}" ] && trap 'rm -rf "$work"' EXIT
+
+# --- measuring ------------------------------------------------------------
+# measure NAME COMMAND...: runs the command once and appends "NAME seconds
+# maxrss_kB" to $samples. Wall time from bash's clock; peak resident memory
+# from /usr/bin/time (for a shell pipeline, that of its largest process).
+samples=$work/samples
+measure() {
+    local name=$1
+    shift
+    local t0 t1
+    t0=$EPOCHREALTIME
+    /usr/bin/time -f %M -o "$work/rss" "$@"
+    t1=$EPOCHREALTIME
+    printf '%s %s %s\n' "$name" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')" \
+        "$(tail -n 1 "$work/rss")" >>"$samples"
+}
+
+# torvel_to NAME DESTINATION LISTING: one measured Tor-Vel run, in the
+# scratch folder with no profile left from the run before, standard input
+# from /dev/null (no screen; progress lines on standard error).
+torvel_to() {
+    rm -f "$work/scratch/TORVEL.PRO"
+    # shellcheck disable=SC2086
+    measure "$1" env -C "$work/scratch" TORVEL_PRINTER="$2" TORVEL_FONTS="$root/fonts" \
+        "$torvel" "$3" $torvel_options /GO </dev/null >"$work/torvel.log" 2>&1
+}
+
+# One round: the four measurements of a listing, each output checked.
+round() {  # SIZE LISTING
+    local n=$1 txt=$2
+    torvel_to "tv_prn_$n" "$work/out.prn" "$txt"
+    grep -q 'written to' "$work/torvel.log" || { say "Tor-Vel to a file failed:"; cat "$work/torvel.log" >&2; exit 1; }
+    sheets_prn=$(grep -c '^Printing page' "$work/torvel.log" || true)
+    size_prn=$(stat -c %s "$work/out.prn")
+    rm -f "$work/out.prn"
+
+    torvel_to "tv_pdf_$n" "pdf:$work/out.pdf" "$txt"
+    grep -q 'sheets written' "$work/torvel.log" || { say "Tor-Vel to PDF failed:"; cat "$work/torvel.log" >&2; exit 1; }
+    sheets_pdf=$(grep -o '^[0-9]* sheets' "$work/torvel.log" | awk '{ print $1 }')
+    size_pdf=$(stat -c %s "$work/out.pdf")
+    rm -f "$work/out.pdf"
+
+    # shellcheck disable=SC2086
+    measure "gs_prn_$n" sh -c "enscript $enscript_options -o '$work/out.ps' '$txt' &&
+        gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=epson -r120x72 -sOutputFile='$work/out.gs.prn' '$work/out.ps'"
+    pages_ps=$(grep -c '^%%Page:' "$work/out.ps")
+    size_gs_prn=$(stat -c %s "$work/out.gs.prn")
+    rm -f "$work/out.ps" "$work/out.gs.prn"
+
+    measure "ps2pdf_$n" sh -c "enscript $enscript_options -o - '$txt' | ps2pdf - '$work/out.ps2pdf.pdf'"
+    size_ps2pdf=$(stat -c %s "$work/out.ps2pdf.pdf")
+    rm -f "$work/out.ps2pdf.pdf"
+}
+
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+: >"$samples"
+declare -A info
+for n in $sizes; do
+    txt=$work/listing-$n.txt
+    awk -v n="$n" -f "$bench/make_listing.awk" >"$txt"
+    if [ "$n" -le 5000 ]; then runs=$runs_small; else runs=$runs_large; fi
+    say "Listing of $n lines: a warm-up round, then $runs measured rounds..."
+    samples=$work/warmup
+    round "$n" "$txt"
+    samples=$work/samples
+    for r in $(seq "$runs"); do
+        say "  round $r of $runs"
+        round "$n" "$txt"
+    done
+    info[$n]="Tor-Vel: $sheets_prn pages to the printer ($size_prn bytes), $sheets_pdf PDF sheets ($size_pdf bytes); enscript: $pages_ps pages, epson stream $size_gs_prn bytes, PDF $size_ps2pdf bytes"
+done
+load_end=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# --- the table ------------------------------------------------------------
+median() {  # NAME FIELD(2=seconds, 3=kB)
+    awk -v k="$1" -v f="$2" '$1 == k { print $f }' "$work/samples" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+peak() {  # NAME: the largest max RSS of all runs, kB
+    awk -v k="$1" '$1 == k && $3 > m { m = $3 } END { print m + 0 }' "$work/samples"
+}
+count() { awk -v k="$1" '$1 == k { c++ } END { print c + 0 }' "$work/samples"; }
+verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
+
+{
+    echo "Tor-Vel benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, $(uname -m)"
+    echo "CPU: $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
+    echo "Load average (1, 5, 15 min): $load_start at the start, $load_end at the end"
+    echo "Tor-Vel $("$torvel" --version | awk '{ print $2 }') options: $torvel_options; enscript $enscript_options"
+    echo
+    printf '%-8s %-34s %5s %10s %12s\n' "lines" "measurement" "runs" "median s" "peak RSS kB"
+    for n in $sizes; do
+        for m in "tv_prn:Tor-Vel to a file (ESC/P)" "gs_prn:enscript + gs -sDEVICE=epson" \
+                 "tv_pdf:Tor-Vel to pdf: preview" "ps2pdf:enscript | ps2pdf"; do
+            key=${m%%:*}_$n
+            printf '%-8s %-34s %5s %10.3f %12s\n' "$n" "${m#*:}" "$(count "$key")" "$(median "$key" 2)" "$(peak "$key")"
+        done
+    done
+    echo
+    for n in $sizes; do echo "$n lines: ${info[$n]}"; done
+    echo
+    echo "Targets"
+    printf '%-62s %10s %8s %s\n' "target" "measured" "goal" "verdict"
+    for n in $sizes; do
+        r=$(awk -v a="$(median "gs_prn_$n" 2)" -v b="$(median "tv_prn_$n" 2)" 'BEGIN { printf "%.2f", a / b }')
+        printf '%-62s %9sx %7sx %s\n' "ESC/P, $n lines: enscript+gs time / Tor-Vel time" "$r" "10" \
+            "$(verdict "$(awk -v r="$r" 'BEGIN { print (r >= 10) }')")"
+    done
+    for n in $sizes; do
+        r=$(awk -v a="$(median "ps2pdf_$n" 2)" -v b="$(median "tv_pdf_$n" 2)" 'BEGIN { printf "%.2f", a / b }')
+        printf '%-62s %9sx %7sx %s\n' "PDF, $n lines: enscript|ps2pdf time / Tor-Vel time" "$r" "1" \
+            "$(verdict "$(awk -v r="$r" 'BEGIN { print (r >= 1) }')")"
+    done
+    set -- $sizes
+    small=$1
+    large=${!#}
+    if [ "$small" != "$large" ]; then
+        for d in prn:"to a file" pdf:"to PDF"; do
+            a=$(peak "tv_${d%%:*}_$small")
+            b=$(peak "tv_${d%%:*}_$large")
+            r=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b / a }')
+            printf '%-62s %9sx %7s %s\n' "Peak memory ${d#*:}, $large / $small lines ($b / $a kB)" "$r" "<=1.10" \
+                "$(verdict "$(awk -v r="$r" 'BEGIN { print (r <= 1.10) }')")"
+        done
+    fi
+} | tee "$results"
