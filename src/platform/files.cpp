@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/program_error.h"
 
@@ -319,12 +320,34 @@ std::string current_directory() {
     return dir;
 }
 
+namespace {
+
+// The folders of fonts installed with the program: beside the executable
+// (bin/../share/torvel/fonts, so an installed tree can be moved), then the
+// folder it was configured to be installed to.
+std::vector<std::string> installed_font_dirs() {
+    std::vector<std::string> dirs;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string path(exe, static_cast<std::size_t>(n));
+        const auto slash = path.rfind('/');
+        if (slash != std::string::npos) dirs.push_back(path.substr(0, slash) + "/../share/torvel/fonts");
+    }
+    dirs.emplace_back(TORVEL_FONT_DIR);
+    return dirs;
+}
+
+}  // namespace
+
 std::string find_font_file(std::string_view file_name) {
     std::string here = resolve_path(file_name);
     if (file_exists(here)) return here;
     const char* env = std::getenv("TORVEL_FONTS");
-    const std::string dir = env && *env ? env : TORVEL_FONT_DIR;
-    if (!dir.empty()) {
+    const std::vector<std::string> dirs =
+        env && *env ? std::vector<std::string>{env} : installed_font_dirs();
+    for (const std::string& dir : dirs) {
+        if (dir.empty()) continue;
         std::string there = resolve_path(dir + "/" + std::string(file_name));
         if (file_exists(there)) return there;
     }
