@@ -141,6 +141,7 @@ median() {  # NAME FIELD(2=seconds, 3=kB)
 peak() {  # NAME: the largest max RSS of all runs, kB
     awk -v k="$1" '$1 == k && $3 > m { m = $3 } END { print m + 0 }' "$work/samples"
 }
+fastest() { awk -v k="$1" '$1 == k && (m == "" || $2 < m) { m = $2 } END { print m + 0 }' "$work/samples"; }
 count() { awk -v k="$1" '$1 == k { c++ } END { print c + 0 }' "$work/samples"; }
 verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
 
@@ -150,12 +151,13 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
     echo "Load average (1, 5, 15 min): $load_start at the start, $load_end at the end"
     echo "Tor-Vel $("$torvel" --version | awk '{ print $2 }') options: $torvel_options; enscript $enscript_options"
     echo
-    printf '%-8s %-34s %5s %10s %12s\n' "lines" "measurement" "runs" "median s" "peak RSS kB"
+    printf '%-8s %-34s %5s %10s %8s %12s\n' "lines" "measurement" "runs" "median s" "min s" "peak RSS kB"
     for n in $sizes; do
         for m in "tv_prn:Tor-Vel to a file (ESC/P)" "gs_prn:enscript + gs -sDEVICE=epson" \
                  "tv_pdf:Tor-Vel to pdf: preview" "ps2pdf:enscript | ps2pdf"; do
             key=${m%%:*}_$n
-            printf '%-8s %-34s %5s %10.3f %12s\n' "$n" "${m#*:}" "$(count "$key")" "$(median "$key" 2)" "$(peak "$key")"
+            printf '%-8s %-34s %5s %10.3f %8.3f %12s\n' "$n" "${m#*:}" "$(count "$key")" "$(median "$key" 2)" \
+                "$(fastest "$key")" "$(peak "$key")"
         done
     done
     echo

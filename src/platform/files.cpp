@@ -323,8 +323,9 @@ std::string current_directory() {
 namespace {
 
 // The folders of fonts installed with the program: beside the executable
-// (bin/../share/torvel/fonts, so an installed tree can be moved), then the
-// folder it was configured to be installed to.
+// (bin/../share/torvel/fonts, so an installed tree can be moved, and fonts/
+// of the build folder), then the folder it was configured to be installed
+// to.
 std::vector<std::string> installed_font_dirs() {
     std::vector<std::string> dirs;
     char exe[4096];
@@ -332,7 +333,10 @@ std::vector<std::string> installed_font_dirs() {
     if (n > 0) {
         std::string path(exe, static_cast<std::size_t>(n));
         const auto slash = path.rfind('/');
-        if (slash != std::string::npos) dirs.push_back(path.substr(0, slash) + "/../share/torvel/fonts");
+        if (slash != std::string::npos) {
+            dirs.push_back(path.substr(0, slash) + "/../share/torvel/fonts");
+            dirs.push_back(path.substr(0, slash) + "/fonts");
+        }
     }
     dirs.emplace_back(TORVEL_FONT_DIR);
     return dirs;

@@ -3,6 +3,7 @@
 // call per byte.
 #include "platform/printer_port.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -108,6 +109,25 @@ std::uint8_t send_printer_byte(std::uint8_t byte) {
     if (p.queued == queue_size && !drain(p)) return printer_not_responding;
     p.queue[p.queued++] = byte;
     return p.status;
+}
+
+std::size_t send_printer_bytes(const std::uint8_t* data, std::size_t n) {
+    Port& p = port();
+    std::size_t sent = 0;
+    while (sent < n) {
+        if (p.queued == queue_size || p.stalled || p.job != JobState::open) {
+            // The slow path settles starting, draining and refusals exactly
+            // as a single byte would.
+            if (send_printer_byte(data[sent]) == printer_not_responding) return sent;
+            ++sent;
+            continue;
+        }
+        const std::size_t room = std::min(queue_size - p.queued, n - sent);
+        std::memcpy(p.queue.data() + p.queued, data + sent, room);
+        p.queued += room;
+        sent += room;
+    }
+    return sent;
 }
 
 std::uint8_t printer_flush() {

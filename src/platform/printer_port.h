@@ -48,6 +48,10 @@ PrinterSink* printer_sink();
 void printer_begin_job();
 // Sends one byte; returns the status byte.
 std::uint8_t send_printer_byte(std::uint8_t byte);
+// Sends bytes as send_printer_byte would, one after another, without a
+// call per byte; returns how many were taken. Fewer than `n` means the byte
+// at that index was answered with "not responding" and was not taken.
+std::size_t send_printer_bytes(const std::uint8_t* data, std::size_t n);
 // Hands every queued byte over; returns the status (1 when some stay
 // queued because the printer does not respond).
 std::uint8_t printer_flush();

@@ -1,69 +1,173 @@
-// The preview as the printer: the stream drawn on sheets, into a PDF file
-// or a folder of PNG files.
-#include <exception>
+// The preview as the printer: the stream goes to the renderer,
+// torvel-render, which draws it on sheets into a PDF file or a folder of
+// PNG files. Drawing in a process of its own keeps the graphics libraries
+// out of the program (they cost more to load than a whole listing costs to
+// print) and lets the sheets be drawn while the next pages are composed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/printer_port.h"
+#include "platform/printer_write.h"
 #include "platform/program_error.h"
-#include "preview/preview.h"
 #include "startup/settings.h"
+
+extern char** environ;
 
 namespace tv {
 
 namespace {
 
-struct PreviewSink : PrinterSink {
-    preview::Format format;
-    std::string path;
-    std::unique_ptr<preview::Job> job;
+// The renderer beside the running program (the build folder, or the bin
+// folder of an installed tree), else where it was configured to be
+// installed.
+std::string renderer_path() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string path(exe, static_cast<std::size_t>(n));
+        path = path.substr(0, path.rfind('/') + 1) + "torvel-render";
+        if (::access(path.c_str(), X_OK) == 0) return path;
+    }
+    return std::string(TORVEL_BIN_DIR) + "/torvel-render";
+}
 
-    PreviewSink(preview::Format f, std::string p) : format(f), path(std::move(p)) {}
+std::string inches(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+struct PreviewSink : PrinterSink {
+    bool png;
+    std::string path;
+    int input = -1;   // the renderer's standard input
+    int output = -1;  // its standard output and error, read at the end
+    pid_t child = -1;
+
+    PreviewSink(bool png_, std::string path_) : png(png_), path(std::move(path_)) {}
+    ~PreviewSink() override { stop(); }
+
+    // Closes the renderer's input and collects it: its wait status and
+    // everything it said.
+    int stop(std::string* said = nullptr) {
+        if (input >= 0) ::close(input);
+        input = -1;
+        int status = -1;
+        if (child > 0) {
+            pid_t got;
+            do got = ::waitpid(child, &status, 0);
+            while (got < 0 && errno == EINTR);
+            if (got < 0) status = -1;
+        }
+        child = -1;
+        if (output >= 0) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::read(output, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+                if (said && n > 0) said->append(buffer, static_cast<std::size_t>(n));
+            ::close(output);
+        }
+        output = -1;
+        return status;
+    }
+
+    // What the renderer said, as one line, without its name in front.
+    static std::string line_of(std::string said) {
+        while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
+        const std::string prefix = "torvel-render: ";
+        if (said.rfind(prefix, 0) == 0) said.erase(0, prefix.size());
+        return said;
+    }
+
+    // Turns a renderer that ended badly into the program's error: an
+    // output that could not be created is a disk problem (70), anything
+    // else a device error (57).
+    [[noreturn]] void fail(int status, const std::string& said) {
+        const bool create = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        const std::string line = line_of(said);
+        throw ProgramError(create ? 70 : 57, 0,
+                           line.empty() ? "the preview renderer failed" : line);
+    }
 
     bool begin_job() override {
-        job.reset();
-        preview::Paper paper;  // a width never set keeps the default sheet
-        if (const double w = numeric_value(settings.paper_width); w > 0) paper.width_in = w;
-        paper.height_in = numeric_value(settings.paper_height);
-        try {
-            job = preview::start(format, path, paper);
-        } catch (const std::exception& e) {
-            // The preview file or folder cannot be made: a disk problem,
-            // not a printer that might come back.
-            throw ProgramError(70, 0, e.what());
+        stop();
+        ::signal(SIGPIPE, SIG_IGN);  // a renderer that quits shows as EPIPE
+        const double w = numeric_value(settings.paper_width);
+        const double h = numeric_value(settings.paper_height);
+        const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
+        const std::string program = renderer_path();
+        int in[2], out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return false;
+        if (::pipe2(out, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return false;
         }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+        const char* argv[] = {"torvel-render", "-",          path.c_str(), "--paper",
+                              paper.c_str(),   png ? "--png" : "--pdf", nullptr};
+        const int err = ::posix_spawn(&child, program.c_str(), &actions, &attr,
+                                      const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+        ::close(in[0]);
+        ::close(out[1]);
+        input = in[1];
+        output = out[0];
+        if (err != 0) {
+            child = -1;
+            stop();
+            throw ProgramError(53, 0, "cannot start " + program);
+        }
+        ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) | O_NONBLOCK);
         return true;
     }
 
     std::size_t write(const std::uint8_t* data, std::size_t n) override {
-        if (!job) return 0;
-        try {
-            preview::feed(*job, data, n);
-        } catch (const std::exception& e) {
-            throw ProgramError(57, 0, e.what());
+        if (input < 0) return 0;
+        const std::size_t taken = write_with_stall(input, data, n, 60000);
+        if (taken < n) {
+            // The renderer ended early: it says why.
+            std::string said;
+            const int status = stop(&said);
+            fail(status, said);
         }
-        return n;
+        return taken;
     }
 
     std::string end_job() override {
-        if (!job) return {};
-        std::string line;
-        try {
-            line = preview::finish(*job);
-        } catch (const std::exception& e) {
-            job.reset();
-            throw ProgramError(57, 0, e.what());
-        }
-        job.reset();
-        return line;
+        if (child < 0) return {};
+        std::string said;
+        const int status = stop(&said);
+        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(status, said);
+        return line_of(said);
     }
 
-    void abandon_job() override { job.reset(); }
+    void abandon_job() override { stop(); }
 };
 
 }  // namespace
 
 std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path) {
-    return std::make_unique<PreviewSink>(png ? preview::Format::png : preview::Format::pdf,
-                                         std::move(path));
+    return std::make_unique<PreviewSink>(png, std::move(path));
 }
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,19 +17,30 @@
 
 namespace {
 
-constexpr const char* usage_line = "Usage: torvel-render STREAM OUT.pdf|FOLDER [--paper WxH]\n";
+constexpr const char* usage_line =
+    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet; any other OUT is a folder that gets\n"
     "one PNG file per sheet (SHEET001.PNG, ...).\n"
     "  --paper WxH  sheet width and height in inches (default 8.5x11;\n"
     "               a height of 0 means 11)\n"
-    "  --help       shows this text\n";
+    "  --pdf, --png force the kind of output whatever OUT is called\n"
+    "  -            as STREAM reads the stream from standard input\n"
+    "  --help       shows this text\n"
+    "Exit status: 0 drawn, 1 failed, 2 wrong usage, 3 the output could not\n"
+    "be created.\n";
 
 struct Options {
     std::string stream;
     std::string out;
     tv::preview::Paper paper;
+    int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
+};
+
+// The output could not be created (exit status 3).
+struct CreateError {
+    std::string message;
 };
 
 struct UsageError {
@@ -73,6 +85,10 @@ Options parse(int argc, char** argv) {
             o.paper = parse_paper(argv[++i]);
         } else if (arg.rfind("--paper=", 0) == 0) {
             o.paper = parse_paper(arg.substr(8));
+        } else if (arg == "--pdf") {
+            o.format = 'p';
+        } else if (arg == "--png") {
+            o.format = 'n';
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg};
         } else {
@@ -86,15 +102,25 @@ Options parse(int argc, char** argv) {
 }
 
 std::string render(const Options& o) {
-    std::FILE* in = std::fopen(o.stream.c_str(), "rb");
+    const bool from_stdin = o.stream == "-";
+    std::FILE* in = from_stdin ? stdin : std::fopen(o.stream.c_str(), "rb");
     if (!in) throw std::runtime_error("Cannot open " + o.stream + ": " + std::strerror(errno));
     struct Closer {
         std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{in};
+        bool mine;
+        ~Closer() {
+            if (mine) std::fclose(f);
+        }
+    } closer{in, !from_stdin};
 
-    const auto format = ends_with_pdf(o.out) ? tv::preview::Format::pdf : tv::preview::Format::png;
-    auto job = tv::preview::start(format, o.out, o.paper);
+    const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
+    std::unique_ptr<tv::preview::Job> job;
+    try {
+        job = tv::preview::start(pdf ? tv::preview::Format::pdf : tv::preview::Format::png, o.out,
+                                 o.paper);
+    } catch (const std::exception& e) {
+        throw CreateError{e.what()};
+    }
     std::vector<std::uint8_t> buffer(1 << 16);
     for (;;) {
         const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
@@ -124,6 +150,9 @@ int main(int argc, char** argv) {
     try {
         std::puts(render(options).c_str());
         return 0;
+    } catch (const CreateError& e) {
+        std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());
+        return 3;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
         return 1;

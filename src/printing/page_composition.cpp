@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/screen.h"
 #include "printing/font_file.h"
@@ -20,6 +21,8 @@ constexpr int max_passes = 16;
 // Pass strings built in this job, by character code; an empty vector is a
 // character not built yet. Always kept: it never changes what is printed.
 std::array<std::vector<std::string>, 256> letter_cache;
+// Whether pass p of a built character strikes any dot, bit p - 1.
+std::array<std::uint32_t, 256> letter_inked;
 std::vector<std::uint8_t> letter_dots;
 
 std::string line_spacing_command(int n) {
@@ -101,8 +104,14 @@ void compute_job_geometry() {
 }
 
 const std::vector<std::string>& pass_strings(int code) {
-    std::vector<std::string>& entry = letter_cache[static_cast<std::size_t>(code & 0xFF)];
-    if (entry.empty()) build_passes(code & 0xFF, entry);
+    const std::size_t c = static_cast<std::size_t>(code & 0xFF);
+    std::vector<std::string>& entry = letter_cache[c];
+    if (entry.empty()) {
+        build_passes(static_cast<int>(c), entry);
+        letter_inked[c] = 0;
+        for (std::size_t p = 0; p < entry.size(); ++p)
+            if (entry[p].find_first_not_of('\0') != std::string::npos) letter_inked[c] |= 1u << p;
+    }
     return entry;
 }
 
@@ -129,16 +138,25 @@ bool print_position(const std::vector<std::string>& lines, int position,
     // none so the count always matches the data.
     const int blank = std::max(job.blank_columns, 0);
     const int data_length = blank + job.lines * (job.letter_height + job.line_spacing);
-    std::string graphics;
+    const bool double_strike = settings.double_strike == "Y";
+    const std::size_t letter = static_cast<std::size_t>(job.letter_height);
+    const std::size_t pitch = letter + static_cast<std::size_t>(job.line_spacing);
+    // Kept between calls: a pass's line is written into it anew each time.
+    static std::string graphics;
     for (int p = 1; p <= job.passes; ++p) {
         const int feed = pass_feed(p);
         send_to_printer(line_spacing_command(feed));
 
-        graphics.assign({esc, 'L', static_cast<char>(data_length & 0xFF),
-                         static_cast<char>((data_length >> 8) & 0xFF)});
-        graphics.append(static_cast<std::size_t>(blank), '\0');
+        // ESC L, the count, the blank columns and the line slots, all zero
+        // until the letters are copied in; the slot pitch's spacing stays 0.
+        graphics.assign(4 + static_cast<std::size_t>(data_length), '\0');
+        graphics[0] = esc;
+        graphics[1] = 'L';
+        graphics[2] = static_cast<char>(data_length & 0xFF);
+        graphics[3] = static_cast<char>((data_length >> 8) & 0xFF);
+        char* out = graphics.data() + 4 + blank;
         bool any_dot = false;
-        for (int slot = job.lines; slot >= 1; --slot) {
+        for (int slot = job.lines; slot >= 1; --slot, out += pitch) {
             int code = ' ';
             if (slot <= static_cast<int>(lines.size())) {
                 const std::string& line = lines[static_cast<std::size_t>(slot - 1)];
@@ -148,13 +166,16 @@ bool print_position(const std::vector<std::string>& lines, int position,
             if (settings.strip_high_bit && code > 127) code -= 128;
             if (progress) progress(slot, position, code);
             const std::string& pass = pass_strings(code)[static_cast<std::size_t>(p - 1)];
-            if (!any_dot && pass.find_first_not_of('\0') != std::string::npos) any_dot = true;
-            graphics += pass;
-            graphics.append(static_cast<std::size_t>(job.line_spacing), '\0');
+            if (letter_inked[static_cast<std::size_t>(code)] & (1u << (p - 1))) {
+                std::memcpy(out, pass.data(), letter);
+                any_dot = true;
+            }
         }
         if (!any_dot) graphics.clear();
-        if (settings.double_strike == "Y") send_to_printer(graphics + "\r");
-        send_to_printer(graphics + "\r\n");
+        graphics += '\r';
+        if (double_strike) send_to_printer(graphics);
+        graphics += '\n';
+        send_to_printer(graphics);
         paper_position += feed;
         hide_cursor();
         if (after_pass && !after_pass()) return false;

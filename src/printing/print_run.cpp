@@ -23,6 +23,8 @@ namespace {
 
 int page_number = 0;
 bool stop_requested = false;
+bool flushed_in_job = false;
+std::int64_t last_flush_ms = 0;
 
 void close_print_file() { close_text(print_file_reader); }
 
@@ -61,10 +63,17 @@ bool interrupted() {
     return k == key::esc;
 }
 
-// After each pass the queued bytes go out, so the printer keeps pace with
-// the progress on the screen, and a key may pause the job.
+// After a pass the queued bytes go out when the screen could have changed
+// since they last did (about 30 times a second), so a real printer keeps
+// pace with the progress on the screen without a write per pass to a fast
+// destination; then a key may pause the job.
 bool after_pass() {
-    flush_printer();
+    const std::int64_t now = backend().now_ms();
+    if (!flushed_in_job || now - last_flush_ms >= 33 || now < last_flush_ms) {
+        flush_printer();
+        flushed_in_job = true;
+        last_flush_ms = now;
+    }
     hide_cursor();
     if (poll_key() != 0 && interrupted()) {
         stop_requested = true;
@@ -108,6 +117,7 @@ PrintResult run_job() {
     empty_letter_cache();
     register_closers();
     stop_requested = false;
+    flushed_in_job = false;
 
     close_print_file();
     const int err = open_text(print_file_reader, settings.print_file);
@@ -162,13 +172,15 @@ PrintResult run_job() {
             continue;
         }
         show_page_text();
+        // Without a terminal nobody sees the progress; it is not drawn.
+        const ProgressHook progress = backend().interactive() ? show_progress : nullptr;
         backend().note("Printing page " + std::to_string(page_number));
         send_to_printer(std::string{esc, 'U', 1});
         send_to_printer(std::string{esc, 'O'});
         move_to_left_margin();
         bool go_on = true;
         for (int i = 1; go_on && i <= page.longest; ++i)
-            go_on = print_position(page.lines, i, show_progress, after_pass);
+            go_on = print_position(page.lines, i, progress, after_pass);
         advance_to_next_page();
         if (!go_on) break;
         clear_screen(settings.menu_color);

@@ -151,9 +151,11 @@ std::string convert_notation(std::string_view text) {
 }
 
 void send_to_printer(std::string_view bytes) {
-    for (const char c : bytes) {
-        while (send_printer_byte(static_cast<std::uint8_t>(c)) == printer_not_responding)
-            not_responding_dialogue();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        done += send_printer_bytes(data + done, bytes.size() - done);
+        if (done < bytes.size()) not_responding_dialogue();  // then the same byte again
     }
 }
 
