@@ -231,8 +231,9 @@ bool read_line(TextReader& r, std::string& line) {
     while (fill(r)) {
         const char* start = r.buffer.data() + r.pos;
         const std::size_t avail = r.len - r.pos;
-        std::size_t n = 0;
-        while (n < avail && start[n] != '\n' && start[n] != ctrl_z) ++n;
+        const void* newline = std::memchr(start, '\n', avail);
+        std::size_t n = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : avail;
+        if (const void* z = std::memchr(start, ctrl_z, n)) n = static_cast<std::size_t>(static_cast<const char*>(z) - start);
         // One more than the longest line, for a CR that a LF may follow.
         if (line.size() + n > max_line_length + 1) throw ProgramError(14);
         line.append(start, n);

@@ -5,6 +5,8 @@
 // snow-safe writer stops at a character 0.
 #include "platform/screen.h"
 
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "startup/settings.h"
 
@@ -42,12 +44,12 @@ int linear_index(int row, int col) { return (row - 1) * screen_cols + (col - 1);
 // Stores every byte, code 0 included. Cells before the first or past the
 // last cell of the screen are skipped, never written.
 void fast_writer(std::string_view text, int row, int col, std::uint8_t attr) {
-    int index = linear_index(row, col);
-    for (unsigned char ch : text) {
-        if (index >= cell_count) return;
-        if (index >= 0) cell_at(index) = Cell{ch, attr};
-        ++index;
-    }
+    const long first = linear_index(row, col);
+    const long skip = first < 0 ? -first : 0;  // cells before the screen
+    const long end = std::min<long>(first + static_cast<long>(text.size()), cell_count);
+    Cell* cells = &screen.cells[0][0];
+    for (long index = first + skip; index < end; ++index)
+        cells[index] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(index - first)]), attr};
 }
 
 // As the fast writer, but a character 0 ends the text.

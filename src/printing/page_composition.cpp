@@ -143,6 +143,21 @@ bool print_position(const std::vector<std::string>& lines, int position,
     const std::size_t pitch = letter + static_cast<std::size_t>(job.line_spacing);
     // Kept between calls: a pass's line is written into it anew each time.
     static std::string graphics;
+    // The character of every line slot at this position, last slot first,
+    // its letter built.
+    static std::vector<std::uint8_t> codes;
+    codes.assign(static_cast<std::size_t>(job.lines), ' ');
+    const bool strip = settings.strip_high_bit;
+    const int filled = std::min(job.lines, static_cast<int>(lines.size()));
+    for (int slot = 1; slot <= filled; ++slot) {
+        const std::string& line = lines[static_cast<std::size_t>(slot - 1)];
+        if (position > static_cast<int>(line.size())) continue;
+        std::uint8_t code = static_cast<std::uint8_t>(line[static_cast<std::size_t>(position - 1)]);
+        if (strip && code > 127) code = static_cast<std::uint8_t>(code - 128);
+        codes[static_cast<std::size_t>(job.lines - slot)] = code;
+    }
+    for (const std::uint8_t code : codes)
+        if (letter_cache[code].empty()) pass_strings(code);
     for (int p = 1; p <= job.passes; ++p) {
         const int feed = pass_feed(p);
         send_to_printer(line_spacing_command(feed));
@@ -156,18 +171,12 @@ bool print_position(const std::vector<std::string>& lines, int position,
         graphics[3] = static_cast<char>((data_length >> 8) & 0xFF);
         char* out = graphics.data() + 4 + blank;
         bool any_dot = false;
+        const std::uint32_t pass_bit = 1u << (p - 1);
         for (int slot = job.lines; slot >= 1; --slot, out += pitch) {
-            int code = ' ';
-            if (slot <= static_cast<int>(lines.size())) {
-                const std::string& line = lines[static_cast<std::size_t>(slot - 1)];
-                if (position <= static_cast<int>(line.size()))
-                    code = static_cast<unsigned char>(line[static_cast<std::size_t>(position - 1)]);
-            }
-            if (settings.strip_high_bit && code > 127) code -= 128;
+            const std::uint8_t code = codes[static_cast<std::size_t>(job.lines - slot)];
             if (progress) progress(slot, position, code);
-            const std::string& pass = pass_strings(code)[static_cast<std::size_t>(p - 1)];
-            if (letter_inked[static_cast<std::size_t>(code)] & (1u << (p - 1))) {
-                std::memcpy(out, pass.data(), letter);
+            if (letter_inked[code] & pass_bit) {
+                std::memcpy(out, letter_cache[code][static_cast<std::size_t>(p - 1)].data(), letter);
                 any_dot = true;
             }
         }
