@@ -26,12 +26,9 @@ torvel=$build/torvel
 results=$bench/results.txt
 
 # Tor-Vel's job: the NORMAL font, 14-inch paper (132 letters of 1/12 inch
-# plus the left margin do not fit on 11 inches), and 61 lines per page so
-# that the listing's form feeds, not the line count, end each page: with
-# 60 lines per page the 60th line fills a page and the form feed line
-# after it finds that page full, which costs a blank sheet per page. 61
-# lines need the top margin lowered from .5 to .25 inch.
-torvel_options="/PH=14 /TM=.25 /LPP=61"
+# plus the left margin do not fit on 11 inches), the other settings as
+# they come (60 lines a page, like the listing's pages).
+torvel_options="/PH=14"
 # enscript's job: landscape Letter, no header, Courier 7.
 enscript_options="-q -r -B -M Letter -f Courier7"
 
@@ -94,7 +91,7 @@ round() {  # SIZE LISTING
     grep -q 'written to' "$work/torvel.log" || { say "Tor-Vel to a file failed:"; cat "$work/torvel.log" >&2; exit 1; }
     sheets_prn=$(grep -c '^Printing page' "$work/torvel.log" || true)
     size_prn=$(stat -c %s "$work/out.prn")
-    rm -f "$work/out.prn"
+    mv "$work/out.prn" "$work/stream.prn"  # kept for the renderer's memory
 
     torvel_to "tv_pdf_$n" "pdf:$work/out.pdf" "$txt"
     grep -q 'sheets written' "$work/torvel.log" || { say "Tor-Vel to PDF failed:"; cat "$work/torvel.log" >&2; exit 1; }
@@ -114,6 +111,12 @@ round() {  # SIZE LISTING
     rm -f "$work/out.ps2pdf.pdf"
 }
 
+# The preview runs in a child process when torvel starts torvel-render.
+renderer=""
+if [ -x "$build/torvel-render" ] && grep -q 'torvel-render' "$torvel"; then
+    renderer=$build/torvel-render
+fi
+
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 : >"$samples"
 declare -A info
@@ -129,6 +132,15 @@ for n in $sizes; do
         say "  round $r of $runs"
         round "$n" "$txt"
     done
+    # When the preview is drawn by torvel-render in a process of its own,
+    # /usr/bin/time reports the larger of the two processes, not their sum:
+    # the renderer's own peak is measured on the same stream.
+    if [ -n "$renderer" ]; then
+        measure "render_$n" "$renderer" "$work/stream.prn" "$work/out.render.pdf" --paper 8.5x14 --pdf \
+            >/dev/null 2>&1
+        rm -f "$work/out.render.pdf"
+    fi
+    rm -f "$work/stream.prn"
     info[$n]="Tor-Vel: $sheets_prn pages to the printer ($size_prn bytes), $sheets_pdf PDF sheets ($size_pdf bytes); enscript: $pages_ps pages, epson stream $size_gs_prn bytes, PDF $size_ps2pdf bytes"
 done
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -159,22 +171,27 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
             printf '%-8s %-34s %5s %10.3f %8.3f %12s\n' "$n" "${m#*:}" "$(count "$key")" "$(median "$key" 2)" \
                 "$(fastest "$key")" "$(peak "$key")"
         done
+        if [ -n "$renderer" ]; then
+            printf '%-8s %-34s %5s %10s %8s %12s\n' "$n" "torvel-render alone, same stream" "1" "-" "-" \
+                "$(peak "render_$n")"
+        fi
     done
     echo
     for n in $sizes; do echo "$n lines: ${info[$n]}"; done
     echo
     echo "Targets"
-    printf '%-62s %10s %8s %s\n' "target" "measured" "goal" "verdict"
+    printf '%-72s %10s %8s %s\n' "target" "measured" "goal" "verdict"
     for n in $sizes; do
         r=$(awk -v a="$(median "gs_prn_$n" 2)" -v b="$(median "tv_prn_$n" 2)" 'BEGIN { printf "%.2f", a / b }')
-        printf '%-62s %9sx %7sx %s\n' "ESC/P, $n lines: enscript+gs time / Tor-Vel time" "$r" "10" \
+        printf '%-72s %9sx %7sx %s\n' "ESC/P, $n lines: enscript+gs time / Tor-Vel time" "$r" "10" \
             "$(verdict "$(awk -v r="$r" 'BEGIN { print (r >= 10) }')")"
     done
     for n in $sizes; do
         r=$(awk -v a="$(median "ps2pdf_$n" 2)" -v b="$(median "tv_pdf_$n" 2)" 'BEGIN { printf "%.2f", a / b }')
-        printf '%-62s %9sx %7sx %s\n' "PDF, $n lines: enscript|ps2pdf time / Tor-Vel time" "$r" "1" \
+        printf '%-72s %9sx %7sx %s\n' "PDF, $n lines: enscript|ps2pdf time / Tor-Vel time" "$r" "1" \
             "$(verdict "$(awk -v r="$r" 'BEGIN { print (r >= 1) }')")"
     done
+    # shellcheck disable=SC2086
     set -- $sizes
     small=$1
     large=${!#}
@@ -182,8 +199,14 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
         for d in prn:"to a file" pdf:"to PDF"; do
             a=$(peak "tv_${d%%:*}_$small")
             b=$(peak "tv_${d%%:*}_$large")
+            if [ "${d%%:*}" = pdf ] && [ -n "$renderer" ]; then
+                # Both processes at their peaks at once: the sum bounds the job.
+                a=$(($(peak "tv_prn_$small") + $(peak "render_$small")))
+                b=$(($(peak "tv_prn_$large") + $(peak "render_$large")))
+                d="pdf:to PDF (torvel + torvel-render)"
+            fi
             r=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b / a }')
-            printf '%-62s %9sx %7s %s\n' "Peak memory ${d#*:}, $large / $small lines ($b / $a kB)" "$r" "<=1.10" \
+            printf '%-72s %9sx %7s %s\n' "Peak memory ${d#*:}, $large / $small lines ($b / $a kB)" "$r" "<=1.10" \
                 "$(verdict "$(awk -v r="$r" 'BEGIN { print (r <= 1.10) }')")"
         done
     fi

@@ -13,10 +13,11 @@ void empty_page_buffer() {
     page.lines.assign(page_buffer_slots, std::string());
     page.held_over.clear();
     page.has_held_over = false;
+    page.ended_by_count = false;
     page.longest = 1;
 }
 
-void read_page(int lines_per_page) {
+int read_page(int lines_per_page) {
     const std::size_t capacity = static_cast<std::size_t>(std::clamp(lines_per_page, 1, page_buffer_slots));
     page.lines.resize(page_buffer_slots);
     std::size_t slot = 0;  // next slot, 0-based
@@ -31,16 +32,29 @@ void read_page(int lines_per_page) {
     std::string line;
     while (slot < capacity && read_line(print_file_reader, line)) {
         if (!line.empty() && line[0] == form_feed) {
-            page.held_over = std::move(line);
-            page.has_held_over = true;
-            break;
+            // A form feed right after a page that the line count filled
+            // opens this page: that page has ended already, and an empty
+            // sheet between them would only waste paper.
+            if (slot == 0 && page.ended_by_count) {
+                line.erase(0, 1);
+                page.ended_by_count = false;
+                // A lone form feed that ends the file opens nothing.
+                if (line.empty() && at_end(print_file_reader)) break;
+            } else {
+                page.held_over = std::move(line);
+                page.has_held_over = true;
+                break;
+            }
         }
         page.longest = std::max<int>(page.longest, static_cast<int>(line.size()));
         const bool ends_page = line.find(form_feed) != std::string::npos;
         page.lines[slot++] = std::move(line);
         if (ends_page) break;
     }
+    page.ended_by_count = slot == capacity && !page.has_held_over;
+    const int read = static_cast<int>(slot);
     for (; slot < page.lines.size(); ++slot) page.lines[slot].clear();
+    return read;
 }
 
 bool print_file_done() {

@@ -151,11 +151,14 @@ PrintResult run_job() {
 
     const double start_page = numeric_value(settings.start_page);
     for (;;) {
+        int filled = 0;
         try {
-            read_page(job.lines);
+            filled = read_page(job.lines);
         } catch (const std::bad_alloc&) {
             throw ProgramError(14);
         }
+        // Only a lone form feed after a full last page reads as nothing.
+        if (filled == 0 && !page.has_held_over && print_file_done()) break;
         ++page_number;
         if (page_number < start_page) {
             clear_screen(settings.background_color);
@@ -171,9 +174,11 @@ PrintResult run_job() {
             }
             continue;
         }
-        show_page_text();
-        // Without a terminal nobody sees the progress; it is not drawn.
-        const ProgressHook progress = backend().interactive() ? show_progress : nullptr;
+        // Without a terminal nobody sees the page or the progress: neither
+        // is drawn.
+        const bool shown = backend().interactive();
+        if (shown) show_page_text();
+        const ProgressHook progress = shown ? show_progress : nullptr;
         backend().note("Printing page " + std::to_string(page_number));
         send_to_printer(std::string{esc, 'U', 1});
         send_to_printer(std::string{esc, 'O'});

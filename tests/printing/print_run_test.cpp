@@ -93,6 +93,9 @@ TEST_F(PrintRun, PagesByLineCountAndFormFeeds) {
         {"first line opens with a form feed", "\fA\r\n", {"1", "2"}},
         {"last line opens with a form feed and text", "A\r\n\fB", {"1", "2"}},
         {"LF line ends and Ctrl-Z", "A\nB\n\x1a" "C\n", {"1"}},
+        {"form feed right after a full page opens the next", lines(60) + "\fX\r\nY\r\n", {"1", "2"}},
+        {"lone form feed right after a full last page", lines(60) + "\f\r\n", {"1"}},
+        {"two form feeds after a full page: one blank sheet", lines(60) + "\f\r\n\fZ\r\n", {"1", "2", "3"}},
     };
     for (const auto& c : cases) {
         SetUp();
