@@ -23,6 +23,13 @@ constexpr int max_passes = 16;
 std::array<std::vector<std::string>, 256> letter_cache;
 // Whether pass p of a built character strikes any dot, bit p - 1.
 std::array<std::uint32_t, 256> letter_inked;
+// The same pass strings, each padded with zeros to a multiple of 16 bytes,
+// so that a graphics line is filled with whole 16-byte copies.
+std::array<std::vector<char>, 256> letter_padded;
+constexpr std::size_t chunk = 16;
+std::size_t padded_length() {
+    return (static_cast<std::size_t>(job.letter_height) + chunk - 1) / chunk * chunk;
+}
 std::vector<std::uint8_t> letter_dots;
 
 std::string line_spacing_command(int n) {
@@ -109,14 +116,19 @@ const std::vector<std::string>& pass_strings(int code) {
     if (entry.empty()) {
         build_passes(static_cast<int>(c), entry);
         letter_inked[c] = 0;
-        for (std::size_t p = 0; p < entry.size(); ++p)
+        const std::size_t padded = padded_length();
+        letter_padded[c].assign(entry.size() * padded, '\0');
+        for (std::size_t p = 0; p < entry.size(); ++p) {
             if (entry[p].find_first_not_of('\0') != std::string::npos) letter_inked[c] |= 1u << p;
+            std::copy(entry[p].begin(), entry[p].end(), letter_padded[c].begin() + static_cast<long>(p * padded));
+        }
     }
     return entry;
 }
 
 void empty_letter_cache() {
     for (auto& entry : letter_cache) std::vector<std::string>().swap(entry);
+    for (auto& entry : letter_padded) std::vector<char>().swap(entry);
 }
 
 int pass_feed(int pass) {
@@ -139,8 +151,8 @@ bool print_position(const std::vector<std::string>& lines, int position,
     const int blank = std::max(job.blank_columns, 0);
     const int data_length = blank + job.lines * (job.letter_height + job.line_spacing);
     const bool double_strike = settings.double_strike == "Y";
-    const std::size_t letter = static_cast<std::size_t>(job.letter_height);
-    const std::size_t pitch = letter + static_cast<std::size_t>(job.line_spacing);
+    const std::size_t pitch = static_cast<std::size_t>(job.letter_height + job.line_spacing);
+    const std::size_t padded = padded_length();
     // Kept between calls: a pass's line is written into it anew each time.
     static std::string graphics;
     // The character of every line slot at this position, last slot first,
@@ -164,7 +176,8 @@ bool print_position(const std::vector<std::string>& lines, int position,
 
         // ESC L, the count, the blank columns and the line slots, all zero
         // until the letters are copied in; the slot pitch's spacing stays 0.
-        graphics.assign(4 + static_cast<std::size_t>(data_length), '\0');
+        // With room behind the last slot for the padding of its copy.
+        graphics.assign(4 + static_cast<std::size_t>(data_length) + padded, '\0');
         graphics[0] = esc;
         graphics[1] = 'L';
         graphics[2] = static_cast<char>(data_length & 0xFF);
@@ -176,10 +189,14 @@ bool print_position(const std::vector<std::string>& lines, int position,
             const std::uint8_t code = codes[static_cast<std::size_t>(job.lines - slot)];
             if (progress) progress(slot, position, code);
             if (letter_inked[code] & pass_bit) {
-                std::memcpy(out, letter_cache[code][static_cast<std::size_t>(p - 1)].data(), letter);
+                // Whole chunks: the padding's zeros land on the spacing and
+                // on slots further on, which are written after this one.
+                const char* from = letter_padded[code].data() + static_cast<std::size_t>(p - 1) * padded;
+                for (std::size_t k = 0; k < padded; k += chunk) std::memcpy(out + k, from + k, chunk);
                 any_dot = true;
             }
         }
+        graphics.resize(4 + static_cast<std::size_t>(data_length));
         if (!any_dot) graphics.clear();
         graphics += '\r';
         if (double_strike) send_to_printer(graphics);
