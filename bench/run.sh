@@ -60,9 +60,13 @@ mkdir -p "$work/scratch"
 
 # --- measuring ------------------------------------------------------------
 # measure NAME COMMAND...: runs the command once and appends "NAME seconds
-# maxrss_kB" to $samples. Wall time from bash's clock; peak resident memory
-# from /usr/bin/time (for a shell pipeline, that of its largest process).
+# maxrss_kB" to $samples. Wall time from bash's clock, less the time that
+# starting the measuring wrapper itself takes (`overhead`, measured below
+# as the same wrapper around `env -C DIR true`, so that both programs are
+# charged only for their own work); peak resident memory from
+# /usr/bin/time (for a shell pipeline, that of its largest process).
 samples=$work/samples
+overhead=0
 measure() {
     local name=$1
     shift
@@ -70,7 +74,7 @@ measure() {
     t0=$EPOCHREALTIME
     /usr/bin/time -f %M -o "$work/rss" "$@"
     t1=$EPOCHREALTIME
-    printf '%s %s %s\n' "$name" "$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')" \
+    printf '%s %s %s\n' "$name" "$(awk -v a="$t0" -v b="$t1" -v o="$overhead" 'BEGIN { printf "%.4f", b - a - o }')" \
         "$(tail -n 1 "$work/rss")" >>"$samples"
 }
 
@@ -119,6 +123,10 @@ fi
 
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 : >"$samples"
+mkdir -p "$work/scratch"
+for r in $(seq 21); do measure wrapper env -C "$work/scratch" true; done
+overhead=$(awk '$1 == "wrapper" { print $2 }' "$samples" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+say "The measuring wrapper takes $overhead s; it is taken off every time."
 declare -A info
 for n in $sizes; do
     txt=$work/listing-$n.txt
@@ -162,6 +170,7 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
     echo "CPU: $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)"
     echo "Load average (1, 5, 15 min): $load_start at the start, $load_end at the end"
     echo "Tor-Vel $("$torvel" --version | awk '{ print $2 }') options: $torvel_options; enscript $enscript_options"
+    echo "Times are net of the measuring wrapper (/usr/bin/time with env or sh: $overhead s, median of 21)."
     echo
     printf '%-8s %-34s %5s %10s %8s %12s\n' "lines" "measurement" "runs" "median s" "min s" "peak RSS kB"
     for n in $sizes; do

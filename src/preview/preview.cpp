@@ -1,7 +1,12 @@
 #include "preview/preview.h"
 
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "preview/escp.h"
 #include "preview/sheet_writer.h"
@@ -11,9 +16,22 @@ namespace tv::preview {
 // The largest sheet side drawn, in inches; keeps a sheet's bitmap small.
 constexpr double largest_side_in = 50.0;
 
+// Sheets are drawn and written by a second thread while the stream is
+// read on: the hand-over holds at most one sheet, so memory stays that of
+// two sheets whatever the length of the stream.
+struct SheetHandOver {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Sheet> waiting;
+    bool closing = false;
+    std::exception_ptr failure;  // from writing a sheet
+};
+
 struct Job {
     Output output;
     Printer printer;
+    SheetHandOver hand_over;
+    std::thread writer;
     bool finished = false;
     bool failed = false;
     std::string line;
@@ -21,7 +39,60 @@ struct Job {
     Job() = default;
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
-    ~Job() { abandon_output(output); }
+    ~Job() {
+        stop_writer();
+        abandon_output(output);
+    }
+
+    // Ends the writer thread after the sheet it was given.
+    void stop_writer() {
+        if (!writer.joinable()) return;
+        {
+            std::lock_guard lock(hand_over.mutex);
+            hand_over.closing = true;
+        }
+        hand_over.changed.notify_all();
+        writer.join();
+    }
+
+    void write_sheets() {
+        for (;;) {
+            Sheet sheet;
+            {
+                std::unique_lock lock(hand_over.mutex);
+                hand_over.changed.wait(lock, [&] { return hand_over.waiting || hand_over.closing; });
+                if (!hand_over.waiting) return;
+                sheet = std::move(*hand_over.waiting);
+                hand_over.waiting.reset();
+            }
+            hand_over.changed.notify_all();
+            try {
+                write_sheet(output, sheet);
+            } catch (...) {
+                {
+                    std::lock_guard lock(hand_over.mutex);
+                    hand_over.failure = std::current_exception();
+                }
+                hand_over.changed.notify_all();
+                return;
+            }
+        }
+    }
+
+    // Hands a finished sheet to the writer, waiting while it holds one.
+    void hand_on(const Sheet& sheet) {
+        std::unique_lock lock(hand_over.mutex);
+        hand_over.changed.wait(lock, [&] { return !hand_over.waiting || hand_over.failure; });
+        if (hand_over.failure) std::rethrow_exception(hand_over.failure);
+        hand_over.waiting = sheet;
+        lock.unlock();
+        hand_over.changed.notify_all();
+    }
+
+    void rethrow_failure() {
+        std::lock_guard lock(hand_over.mutex);
+        if (hand_over.failure) std::rethrow_exception(hand_over.failure);
+    }
 };
 
 namespace {
@@ -48,16 +119,18 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) 
         throw std::runtime_error("Cannot draw sheets of " + inches(paper.width_in) + " by " +
                                  inches(paper.height_in) + " inches");
     std::unique_ptr<Job> job(new Job);
-    Output* out = &job->output;
+    Job* j = job.get();
     job->printer = make_printer(paper.width_in, paper.height_in,
-                                [out](const Sheet& sheet) { write_sheet(*out, sheet); });
+                                [j](const Sheet& sheet) { j->hand_on(sheet); });
     open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height);
+    job->writer = std::thread([j] { j->write_sheets(); });
     return job;
 }
 
 void feed(Job& job, const std::uint8_t* data, std::size_t n) {
     if (job.finished) throw std::logic_error("preview job fed after it finished");
     feed_printer(job.printer, data, n);
+    job.rethrow_failure();
 }
 
 std::string finish(Job& job) {
@@ -65,6 +138,8 @@ std::string finish(Job& job) {
     if (job.finished) return job.line;
     job.failed = true;  // until the output is complete
     const int sheets = finish_printer(job.printer);
+    job.stop_writer();
+    job.rethrow_failure();
     close_output(job.output);
     job.failed = false;
     job.finished = true;
