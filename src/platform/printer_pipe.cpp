@@ -1,8 +1,6 @@
 // A command as the printer: the bytes go to the standard input of
 // `/bin/sh -c command` (lpr, a filter, a file redirection).
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +8,6 @@
 
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
-
-extern char** environ;
 
 namespace tv {
 
@@ -29,31 +25,13 @@ struct PipeSink : PrinterSink {
     // Starts the command with its input on a pipe; its output goes to
     // /dev/null, because the screen belongs to the program.
     bool start() {
-        // A command that quits early must show as EPIPE, not end the program.
-        ::signal(SIGPIPE, SIG_IGN);
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawnattr_t attr;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawnattr_init(&attr);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        const int err = ::posix_spawn(&child, "/bin/sh", &actions, &attr,
-                                      const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
+        child = spawn_child("/bin/sh", argv, ends[0], -1, -1);
         ::close(ends[0]);
-        if (err != 0) {
+        if (child < 0) {
             ::close(ends[1]);
-            child = -1;
             return false;
         }
         fd = ends[1];

@@ -4,8 +4,6 @@
 // out of the program (they cost more to load than a whole listing costs to
 // print) and lets the sheets be drawn while the next pages are composed.
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,8 +15,6 @@
 #include "platform/printer_write.h"
 #include "platform/program_error.h"
 #include "startup/settings.h"
-
-extern char** environ;
 
 namespace tv {
 
@@ -98,7 +94,6 @@ struct PreviewSink : PrinterSink {
 
     bool begin_job() override {
         stop();
-        ::signal(SIGPIPE, SIG_IGN);  // a renderer that quits shows as EPIPE
         const double w = numeric_value(settings.paper_width);
         const double h = numeric_value(settings.paper_height);
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
@@ -110,30 +105,14 @@ struct PreviewSink : PrinterSink {
             ::close(in[1]);
             return false;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
         const char* argv[] = {"torvel-render", "-",          path.c_str(), "--paper",
                               paper.c_str(),   png ? "--png" : "--pdf", nullptr};
-        const int err = ::posix_spawn(&child, program.c_str(), &actions, &attr,
-                                      const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
+        child = spawn_child(program.c_str(), argv, in[0], out[1], out[1]);
         ::close(in[0]);
         ::close(out[1]);
         input = in[1];
         output = out[0];
-        if (err != 0) {
-            child = -1;
+        if (child < 0) {
             stop();
             throw ProgramError(53, 0, "cannot start " + program);
         }

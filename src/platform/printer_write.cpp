@@ -1,11 +1,17 @@
-// Writing a block to a printer device or a command's pipe that may stall.
+// Writing a block to a printer device or a command's pipe that may stall,
+// and starting the command that reads such a pipe.
 #include "platform/printer_write.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+
+extern char** environ;
 
 namespace tv {
 
@@ -35,6 +41,37 @@ std::size_t write_with_stall(int fd, const std::uint8_t* data, std::size_t n, in
         // POLLERR or POLLHUP: the next write reports the error itself.
     }
     return done;
+}
+
+}  // namespace tv
+
+namespace tv {
+
+int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd) {
+    ::signal(SIGPIPE, SIG_IGN);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    if (out_fd >= 0) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (err_fd >= 0) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+    else posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    const int err = ::posix_spawn(&child, program, &actions, &attr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        errno = err;
+        return -1;
+    }
+    return child;
 }
 
 }  // namespace tv

@@ -12,4 +12,11 @@ namespace tv {
 // it stopped short (ETIMEDOUT for a stall).
 std::size_t write_with_stall(int fd, const std::uint8_t* data, std::size_t n, int stall_ms);
 
+// Starts `program` with `argv` (ending in nullptr), its standard input,
+// output and error on the given descriptors (-1: /dev/null for output and
+// error) and SIGPIPE at its default, while this program ignores SIGPIPE so
+// that a child that quits shows as EPIPE. Returns the child's pid, or -1
+// with errno set.
+int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd);
+
 }  // namespace tv

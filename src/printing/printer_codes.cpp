@@ -1,6 +1,5 @@
 #include "printing/printer_codes.h"
 
-#include <cctype>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -24,13 +23,6 @@ constexpr std::string_view notation_table =
 
 // Keys of the Alt form, in order of their codes.
 constexpr std::string_view alt_keys = "QWERTYUIOPASDFGHJKLZXCVBNM1234567890-=";
-
-std::string trim(std::string_view t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = t.find_last_not_of(' ');
-    return std::string(t.substr(b, e - b + 1));
-}
 
 bool starts_with(const std::string& s, std::string_view prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -129,8 +121,7 @@ std::string convert_notation(std::string_view text) {
         const auto close = t.find('>', open + 1);
         if (close == std::string::npos) break;
         std::string name = t.substr(open + 1, close - open - 1);
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        name = trim(name);
+        name = trim_blanks(upper_case(name));
         if (!name.empty()) {
             if (const auto code = notation_code(name)) {
                 std::string bytes;

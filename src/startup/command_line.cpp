@@ -41,13 +41,6 @@ void apply_checked(std::string_view option, std::string& field, bool (*accepted)
     if (accepted(value)) store_fixed(field, shortest_decimal(value));
 }
 
-std::string trim(std::string_view t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = t.find_last_not_of(' ');
-    return std::string(t.substr(b, e - b + 1));
-}
-
 }  // namespace
 
 bool go_requested() { return has_option("/GO"); }
@@ -82,7 +75,7 @@ void parse_print_file_and_font() {
         return;
     }
     settings.print_file = std::string(head.substr(0, blank));
-    settings.default_font = trim(head.substr(blank));
+    settings.default_font = trim_blanks(head.substr(blank));
 }
 
 }  // namespace tv

@@ -72,20 +72,6 @@ void register_profile_role() {
     registered = true;
 }
 
-std::string trim(std::string_view t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = t.find_last_not_of(' ');
-    return std::string(t.substr(b, e - b + 1));
-}
-
-std::string upper(std::string_view t) {
-    std::string r(t);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-
 bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
 bool starts_with_key(const std::string& key_text, std::string_view key) {
@@ -95,14 +81,14 @@ bool starts_with_key(const std::string& key_text, std::string_view key) {
 // The trimmed value after a key that the key text begins with, or nothing.
 std::optional<std::string> value_after(const std::string& key_text, std::string_view key) {
     if (!starts_with_key(key_text, key)) return std::nullopt;
-    return trim(std::string_view(key_text).substr(key.size()));
+    return trim_blanks(std::string_view(key_text).substr(key.size()));
 }
 
 // Applies one line. Every key is tested; a line may match none.
 void apply_profile_line(std::string_view raw) {
     Settings& s = settings;
-    const std::string line = trim(raw);  // in its own letter case
-    const std::string key_text = upper(line);
+    const std::string line = trim_blanks(raw);  // in its own letter case
+    const std::string key_text = upper_case(line);
 
     for (const ColourKey& k : colour_keys)
         if (auto v = value_after(key_text, k.key))
@@ -133,9 +119,9 @@ void apply_profile_line(std::string_view raw) {
     if (starts_with_key(key_text, double_strike_key)) s.double_strike = "Y";
     // Printer strings keep the letter case in which they were written.
     if (starts_with_key(key_text, printer_init_key))
-        s.printer_init = trim(std::string_view(line).substr(printer_init_key.size()));
+        s.printer_init = trim_blanks(std::string_view(line).substr(printer_init_key.size()));
     if (starts_with_key(key_text, printer_term_key))
-        s.printer_term = trim(std::string_view(line).substr(printer_term_key.size()));
+        s.printer_term = trim_blanks(std::string_view(line).substr(printer_term_key.size()));
 }
 
 void write_line(std::string line) {

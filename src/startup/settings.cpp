@@ -70,6 +70,20 @@ double numeric_value(std::string_view text) {
     return sign * value;
 }
 
+std::string trim_blanks(std::string_view text) {
+    const auto b = text.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = text.find_last_not_of(' ');
+    return std::string(text.substr(b, e - b + 1));
+}
+
+std::string upper_case(std::string_view text) {
+    std::string r(text);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return r;
+}
+
 long round_even(double value) {
     const double r = std::nearbyint(value);  // default mode: half to even
     // Converting a value outside long's range is undefined; saturate.
@@ -101,31 +115,16 @@ std::string colour_text(std::uint8_t attribute) {
     return std::string(colour_names[attribute % 16]) + " on " + colour_names[(attribute / 16) % 16];
 }
 
-namespace {
-std::string trim(std::string_view t) {
-    const auto b = t.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = t.find_last_not_of(' ');
-    return std::string(t.substr(b, e - b + 1));
-}
-std::string upper(std::string_view t) {
-    std::string r(t);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
-}  // namespace
-
 std::optional<std::uint8_t> read_colour_text(std::string_view upper_text) {
     const auto on = upper_text.find(" ON ");
     if (on == std::string_view::npos) return std::nullopt;
-    const std::string fg_name = trim(upper_text.substr(0, on));
-    const std::string bg_name = trim(upper_text.substr(on + 4));
+    const std::string fg_name = trim_blanks(upper_text.substr(0, on));
+    const std::string bg_name = trim_blanks(upper_text.substr(on + 4));
     int fg = -1, bg = -1;
     for (int i = 0; i < 16; ++i)
-        if (fg < 0 && upper(colour_names[i]) == fg_name) fg = i;
+        if (fg < 0 && upper_case(colour_names[i]) == fg_name) fg = i;
     for (int i = 0; i < 8; ++i)
-        if (bg < 0 && upper(colour_names[i]) == bg_name) bg = i;
+        if (bg < 0 && upper_case(colour_names[i]) == bg_name) bg = i;
     if (fg < 0 || bg < 0) return std::nullopt;
     return static_cast<std::uint8_t>(bg * 16 + fg);
 }

@@ -84,6 +84,11 @@ void store_fixed(std::string& field, std::string_view value);
 // and a decimal point); 0 when there is none.
 double numeric_value(std::string_view text);
 
+// The text without its leading and trailing blanks.
+std::string trim_blanks(std::string_view text);
+// The text with a-z turned into capitals (and nothing else changed).
+std::string upper_case(std::string_view text);
+
 // Rounds to the nearest integer, a half going to the even neighbour.
 long round_even(double value);
 
