@@ -1,7 +1,5 @@
-// The backend in use. Without one (code run with no terminal and nothing
-// installed) a do-nothing backend answers: it shows nothing, has no keys,
-// and answers any wait with Esc, so that a prompt gives way instead of
-// hanging.
+// The backend in use, and the quiet backend that stands in while none is
+// set (code run with no terminal and nothing installed).
 #include "platform/backend.h"
 
 #include <chrono>
@@ -10,33 +8,25 @@
 
 namespace tv {
 
+int QuietBackend::read_key() {
+    if (!esc_due) return key::none;
+    esc_due = false;
+    return key::esc;
+}
+
+std::int64_t QuietBackend::steady_clock_ms() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 namespace {
 
-struct NullBackend : Backend {
-    bool esc_pending = false;
-
-    void present(const Screen&) override {}
-    int read_key() override {
-        if (!esc_pending) return key::none;
-        esc_pending = false;
-        return key::esc;
-    }
-    void wait_for_input(int) override { esc_pending = true; }
-    void bell() override {}
-    std::int64_t now_ms() override {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
-    void note(std::string_view) override {}
-    bool interactive() const override { return false; }
-};
-
-NullBackend null_backend;
+QuietBackend stand_in;
 Backend* current = nullptr;
 
 }  // namespace
 
-Backend& backend() { return current ? *current : null_backend; }
+Backend& backend() { return current ? *current : stand_in; }
 
 void set_backend(Backend* b) { current = b; }
 

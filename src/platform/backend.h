@@ -29,6 +29,25 @@ struct Backend {
     virtual bool interactive() const = 0;
 };
 
+// A backend where nothing is shown and nobody presses keys: keys read as
+// none, except that a wait for a key takes Esc, so that a prompt gives way
+// instead of waiting for ever; notes are dropped. The stand-in when no
+// backend is set, and the base of batch use.
+struct QuietBackend : Backend {
+    bool esc_due = false;
+
+    void present(const Screen&) override {}
+    int read_key() override;
+    void wait_for_input(int) override { esc_due = true; }
+    void bell() override {}
+    std::int64_t now_ms() override { return steady_clock_ms(); }
+    void note(std::string_view) override {}
+    bool interactive() const override { return false; }
+
+    // Milliseconds of the system's monotonic clock.
+    static std::int64_t steady_clock_ms();
+};
+
 // The backend in use; set by main or by a test.
 Backend& backend();
 void set_backend(Backend* b);

@@ -1,8 +1,7 @@
 // The backend of batch use, when standard input or output is not a
-// terminal: nothing is shown and nobody presses keys. Keys read as none, so
-// that a print run is never interrupted, except that a wait for a key takes
-// Esc, so that a prompt gives up instead of waiting for ever.
-#include <chrono>
+// terminal: the quiet backend (nothing shown, a print run never
+// interrupted, a wait for a key taking Esc) whose notes go to standard
+// error as lines.
 #include <cstdio>
 #include <string>
 
@@ -14,28 +13,13 @@ namespace tv {
 
 namespace {
 
-struct BatchBackend : Backend {
-    bool esc_due = false;
-
-    void present(const Screen&) override {}
-    int read_key() override {
-        if (!esc_due) return 0;
-        esc_due = false;
-        return 27;
-    }
-    void wait_for_input(int) override { esc_due = true; }
-    void bell() override {}
-    std::int64_t now_ms() override {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
+struct BatchBackend : QuietBackend {
     void note(std::string_view line) override {
         std::string out = cp437_to_utf8(line);
         out += '\n';
         std::fwrite(out.data(), 1, out.size(), stderr);
         std::fflush(stderr);
     }
-    bool interactive() const override { return false; }
 };
 
 BatchBackend batch;

@@ -321,6 +321,14 @@ std::string current_directory() {
     return dir;
 }
 
+std::string program_directory() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    const std::string path(exe, static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/'));
+}
+
 namespace {
 
 // The folders of fonts installed with the program: beside the executable
@@ -329,15 +337,10 @@ namespace {
 // to.
 std::vector<std::string> installed_font_dirs() {
     std::vector<std::string> dirs;
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string path(exe, static_cast<std::size_t>(n));
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) {
-            dirs.push_back(path.substr(0, slash) + "/../share/torvel/fonts");
-            dirs.push_back(path.substr(0, slash) + "/fonts");
-        }
+    const std::string program = program_directory();
+    if (!program.empty()) {
+        dirs.push_back(program + "/../share/torvel/fonts");
+        dirs.push_back(program + "/fonts");
     }
     dirs.emplace_back(TORVEL_FONT_DIR);
     return dirs;

@@ -71,12 +71,15 @@ void write_output(OutputFile& f, std::string_view bytes);
 void close_output(OutputFile& f);
 
 // Closes every file the program holds open (the print file, font file,
-// profile). Each role registers its closer here.
+// profile). Each role registers its closer here; a closer registered again
+// is kept once.
 void close_all_files();
 void register_file_closer(void (*closer)());
 
 // The program's current folder, as a Linux path.
 std::string current_directory();
+// The folder of the running program's executable; empty when unknown.
+std::string program_directory();
 
 // Finds a font file: in the current folder first (without regard to letter
 // case), then in the fonts folder (TORVEL_FONTS when set, else the folder

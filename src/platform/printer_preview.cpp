@@ -4,13 +4,13 @@
 // out of the program (they cost more to load than a whole listing costs to
 // print) and lets the sheets be drawn while the next pages are composed.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
 #include "platform/program_error.h"
@@ -24,13 +24,8 @@ namespace {
 // folder of an installed tree), else where it was configured to be
 // installed.
 std::string renderer_path() {
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        std::string path(exe, static_cast<std::size_t>(n));
-        path = path.substr(0, path.rfind('/') + 1) + "torvel-render";
-        if (::access(path.c_str(), X_OK) == 0) return path;
-    }
+    const std::string beside = program_directory() + "/torvel-render";
+    if (::access(beside.c_str(), X_OK) == 0) return beside;
     return std::string(TORVEL_BIN_DIR) + "/torvel-render";
 }
 

@@ -43,10 +43,6 @@ std::size_t write_with_stall(int fd, const std::uint8_t* data, std::size_t n, in
     return done;
 }
 
-}  // namespace tv
-
-namespace tv {
-
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd) {
     ::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;

@@ -31,8 +31,6 @@ constexpr int wait_slice_ms = 250;
 bool presented = false;
 std::int64_t last_present_ms = 0;
 
-Cell& cell_at(int index) { return screen.cells[index / screen_cols][index % screen_cols]; }
-
 bool on_screen(int row, int col) {
     return row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols;
 }
@@ -63,12 +61,13 @@ void snow_safe_writer(std::string_view text, int row, int col, std::uint8_t attr
 // wraps at column 80; the cursor stays on the last character written.
 void slow_writer(std::string_view text, int row, int col, std::uint8_t attr) {
     int index = linear_index(row, col);
+    Cell* cells = &screen.cells[0][0];
     for (unsigned char ch : text) {
         if (index >= cell_count) return;
         if (index >= 0) {
             screen.cursor_row = index / screen_cols + 1;
             screen.cursor_col = index % screen_cols + 1;
-            Cell& cell = cell_at(index);
+            Cell& cell = cells[index];
             cell.ch = ch;
             if (attr != 0) cell.attr = attr;
         }

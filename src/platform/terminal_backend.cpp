@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -206,11 +205,6 @@ attr_t curses_attributes(const CellLook& look) {
     return a;
 }
 
-std::int64_t monotonic_ms() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 struct TerminalBackend : Backend {
     SCREEN* term = nullptr;
     bool open = false;
@@ -346,7 +340,7 @@ struct TerminalBackend : Backend {
     void bell() override {
         if (open) ::beep();
     }
-    std::int64_t now_ms() override { return monotonic_ms(); }
+    std::int64_t now_ms() override { return QuietBackend::steady_clock_ms(); }
     void note(std::string_view) override {}
     bool interactive() const override { return true; }
 };

@@ -29,7 +29,7 @@ void hand_on_before(Printer& p, std::int64_t number) {
         }
         ++p.first_open;
         ++p.sheets_handed;
-        p.sink(sheet);
+        p.sink(std::move(sheet));
     }
 }
 

@@ -34,9 +34,10 @@ struct Sheet {
     std::vector<Dot> dots;
 };
 
-// Receives every sheet in order, blank sheets included. May throw; the
-// exception leaves the feed or finish call that caused it.
-using SheetSink = std::function<void(const Sheet&)>;
+// Receives every sheet in order, blank sheets included, to keep or drop
+// (the printer forgets it). May throw; the exception leaves the feed or
+// finish call that caused it.
+using SheetSink = std::function<void(Sheet&&)>;
 
 enum class ParseMode : std::uint8_t {
     text,       // printable bytes and control codes

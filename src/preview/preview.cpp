@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "preview/escp.h"
 #include "preview/sheet_writer.h"
@@ -80,11 +81,11 @@ struct Job {
     }
 
     // Hands a finished sheet to the writer, waiting while it holds one.
-    void hand_on(const Sheet& sheet) {
+    void hand_on(Sheet&& sheet) {
         std::unique_lock lock(hand_over.mutex);
         hand_over.changed.wait(lock, [&] { return !hand_over.waiting || hand_over.failure; });
         if (hand_over.failure) std::rethrow_exception(hand_over.failure);
-        hand_over.waiting = sheet;
+        hand_over.waiting = std::move(sheet);
         lock.unlock();
         hand_over.changed.notify_all();
     }
@@ -121,7 +122,7 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) 
     std::unique_ptr<Job> job(new Job);
     Job* j = job.get();
     job->printer = make_printer(paper.width_in, paper.height_in,
-                                [j](const Sheet& sheet) { j->hand_on(sheet); });
+                                [j](Sheet&& sheet) { j->hand_on(std::move(sheet)); });
     open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;

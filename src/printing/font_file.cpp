@@ -34,7 +34,10 @@ std::string font_path(std::string_view font_name) {
 }
 
 std::optional<FontDims> read_font_dimensions(std::string_view font_name) {
-    const std::string path = font_path(font_name);
+    return font_dimensions_at(font_path(font_name));
+}
+
+std::optional<FontDims> font_dimensions_at(const std::string& path) {
     const std::int64_t size = file_size(path);
     if (size < 4) return std::nullopt;
     BinaryFile f = open_binary(path);
@@ -49,13 +52,13 @@ int highest_letter_code(std::int64_t file_length, int length) {
     return static_cast<int>(round_even(static_cast<double>(file_length) / length + 31));
 }
 
-void open_letters(std::string_view font_name, const FontDims& dims) {
+void open_letters(const std::string& path, const FontDims& dims) {
     close_font();
     open_font.dims = dims;
     open_font.rows = letter_rows(dims);
     open_font.cells = letter_cells(dims);
     open_font.length = record_length(dims);
-    open_font.file = open_binary(font_path(font_name));
+    open_font.file = open_binary(path);
     open_font.highest_code = highest_letter_code(open_font.file.size, open_font.length);
 }
 

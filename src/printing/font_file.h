@@ -40,8 +40,11 @@ bool dims_usable(const FontDims& d);
 // Where a font named `font_name` (without ".FNT") is found.
 std::string font_path(std::string_view font_name);
 
-// The dimensions of a font; nothing when the file does not exist or is
-// shorter than 4 bytes (a missing font).
+// The dimensions of the font file at `path` (as font_path finds it);
+// nothing when the file does not exist or is shorter than 4 bytes (a
+// missing font).
+std::optional<FontDims> font_dimensions_at(const std::string& path);
+// The same for a font named without ".FNT".
 std::optional<FontDims> read_font_dimensions(std::string_view font_name);
 
 // The font open for printing (file role 1).
@@ -55,9 +58,9 @@ struct OpenFont {
 };
 extern OpenFont open_font;
 
-// Opens the letters of a font whose dimensions were read; computes the
-// highest letter code from the file length.
-void open_letters(std::string_view font_name, const FontDims& dims);
+// Opens the letters of the font file at `path`, whose dimensions were
+// read; computes the highest letter code from the file length.
+void open_letters(const std::string& path, const FontDims& dims);
 void close_font();
 
 // Highest letter code for a file of `file_length` bytes and records of

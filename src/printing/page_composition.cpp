@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "platform/screen.h"
 #include "printing/font_file.h"
 #include "printing/printer_codes.h"
 #include "startup/settings.h"
@@ -18,14 +17,18 @@ namespace {
 
 constexpr int max_passes = 16;
 
-// Pass strings built in this job, by character code; an empty vector is a
-// character not built yet. Always kept: it never changes what is printed.
-std::array<std::vector<std::string>, 256> letter_cache;
-// Whether pass p of a built character strikes any dot, bit p - 1.
-std::array<std::uint32_t, 256> letter_inked;
-// The same pass strings, each padded with zeros to a multiple of 16 bytes,
-// so that a graphics line is filled with whole 16-byte copies.
-std::array<std::vector<char>, 256> letter_padded;
+// A character's letter as built for this job: its pass strings, the same
+// strings each padded with zeros to a multiple of 16 bytes (so a graphics
+// line is filled with whole 16-byte copies), and which passes strike a dot
+// (bit p - 1). No passes: not built yet.
+struct BuiltLetter {
+    std::vector<std::string> passes;
+    std::vector<char> padded;
+    std::uint32_t inked = 0;
+};
+// The letter cache, by character code. Always kept: it never changes what
+// is printed.
+std::array<BuiltLetter, 256> letter_cache;
 constexpr std::size_t chunk = 16;
 std::size_t padded_length() {
     return (static_cast<std::size_t>(job.letter_height) + chunk - 1) / chunk * chunk;
@@ -95,7 +98,7 @@ void compute_job_geometry() {
     g.paper_width = static_cast<int>(round_even(numeric_value(s.paper_width) * 120));
     g.paper_height = static_cast<int>(round_even(numeric_value(s.paper_height) * 216));
     g.letter_spacing = static_cast<int>(round_even(numeric_value(s.between_letters)));
-    g.line_spacing = static_cast<int>(round_even(numeric_value(s.between_lines)));
+    g.line_spacing = std::max(0, static_cast<int>(round_even(numeric_value(s.between_lines))));
     g.left_margin = static_cast<int>(round_even(numeric_value(s.left_margin) * 216));
     g.top_margin = static_cast<int>(round_even(numeric_value(s.top_margin) * 120));
     g.lines = static_cast<int>(round_even(numeric_value(s.lines_per_page)));
@@ -107,28 +110,26 @@ void compute_job_geometry() {
         round_even(g.lines * (g.letter_height + numeric_value(s.between_lines))));
     g.blank_columns = g.paper_width - g.top_margin - g.text_columns;
     g.passes = std::min(g.letter_width / 7 + 1, max_passes);
-    g.line_spacing = std::max(g.line_spacing, 0);
 }
 
 const std::vector<std::string>& pass_strings(int code) {
-    const std::size_t c = static_cast<std::size_t>(code & 0xFF);
-    std::vector<std::string>& entry = letter_cache[c];
-    if (entry.empty()) {
-        build_passes(static_cast<int>(c), entry);
-        letter_inked[c] = 0;
+    BuiltLetter& letter = letter_cache[static_cast<std::size_t>(code & 0xFF)];
+    if (letter.passes.empty()) {
+        build_passes(code & 0xFF, letter.passes);
         const std::size_t padded = padded_length();
-        letter_padded[c].assign(entry.size() * padded, '\0');
-        for (std::size_t p = 0; p < entry.size(); ++p) {
-            if (entry[p].find_first_not_of('\0') != std::string::npos) letter_inked[c] |= 1u << p;
-            std::copy(entry[p].begin(), entry[p].end(), letter_padded[c].begin() + static_cast<long>(p * padded));
+        letter.padded.assign(letter.passes.size() * padded, '\0');
+        letter.inked = 0;
+        for (std::size_t p = 0; p < letter.passes.size(); ++p) {
+            const std::string& pass = letter.passes[p];
+            if (pass.find_first_not_of('\0') != std::string::npos) letter.inked |= 1u << p;
+            std::copy(pass.begin(), pass.end(), letter.padded.begin() + static_cast<long>(p * padded));
         }
     }
-    return entry;
+    return letter.passes;
 }
 
 void empty_letter_cache() {
-    for (auto& entry : letter_cache) std::vector<std::string>().swap(entry);
-    for (auto& entry : letter_padded) std::vector<char>().swap(entry);
+    for (BuiltLetter& letter : letter_cache) letter = BuiltLetter{};
 }
 
 int pass_feed(int pass) {
@@ -168,8 +169,10 @@ bool print_position(const std::vector<std::string>& lines, int position,
         if (strip && code > 127) code = static_cast<std::uint8_t>(code - 128);
         codes[static_cast<std::size_t>(job.lines - slot)] = code;
     }
+    // Checked here first: a call per line slot would cost more than the
+    // copying itself.
     for (const std::uint8_t code : codes)
-        if (letter_cache[code].empty()) pass_strings(code);
+        if (letter_cache[code].passes.empty()) pass_strings(code);
     for (int p = 1; p <= job.passes; ++p) {
         const int feed = pass_feed(p);
         send_to_printer(line_spacing_command(feed));
@@ -188,10 +191,11 @@ bool print_position(const std::vector<std::string>& lines, int position,
         for (int slot = job.lines; slot >= 1; --slot, out += pitch) {
             const std::uint8_t code = codes[static_cast<std::size_t>(job.lines - slot)];
             if (progress) progress(slot, position, code);
-            if (letter_inked[code] & pass_bit) {
+            const BuiltLetter& letter = letter_cache[code];
+            if (letter.inked & pass_bit) {
                 // Whole chunks: the padding's zeros land on the spacing and
                 // on slots further on, which are written after this one.
-                const char* from = letter_padded[code].data() + static_cast<std::size_t>(p - 1) * padded;
+                const char* from = letter.padded.data() + static_cast<std::size_t>(p - 1) * padded;
                 for (std::size_t k = 0; k < padded; k += chunk) std::memcpy(out + k, from + k, chunk);
                 any_dot = true;
             }
@@ -203,7 +207,6 @@ bool print_position(const std::vector<std::string>& lines, int position,
         graphics += '\n';
         send_to_printer(graphics);
         paper_position += feed;
-        hide_cursor();
         if (after_pass && !after_pass()) return false;
     }
     return true;

@@ -28,12 +28,10 @@ std::int64_t last_flush_ms = 0;
 
 void close_print_file() { close_text(print_file_reader); }
 
+// Registering again is harmless: the list keeps each closer once.
 void register_closers() {
-    static bool done = false;
-    if (done) return;
     register_file_closer(close_print_file);
     register_file_closer(close_font);
-    done = true;
 }
 
 // Ends the program with one line at the top of the screen.
@@ -132,7 +130,8 @@ PrintResult run_job() {
         return {};
     }
 
-    const auto dims = read_font_dimensions(settings.default_font);
+    const std::string font = font_path(settings.default_font);
+    const auto dims = font_dimensions_at(font);
     if (!dims || !dims_usable(*dims)) {
         beep();
         tell(settings.default_font + (dims ? ".FNT is not a usable font file. Press a key."
@@ -140,7 +139,7 @@ PrintResult run_job() {
         close_all_files();
         return {};
     }
-    open_letters(settings.default_font, *dims);
+    open_letters(font, *dims);
     correct_settings();
     compute_job_geometry();
     page_number = 0;

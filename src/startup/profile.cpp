@@ -66,12 +66,6 @@ void close_profile() {
     }
 }
 
-void register_profile_role() {
-    static bool registered = false;
-    if (!registered) register_file_closer(close_profile);
-    registered = true;
-}
-
 bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
 bool starts_with_key(const std::string& key_text, std::string_view key) {
@@ -132,7 +126,7 @@ void write_line(std::string line) {
 }  // namespace
 
 void read_profile() {
-    register_profile_role();
+    register_file_closer(close_profile);  // kept once, however often
     close_profile();
     const std::string path = resolve_path(profile_name);
     try {
@@ -156,7 +150,7 @@ void read_profile() {
 }
 
 void write_profile(const std::array<std::uint8_t, 6>& colours) {
-    register_profile_role();
+    register_file_closer(close_profile);  // kept once, however often
     close_profile();
     const Settings& s = settings;
     try {

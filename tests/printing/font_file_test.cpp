@@ -49,7 +49,7 @@ TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
 
     const auto dims = tv::read_font_dimensions("TEST");
     ASSERT_TRUE(dims);
-    tv::open_letters("TEST", *dims);
+    tv::open_letters(tv::font_path("TEST"), *dims);
     EXPECT_EQ(tv::open_font.highest_code, 65);  // 33.89 records -> 34 + 31
     std::vector<std::uint8_t> dots;
     tv::read_letter('A', dots);

@@ -38,7 +38,7 @@ struct Composition : ::testing::Test {
         f.letters['A'] = {"B"};
         f.letters['L'] = std::vector<std::string>(15, "B");
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));
-        tv::open_letters("T", *tv::read_font_dimensions("T"));
+        tv::open_letters(tv::font_path("T"), *tv::read_font_dimensions("T"));
         tv::compute_job_geometry();
         tv::printer_begin_job();
     }
