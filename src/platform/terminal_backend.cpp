@@ -86,6 +86,7 @@ void install_signal_handlers() {
     append_capability("cnorm");
     append_capability("rmkx");
     append_capability("rmcup");
+    if (!capability_present("rmcup")) append_capability("clear");
     for (int i = 0; i < restoring_count; ++i) {
         handler_installed[i] = false;
         // A signal that the shell made us ignore (nohup) stays ignored.
@@ -369,6 +370,18 @@ void install_terminal_backend() {
         std::exit(1);
     }
     set_term(terminal.term);
+    if (!capability_present("cup")) {
+        // Without cursor addressing (TERM=dumb) no screen can be drawn.
+        const char* name = std::getenv("TERM");
+        endwin();
+        delscreen(terminal.term);
+        terminal.term = nullptr;
+        std::fprintf(stderr,
+                     "torvel: this terminal cannot place the cursor (TERM=%s); use a terminal "
+                     "such as xterm or linux, or print with /GO and no terminal.\n",
+                     name ? name : "");
+        std::exit(1);
+    }
     raw();
     nonl();
     noecho();
@@ -411,6 +424,14 @@ void close_terminal_backend() {
     if (!terminal.open) return;
     terminal.open = false;
     endwin();
+    // With an alternate screen the shell's screen comes back by itself;
+    // without one (TERM=linux, vt100) the program's last screen would stay
+    // behind: leave it cleared, the cursor at the top left, for the
+    // closing line.
+    if (!capability_present("rmcup") && capability_present("clear")) {
+        putp(tigetstr("clear"));
+        std::fflush(stdout);
+    }
     remove_signal_handlers();
     delscreen(terminal.term);
     terminal.term = nullptr;

@@ -22,6 +22,7 @@ namespace tv {
 namespace {
 
 int page_number = 0;
+int pages_printed = 0;
 bool stop_requested = false;
 bool flushed_in_job = false;
 std::int64_t last_flush_ms = 0;
@@ -107,7 +108,10 @@ PrintResult job_end() {
     PrintResult result;
     result.where = printer_end_job();
     close_all_files();
-    result.outcome = stop_requested ? PrintOutcome::stopped : PrintOutcome::printed;
+    result.outcome = stop_requested      ? PrintOutcome::stopped
+                     : pages_printed == 0 ? PrintOutcome::no_page
+                                          : PrintOutcome::printed;
+    result.pages = page_number;
     return result;
 }
 
@@ -143,6 +147,7 @@ PrintResult run_job() {
     correct_settings();
     compute_job_geometry();
     page_number = 0;
+    pages_printed = 0;
     empty_page_buffer();
 
     printer_begin_job();
@@ -179,6 +184,7 @@ PrintResult run_job() {
         if (shown) show_page_text();
         const ProgressHook progress = shown ? show_progress : nullptr;
         backend().note("Printing page " + std::to_string(page_number));
+        ++pages_printed;
         send_to_printer(std::string{esc, 'U', 1});
         send_to_printer(std::string{esc, 'O'});
         move_to_left_margin();

@@ -8,6 +8,7 @@ namespace tv {
 
 enum class PrintOutcome {
     printed,      // every page from the start page was sent
+    no_page,      // the job ran, but the file ends before the start page
     stopped,      // the user stopped it
     not_started,  // nothing was sent (prompt left, empty file, missing font)
 };
@@ -15,6 +16,7 @@ enum class PrintOutcome {
 struct PrintResult {
     PrintOutcome outcome = PrintOutcome::not_started;
     std::string where;  // the destination's closing line (e.g. the preview file)
+    int pages = 0;      // the pages of the file, counting those bypassed
 };
 
 // With the ready prompt (from the forms and the sample print).

@@ -34,6 +34,10 @@ void print_at_once() {
         case PrintOutcome::stopped:
             throw ProgramExit{1, "Printing was stopped before the end." +
                                      (result.where.empty() ? "" : " " + result.where)};
+        case PrintOutcome::no_page:
+            throw ProgramExit{1, "Nothing was printed: the file has " + std::to_string(result.pages) +
+                                     (result.pages == 1 ? " page" : " pages") + ", printing was to start at page " +
+                                     trim_blanks(settings.start_page) + "."};
         case PrintOutcome::not_started: throw ProgramExit{1, "Nothing was printed."};
     }
 }

@@ -117,7 +117,8 @@ TEST_F(PrintRun, ShortLastPageKeepsAllLineSlots) {
 
 TEST_F(PrintRun, StartPagePastTheEndSendsOnlyTheJobStrings) {
     tv::settings.start_page = " 3";
-    print(lines(120));
+    const auto result = print(lines(120));
+    EXPECT_EQ(result.outcome, tv::PrintOutcome::no_page);
     EXPECT_EQ(bytes(), std::string({24, 127, 27, '2', 27, '2'}));
     ASSERT_EQ(screen->notes.size(), 1u);
     EXPECT_EQ(screen->notes[0], "Bypassing page number 1");
