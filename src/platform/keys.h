@@ -13,6 +13,14 @@ constexpr int enter = 13;
 constexpr int esc = 27;
 constexpr int shift_tab = 271;
 constexpr int f1 = 315;  // F1..F10 = 315..324
+constexpr int f2 = 316;
+constexpr int f3 = 317;
+constexpr int f4 = 318;
+constexpr int f5 = 319;
+constexpr int f6 = 320;
+constexpr int f7 = 321;
+constexpr int f8 = 322;
+constexpr int f9 = 323;
 constexpr int f10 = 324;
 constexpr int home = 327;
 constexpr int up = 328;
