@@ -348,13 +348,15 @@ std::vector<std::string> installed_font_dirs() {
 
 }  // namespace
 
+std::vector<std::string> font_folders() {
+    const char* env = std::getenv("TORVEL_FONTS");
+    return env && *env ? std::vector<std::string>{env} : installed_font_dirs();
+}
+
 std::string find_font_file(std::string_view file_name) {
     std::string here = resolve_path(file_name);
     if (file_exists(here)) return here;
-    const char* env = std::getenv("TORVEL_FONTS");
-    const std::vector<std::string> dirs =
-        env && *env ? std::vector<std::string>{env} : installed_font_dirs();
-    for (const std::string& dir : dirs) {
+    for (const std::string& dir : font_folders()) {
         if (dir.empty()) continue;
         std::string there = resolve_path(dir + "/" + std::string(file_name));
         if (file_exists(there)) return there;

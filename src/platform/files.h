@@ -81,6 +81,10 @@ std::string current_directory();
 // The folder of the running program's executable; empty when unknown.
 std::string program_directory();
 
+// The folders searched for a font after the current folder, in order:
+// TORVEL_FONTS when set, else the folders the fonts were installed to.
+std::vector<std::string> font_folders();
+
 // Finds a font file: in the current folder first (without regard to letter
 // case), then in the fonts folder (TORVEL_FONTS when set, else the folder
 // the fonts were installed to). The path found; when found nowhere, the

@@ -1,0 +1,68 @@
+// The lists of files beside the name fields of the forms: the font list
+// and the print-file list, the list box that shows a window of either, and
+// the stepping through it with Up and Down while the name is edited.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tv {
+
+constexpr int list_capacity = 49;
+
+// A list of names with its highlighted entry and the entry on the box's
+// first row (both 1-based): first_visible <= current <= first_visible +
+// rows - 1. Fonts are held as 8 characters padded with blanks ("NORMAL  "),
+// print files as "NAME.PRN".
+struct FileList {
+    std::vector<std::string> names;
+    int current = 1;
+    int first_visible = 1;
+};
+
+extern FileList font_list;
+extern FileList print_file_list;
+
+// Where a list box stands and how it looks.
+struct ListBoxPlace {
+    int rows;          // names shown at most
+    int top;           // the box's top row
+    int left;          // the box's left column
+    int width;
+    int names_col;
+    int names_width;
+    int legend_col;
+    bool background_shadow;  // shadow from the background colour, else the menu colour
+};
+
+// The print set-up screen's print-file and font boxes, the font form's box.
+constexpr ListBoxPlace print_file_box{7, 9, 58, 16, 60, 12, 60, false};
+constexpr ListBoxPlace font_box{5, 11, 62, 12, 64, 8, 62, false};
+constexpr ListBoxPlace font_form_box{8, 15, 60, 12, 62, 8, 60, true};
+
+// The fonts of the current folder, then those installed with the program
+// that the folder does not hide, 49 in all, sorted; the current entry is
+// `default_font`'s (else the first), standing on the last of `rows` rows.
+void build_font_list(int rows);
+// The print files of `data_directory`, sorted, the current entry
+// `print_file`'s. A blank `data_directory` becomes the current folder
+// "./"; a separator is appended when missing.
+void build_print_file_list();
+
+// Saves the area under the box (also for an empty list), then draws it.
+void show_list_box(const FileList& list, const ListBoxPlace& place);
+// Draws the box again in place, without a new save.
+void draw_list_box(const FileList& list, const ListBoxPlace& place);
+
+// Edits a name field with the list beside it: Up and Down step the
+// selection, put its name into the field (after `prefix`) and edit again;
+// any other key that ends the edit is returned. With `up_leaves_at_first`,
+// Up on the first entry is returned too.
+int edit_with_list(std::string& field, int row, int col, FileList& list, const ListBoxPlace& place,
+                   const std::string& prefix, bool up_leaves_at_first);
+
+// The ending when no font exists anywhere: the message, a key, and the
+// program ends.
+[[noreturn]] void end_without_fonts();
+
+}  // namespace tv

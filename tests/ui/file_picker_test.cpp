@@ -1,0 +1,179 @@
+#include "ui/file_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/program_error.h"
+#include "platform/screen.h"
+#include "startup/settings.h"
+#include "support/temp_dir.h"
+#include "ui/windows.h"
+
+namespace tv {
+namespace {
+
+constexpr std::uint8_t message = 0x4F;
+constexpr std::uint8_t cursor = 0x2E;
+
+struct FilePickerTest : ::testing::Test {
+    tvtest::TempDir dir;
+    std::filesystem::path installed;
+    HeadlessBackend* twin = nullptr;
+    void SetUp() override {
+        twin = &use_headless();
+        installed = dir.path / "installed";
+        std::filesystem::create_directory(installed);
+        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
+        settings.slow = settings.snow = settings.mono = false;
+        settings.message_color = message;
+        settings.cursor_color = cursor;
+        settings.menu_color = 0x17;
+        settings.background_color = 0x30;
+        settings.default_font = "NORMAL";
+        settings.print_file.clear();
+        settings.data_directory.clear();
+    }
+    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
+    static void touch(const std::filesystem::path& p) { tvtest::write_file(p, "x"); }
+};
+
+TEST_F(FilePickerTest, FontsAreSortedPaddedAndTheDefaultIsCurrent) {
+    for (const char* n : {"B.FNT", "A.FNT", "NORMAL.FNT"}) touch(n);
+    build_font_list(5);
+    EXPECT_EQ(font_list.names, (std::vector<std::string>{"A       ", "B       ", "NORMAL  "}));
+    EXPECT_EQ(font_list.current, 3);
+    EXPECT_EQ(font_list.first_visible, 1);
+
+    settings.default_font = "MISSING";
+    build_font_list(5);
+    EXPECT_EQ(font_list.current, 1);
+}
+
+TEST_F(FilePickerTest, WhatCountsAsAFont) {
+    for (const char* n : {"lower.fnt", "TOOLONGNAME.FNT", "TWO.DOT.FNT", "NOT.FNTX", "MiXed.Fnt"}) touch(n);
+    std::filesystem::create_directory("FOLDER.FNT");
+    build_font_list(5);
+    EXPECT_EQ(font_list.names, (std::vector<std::string>{"LOWER   ", "MIXED   "}));
+}
+
+TEST_F(FilePickerTest, InstalledFontsJoinTheFolderOnesWhichHideThem) {
+    touch("NORMAL.FNT");
+    touch(installed / "NORMAL.FNT");
+    touch(installed / "BIG.FNT");
+    build_font_list(5);
+    EXPECT_EQ(font_list.names, (std::vector<std::string>{"BIG     ", "NORMAL  "}));
+
+    std::filesystem::remove("NORMAL.FNT");
+    build_font_list(5);
+    EXPECT_EQ(font_list.names.size(), 2u);  // a folder with no font still lists the installed ones
+}
+
+TEST_F(FilePickerTest, FortyNineFilesAtMost) {
+    for (int i = 0; i < 50; ++i) touch("F" + std::to_string(i) + ".PRN");
+    build_print_file_list();
+    EXPECT_EQ(print_file_list.names.size(), 49u);
+}
+
+TEST_F(FilePickerTest, ABlankDataFolderBecomesTheCurrentOneWithASeparator) {
+    const struct {
+        const char* given;
+        const char* completed;
+    } cases[] = {{"", "./"}, {"   ", "./"}, {"REPORTS", "REPORTS\\"}, {"data/reports", "data/reports/"},
+                 {"C:\\WORK\\", "C:\\WORK\\"}, {"/tmp/", "/tmp/"}};
+    for (const auto& c : cases) {
+        settings.data_directory = c.given;
+        build_print_file_list();
+        EXPECT_EQ(settings.data_directory, c.completed) << c.given;
+    }
+}
+
+TEST_F(FilePickerTest, PrintFilesComeFromTheDataFolder) {
+    std::filesystem::create_directory("reports");
+    for (const char* n : {"reports/q3.prn", "reports/Q1.PRN", "TOP.PRN"}) touch(n);
+    settings.data_directory = "REPORTS";
+    settings.print_file = "Q3.PRN";
+    build_print_file_list();
+    EXPECT_EQ(print_file_list.names, (std::vector<std::string>{"Q1.PRN", "Q3.PRN"}));
+    EXPECT_EQ(print_file_list.current, 2);
+}
+
+TEST_F(FilePickerTest, TwentyFontsShowTheDefaultOnTheBoxLastRow) {
+    for (int i = 1; i <= 20; ++i) touch("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".FNT");
+    settings.default_font = "F12";
+    build_font_list(5);
+    EXPECT_EQ(font_list.first_visible, 8);
+    show_list_box(font_list, font_box);
+    const char* shown[] = {"F08     ", "F09     ", "F10     ", "F11     ", "F12     "};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(screen_row_text(12 + i).substr(63, 8), shown[i]);
+    EXPECT_EQ(screen_attr(16, 64), cursor);
+    EXPECT_EQ(screen_attr(15, 64), message);
+    EXPECT_EQ(screen_row_text(17).substr(61, 12), "<\x18>select<\x19>");
+}
+
+TEST_F(FilePickerTest, ThreeFilesMakeABoxOfFiveRowsAndTheSaveCoversSix) {
+    for (const char* n : {"A.PRN", "B.PRN", "C.PRN"}) touch(n);
+    build_print_file_list();
+    for (int r = 1; r <= 25; ++r) {
+        set_output_position(r, 1);
+        write_text(std::string(80, '.'), 0x07);
+    }
+    show_list_box(print_file_list, print_file_box);
+    EXPECT_EQ(screen_row_text(9).substr(57, 16), std::string(16, ' '));
+    EXPECT_EQ(screen_row_text(10).substr(59, 12), "A.PRN       ");
+    EXPECT_EQ(screen_row_text(13).substr(59, 12), "<\x18>select<\x19>");
+    EXPECT_EQ(screen_row_text(14).substr(58, 16), std::string(16, '\xDF'));  // the shadow's bottom
+    EXPECT_EQ(screen_row_text(15).substr(57, 17), std::string(17, '.'));
+    restore_area();
+    for (int r = 9; r <= 15; ++r) EXPECT_EQ(screen_row_text(r), std::string(80, '.')) << r;
+}
+
+TEST_F(FilePickerTest, UpAndDownStepTheListAndFillTheField) {
+    for (const char* n : {"A.PRN", "B.PRN"}) touch(n);
+    build_print_file_list();
+    show_list_box(print_file_list, print_file_box);
+    std::string field(47, ' ');
+    twin->keys = {key::down, key::down, key::down, key::enter};
+    EXPECT_EQ(edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false),
+              key::enter);
+    EXPECT_EQ(print_file_list.current, 2);  // Down on the last entry stays there
+    EXPECT_EQ(trim_blanks(field), "./B.PRN");
+    EXPECT_EQ(screen_attr(11, 60), cursor);
+
+    twin->keys = {key::up, key::up, key::up, key::esc};
+    edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false);
+    EXPECT_EQ(print_file_list.current, 1);
+    EXPECT_EQ(trim_blanks(field), "./A.PRN");
+
+    twin->keys = {key::up};
+    EXPECT_EQ(edit_with_list(field, 7, 27, print_file_list, print_file_box, "", true), key::up);
+}
+
+TEST_F(FilePickerTest, AnEmptyPrintListPutsTheFolderAloneIntoTheField) {
+    build_print_file_list();
+    show_list_box(print_file_list, print_file_box);
+    std::string field(47, 'x');
+    twin->keys = {key::down, key::enter};
+    edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false);
+    EXPECT_EQ(trim_blanks(field), "./");
+}
+
+TEST_F(FilePickerTest, NoFontsEndsTheProgramAfterItsMessage) {
+    twin->keys = {'x'};
+    try {
+        end_without_fonts();
+        FAIL();
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    EXPECT_EQ(twin->notes.back(), "There are no font files on the disk. At least one .FNT file is required.");
+    EXPECT_TRUE(twin->keys.empty());
+}
+
+}  // namespace
+}  // namespace tv
