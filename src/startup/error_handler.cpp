@@ -1,5 +1,6 @@
 #include "startup/error_handler.h"
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
@@ -58,7 +59,9 @@ void general_error_handler(const ProgramError& error) {
     empty_page_buffer();
     empty_letter_cache();
     close_all_files();
-    throw ProgramExit{1, closing_line(error, message)};
+    // Printing at once has no menu to go back to: the run ends, and says
+    // it failed.
+    if (settings.go_mode || !backend().interactive()) throw ProgramExit{1, closing_line(error, message)};
 }
 
 }  // namespace tv

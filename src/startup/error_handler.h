@@ -11,9 +11,11 @@ namespace tv {
 // The message shown for an error code and place.
 std::string error_message(int code, int location);
 
-// Tells the user what went wrong and gives up what was in progress. Until
-// a main menu can take over, it ends the program after the message (a lack
-// of memory ends it at once, without a key). Always throws ProgramExit.
-[[noreturn]] void general_error_handler(const ProgramError& error);
+// Tells the user what went wrong, waits for a key and gives up what was in
+// progress: the page buffer and the letter cache are emptied and every file
+// is closed; the caller then continues at the main menu. A lack of memory
+// ends the program at once (ProgramExit, without a key), and so does any
+// failure while printing at once (ProgramExit with status 1).
+void general_error_handler(const ProgramError& error);
 
 }  // namespace tv

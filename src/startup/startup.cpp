@@ -9,6 +9,7 @@
 #include "printing/print_run.h"
 #include "startup/command_line.h"
 #include "startup/error_handler.h"
+#include "startup/main_menu.h"
 #include "startup/profile.h"
 #include "startup/settings.h"
 #include "ui/windows.h"
@@ -64,17 +65,27 @@ void startup_sequence() {
 
 void program_start() {
     empty_letter_cache();
-    try {
-        startup_sequence();
-        if (settings.go_mode) print_at_once();
-        // The title screen and menus take over here once they exist; until
-        // then an interactive run has nothing more to do.
-        leave_screen_clean();
-        throw ProgramExit{2, "To print, name the file and add /GO: torvel FILE [FONT] [options] /GO"};
-    } catch (const ProgramError& e) {
-        general_error_handler(e);
-    } catch (const std::bad_alloc&) {
-        general_error_handler(ProgramError(7));
+    NextStep next = NextStep::startup_sequence;
+    for (;;) {
+        try {
+            switch (next) {
+                case NextStep::startup_sequence:
+                    // A failure here leaves the rest of the sequence
+                    // undone and continues at the main menu.
+                    next = NextStep::main_menu;
+                    startup_sequence();
+                    if (settings.go_mode) print_at_once();
+                    next = NextStep::title_screen;
+                    break;
+                case NextStep::title_screen: next = title_screen(); break;
+                case NextStep::main_menu: next = main_menu(); break;
+            }
+        } catch (const ProgramError& e) {
+            general_error_handler(e);
+            next = NextStep::main_menu;
+        } catch (const std::bad_alloc&) {
+            general_error_handler(ProgramError(7));
+        }
     }
 }
 

@@ -1,0 +1,209 @@
+#include "startup/setup_screen.h"
+
+#include <array>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "startup/profile.h"
+#include "startup/settings.h"
+#include "ui/field_editor.h"
+#include "ui/windows.h"
+
+namespace tv {
+
+namespace {
+
+// The seven text fields: label at column 1, value at column 34.
+struct TextField {
+    int row;
+    const char* label;
+    std::string Settings::*setting;
+    int width;         // 40 for the free texts, 1 for the answers
+    const char* accepted;  // the two letters of an answer
+    bool Settings::*flag;  // set when the answer is the first letter
+};
+const TextField text_fields[] = {
+    {3, "Drive and/or Path for PRN files:", &Settings::data_drive, 40, nullptr, nullptr},
+    {4, "Printer Initialization         :", &Settings::printer_init, 40, nullptr, nullptr},
+    {5, "Printer Termination            :", &Settings::printer_term, 40, nullptr, nullptr},
+    {6, "Sound on, <Y>es or <N>o        :", &Settings::sound_choice, 1, "YN", &Settings::sound},
+    {7, "<M>ono or <C>olor              :", &Settings::mono_choice, 1, "MC", &Settings::mono},
+    {8, "Display <F>ast or <S>low       :", &Settings::display_choice, 1, "SF", &Settings::slow},
+    {9, "Snow check, <Y>es or <N>o      :", &Settings::snow_choice, 1, "YN", &Settings::snow},
+};
+constexpr int text_count = 7;
+constexpr int value_col = 34;
+
+// The six colour rows: label at column 1, colour text at column 23.
+const char* const colour_labels[] = {
+    "Background Color    :", "Menu Color          :", "Message Color       :",
+    "Cursor Color        :", "Heading Color       :", "Shadow Color        :",
+};
+constexpr int colour_count = 6;
+constexpr int first_colour_row = 12;
+constexpr int colour_col = 23;
+
+// The screen's state while it is open.
+struct SetupState {
+    std::array<std::uint8_t, 6> edited{};  // background, menu, message, cursor, heading, shadow
+    std::uint8_t menu_copy = 0;
+    std::uint8_t cursor_copy = 0;
+};
+
+void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
+    set_output_position(row, col);
+    write_text(text, attr);
+}
+
+std::string left_justified(std::string text, int width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+std::string field_value(const TextField& f) {
+    const std::string& value = settings.*f.setting;
+    return f.width == 1 ? left_justified(value, 1) : left_justified(trim_blanks(value), f.width);
+}
+
+// A line of the table of colours: the name under both headings for the
+// colours a background may take, under the first only for the others.
+std::string colour_table_line(int colour) {
+    std::string line = std::string(" ") + colour_names[colour];
+    if (colour < 8) line = left_justified(line, 15) + colour_names[colour];
+    return left_justified(line, 26);
+}
+
+void draw_setup_screen(SetupState& st) {
+    Settings& s = settings;
+    const std::uint8_t menu = s.menu_color;
+    clear_screen(menu);
+    write_at(1, 32, "Tor-Vel Setup", menu);
+    for (const TextField& f : text_fields) write_at(f.row, 1, f.label, menu);
+    write_at(25, 1, "<F10>", menu | 8);
+    write_menu("Save Settings    ");
+    write_text("<Esc>", menu | 8);
+    write_menu("Exit Without Saving");
+    if (!s.mono) {
+        for (int i = 0; i < colour_count; ++i) write_at(first_colour_row + i, 1, colour_labels[i], menu);
+        write_at(7, 55, "     Available Colors     ", s.cursor_color);
+        write_at(8, 55, " Foreground    Background ", s.cursor_color);
+        write_at(9, 55, std::string(26, ' '), s.cursor_color);
+        for (int c = 0; c < 16; ++c) write_at(10 + c, 55, colour_table_line(c), s.cursor_color);
+    }
+    if (s.sound_choice.empty()) s.sound_choice = "Y";
+    if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
+    if (s.display_choice.empty()) s.display_choice = "F";
+    if (s.snow_choice.empty()) s.snow_choice = "N";
+    for (const TextField& f : text_fields) write_at(f.row, value_col, field_value(f), menu);
+    st.edited = {s.background_color, st.menu_copy,       s.message_color,
+                 st.cursor_copy,     s.heading_color,    s.shadow_color};
+    if (!s.mono)
+        for (int i = 0; i < colour_count; ++i)
+            write_at(first_colour_row + i, colour_col, colour_text(st.edited[i]), menu);
+}
+
+// The edited colours become the roles' (the menu and cursor ones the
+// copies, which go live when the screen is left).
+void take_edited_colours(SetupState& st) {
+    Settings& s = settings;
+    s.background_color = st.edited[0];
+    st.menu_copy = st.edited[1];
+    s.message_color = st.edited[2];
+    st.cursor_copy = st.edited[3];
+    s.heading_color = st.edited[4];
+    s.shadow_color = st.edited[5];
+}
+
+// Where the user is: a text field (0..6) or a colour row (7..12).
+enum class Move { stay, leave, save };
+
+// Edits text field `i`; sets `next` to where to go.
+Move edit_text_field(SetupState& st, int& current) {
+    const TextField& f = text_fields[current];
+    std::string field = field_value(f);
+    int k;
+    for (;;) {
+        field_options.upper_case = true;
+        k = edit_field(field, f.row, value_col);
+        if (k == key::esc) return Move::leave;
+        if (f.width == 1 && (field.empty() || (field[0] != f.accepted[0] && field[0] != f.accepted[1]))) {
+            beep();
+            continue;
+        }
+        break;
+    }
+    if (f.width == 1) {
+        const bool on = field[0] == f.accepted[0];
+        if (f.flag == &Settings::mono && field != settings.mono_choice) {
+            settings.mono = on;
+            draw_setup_screen(st);
+        }
+        settings.*f.flag = on;
+        settings.*f.setting = field;
+    } else {
+        settings.*f.setting = trim_blanks(field);
+    }
+    write_at(f.row, value_col, field_value(f), settings.menu_color);
+
+    if (k == key::up || k == key::left) current = current > 0 ? current - 1 : 0;
+    else if (k == key::home) current = 0;
+    else if (k == key::end) current = text_count + colour_count - 1;
+    else if (k == key::f10) return Move::save;
+    else ++current;
+    return Move::stay;
+}
+
+Move edit_colour_row(SetupState& st, int& current) {
+    const int i = current - text_count;
+    const int row = first_colour_row + i;
+    std::string field = left_justified(colour_text(st.edited[i]), 24);
+    int k;
+    for (;;) {
+        k = edit_field(field, row, colour_col);
+        if (k == key::esc) return Move::leave;
+        const auto colour = read_colour_text(trim_blanks(upper_case(field)));
+        if (!colour) {
+            beep();
+            continue;
+        }
+        st.edited[i] = *colour;
+        break;
+    }
+    take_edited_colours(st);
+    draw_setup_screen(st);
+
+    if (k == key::up) current = i == 0 ? text_count - 1 : current - 1;
+    else if (k == key::home) current = 0;
+    else if (k == key::end) current = text_count + colour_count - 1;
+    else if (k == key::f10) return Move::save;
+    else current = i == colour_count - 1 ? 0 : current + 1;
+    return Move::stay;
+}
+
+}  // namespace
+
+void setup_screen(bool from_title) {
+    SetupState st;
+    st.menu_copy = settings.menu_color;
+    st.cursor_copy = settings.cursor_color;
+    if (from_title) {
+        settings.menu_color = 0x07;
+        settings.cursor_color = 0x70;
+    }
+    draw_setup_screen(st);
+    int current = 0;
+    Move move = Move::stay;
+    while (move == Move::stay) {
+        if (current >= text_count && settings.mono) current = 0;
+        move = current < text_count ? edit_text_field(st, current) : edit_colour_row(st, current);
+    }
+    if (move == Move::save) {
+        if (!settings.mono) take_edited_colours(st);
+        write_profile(st.edited);
+    }
+    settings.menu_color = st.menu_copy;
+    settings.cursor_color = st.cursor_copy;
+}
+
+}  // namespace tv
