@@ -18,6 +18,7 @@ namespace {
 struct DeviceSink : PrinterSink {
     std::string path;
     int fd = -1;
+    ReaderNap nap;
 
     explicit DeviceSink(std::string p) : path(std::move(p)) {}
     ~DeviceSink() override { close_device(); }
@@ -65,7 +66,7 @@ struct DeviceSink : PrinterSink {
     std::size_t unread() override { return fd >= 0 ? pipe_unread(fd) : 0; }
 
     void wait_for_room(int ms) override {
-        if (fd >= 0) wait_writable(fd, ms);
+        if (fd >= 0) wait_for_reader(fd, nap, ms);
         else ::poll(nullptr, 0, ms);  // until the next attempt to open
     }
 

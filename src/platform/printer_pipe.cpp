@@ -38,6 +38,7 @@ struct PipeSink : PrinterSink {
     int fd = -1;      // write end of the command's input
     pid_t child = -1;
     ChildSaid said;   // its standard error
+    ReaderNap nap;
 
     explicit PipeSink(std::string c) : command(std::move(c)) {}
     ~PipeSink() override { abandon_job(); }
@@ -119,7 +120,7 @@ struct PipeSink : PrinterSink {
     std::size_t unread() override { return fd >= 0 ? pipe_unread(fd) : 0; }
 
     void wait_for_room(int ms) override {
-        if (fd >= 0) wait_writable(fd, ms);
+        if (fd >= 0) wait_for_reader(fd, nap, ms);
         read_child_said(said, false);
     }
 

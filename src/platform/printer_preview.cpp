@@ -41,6 +41,7 @@ struct PreviewSink : PrinterSink {
     std::string path;
     int input = -1;   // the renderer's standard input
     int output = -1;  // its standard output and error, read at the end
+    ReaderNap nap;
     pid_t child = -1;
 
     PreviewSink(bool png_, std::string path_) : png(png_), path(std::move(path_)) {}
@@ -126,7 +127,7 @@ struct PreviewSink : PrinterSink {
     }
 
     void wait_for_room(int ms) override {
-        if (input >= 0) wait_writable(input, ms);
+        if (input >= 0) wait_for_reader(input, nap, ms);
     }
 
     std::string end_job() override {

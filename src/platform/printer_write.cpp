@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern char** environ;
@@ -59,6 +60,19 @@ std::size_t pipe_unread(int fd) {
     int unread = 0;
     if (!is_pipe(fd) || ::ioctl(fd, FIONREAD, &unread) != 0 || unread < 0) return 0;
     return static_cast<std::size_t>(unread);
+}
+
+void wait_for_reader(int fd, ReaderNap& nap, int ms) {
+    const std::size_t unread = pipe_unread(fd);
+    if (unread == 0) {
+        nap.ms = 1;
+        wait_writable(fd, ms);
+        return;
+    }
+    if (unread < nap.last_unread) nap.ms = 1;
+    nap.last_unread = unread;
+    ::poll(nullptr, 0, std::min(ms, nap.ms));
+    nap.ms = std::min(nap.ms * 2, 20);
 }
 
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,

@@ -27,6 +27,17 @@ void shrink_pipe(int fd);
 // (0 for anything else).
 std::size_t pipe_unread(int fd);
 
+// Waits at most `ms` for the reader of a pipe or FIFO to take bytes that
+// are in it. The pipe is kept far from full, so there is nothing to poll
+// for: the wait is a nap that grows (1, 2, 4 ... 20 ms) while the reader
+// takes nothing and starts small again when it does, so a fast reader is
+// not held up and a slow one does not keep the processor busy.
+struct ReaderNap {
+    int ms = 1;
+    std::size_t last_unread = 0;
+};
+void wait_for_reader(int fd, ReaderNap& nap, int ms);
+
 // Starts `program` with `argv` (ending in nullptr), its standard input,
 // output and error on the given descriptors (-1: /dev/null for output and
 // error) and SIGPIPE at its default, while this program ignores SIGPIPE so

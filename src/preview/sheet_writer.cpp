@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,11 +46,14 @@ void set_partial(const std::string& name) {
     partial_ready = !name.empty() && n == name.size();
 }
 
-// Creates `out.file_name` under its temporary name beside it.
+// Creates `out.file_name` under its temporary name beside it; a device or
+// a FIFO is written as it is.
 void create_file(Output& out) {
-    out.temp_name = out.file_name + ".part";
+    struct stat st;
+    const bool special = ::stat(out.file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    out.temp_name = special ? std::string() : out.file_name + ".part";
     set_partial(out.temp_name);
-    out.file = std::fopen(out.temp_name.c_str(), "wb");
+    out.file = std::fopen(special ? out.file_name.c_str() : out.temp_name.c_str(), "wb");
     if (!out.file) {
         const int err = errno;
         set_partial({});
