@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +300,54 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
             << c.printer;
     }
     unsetenv("TORVEL_PRINTER");
+}
+
+// The preview's failures arrive under the program's own codes, with the
+// renderer's reason.
+TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
+    TempDir tmp;
+    tv::apply_defaults();
+    const std::string disk = (tmp.path / "disk").string();
+    fs::create_directories(disk);
+    const bool small_disk =
+        std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()) == 0;
+    std::string dots;
+    for (int row = 0; row < 4000; ++row) {
+        dots += std::string{27, 'L', char(0xC0), 3};
+        for (int c = 0; c < 960; ++c) dots += static_cast<char>(c * 37 + row * 11);
+        dots += std::string{13, 27, 'J', 24};
+    }
+    const struct {
+        std::string path, paper_width;
+        int code;
+        bool needs_small_disk;
+    } cases[] = {
+        {(tmp.path / "MISSING" / "OUT.PDF").string(), " 8.5", 76, false},
+        {disk + "/OUT.PDF", " 8.5", 61, true},
+        {(tmp.path / "OUT.PDF").string(), "  99", 0, false},
+    };
+    for (const auto& c : cases) {
+        if (c.needs_small_disk && !small_disk) continue;
+        tv::settings.paper_width = c.paper_width;
+        tv::set_printer_sink(tv::make_preview_sink(false, c.path));
+        tv::printer_begin_job();
+        try {
+            send_all(bytes_of(dots));
+            tv::printer_end_job();
+            ADD_FAILURE() << "no failure for " << c.path;
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, c.code) << e.what();
+        } catch (const tv::ProgramExit& e) {
+            EXPECT_EQ(c.code, 0) << e.message;
+            EXPECT_EQ(e.message.rfind("The preview cannot use this paper size", 0), 0u) << e.message;
+        }
+        tv::printer_abandon();
+    }
+    tv::apply_defaults();
+    if (small_disk) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 0);  // no partial PDF
+        std::system(("umount '" + disk + "'").c_str());
+    }
 }
 
 }  // namespace
