@@ -65,14 +65,16 @@ std::size_t pipe_unread(int fd) {
 void wait_for_reader(int fd, ReaderNap& nap, int ms) {
     const std::size_t unread = pipe_unread(fd);
     if (unread == 0) {
-        nap.ms = 1;
+        nap.us = ReaderNap::first_us;
         wait_writable(fd, ms);
         return;
     }
-    if (unread < nap.last_unread) nap.ms = 1;
+    if (unread < nap.last_unread) nap.us = ReaderNap::first_us;
     nap.last_unread = unread;
-    ::poll(nullptr, 0, std::min(ms, nap.ms));
-    nap.ms = std::min(nap.ms * 2, 20);
+    const long us = std::min<long>(nap.us, ms * 1000L);
+    const timespec pause{us / 1000000, (us % 1000000) * 1000};
+    ::ppoll(nullptr, 0, &pause, nullptr);
+    nap.us = std::min(nap.us * 2, ReaderNap::last_us);
 }
 
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,

@@ -29,11 +29,13 @@ std::size_t pipe_unread(int fd);
 
 // Waits at most `ms` for the reader of a pipe or FIFO to take bytes that
 // are in it. The pipe is kept far from full, so there is nothing to poll
-// for: the wait is a nap that grows (1, 2, 4 ... 20 ms) while the reader
-// takes nothing and starts small again when it does, so a fast reader is
-// not held up and a slow one does not keep the processor busy.
+// for: the wait is a nap that grows (0.1, 0.2, 0.4 ... 20 ms) while the
+// reader takes nothing and starts small again when it does, so a fast
+// reader is not held up and a slow one does not keep the processor busy.
 struct ReaderNap {
-    int ms = 1;
+    static constexpr long first_us = 100;
+    static constexpr long last_us = 20000;
+    long us = first_us;
     std::size_t last_unread = 0;
 };
 void wait_for_reader(int fd, ReaderNap& nap, int ms);
