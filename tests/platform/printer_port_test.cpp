@@ -161,7 +161,7 @@ TEST(PrinterPort, FileIsEmptiedAtEachJob) {
     EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_not_responding);
 }
 
-TEST(PrinterPort, CommandGetsTheStreamAndItsStatusIsReported) {
+TEST(PrinterPort, CommandGetsTheStream) {
     TempDir tmp;
     const fs::path out = tmp.path / "piped.prn";
     const auto data = pattern(200000);
