@@ -56,7 +56,7 @@ bool CapturePrinter::begin_job() {
     return true;
 }
 
-std::size_t CapturePrinter::write(const std::uint8_t* data, std::size_t n) {
+std::size_t CapturePrinter::write(const std::uint8_t* data, std::size_t n, bool& refused) {
     std::size_t taken = n;
     if (!accept_limits.empty()) {
         std::size_t& limit = accept_limits.front();
@@ -65,6 +65,7 @@ std::size_t CapturePrinter::write(const std::uint8_t* data, std::size_t n) {
         if (taken < n) accept_limits.pop_front();
     }
     bytes.insert(bytes.end(), data, data + taken);
+    refused = taken < n;
     return taken;
 }
 

@@ -50,7 +50,7 @@ struct CapturePrinter : PrinterSink {
     int jobs_begun = 0;
     int jobs_ended = 0;
     bool begin_job() override;
-    std::size_t write(const std::uint8_t* data, std::size_t n) override;
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override;
     std::string end_job() override;
 };
 

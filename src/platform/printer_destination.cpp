@@ -15,10 +15,12 @@ namespace {
 
 bool is_device(const std::string& path) {
     // A printer that is switched off may have no device node yet; a name
-    // under /dev/ is still the printer, never a file to create there.
+    // under /dev/ is still the printer, never a file to create there. A
+    // FIFO is written like a printer: without blocking, waiting for its
+    // reader.
     if (path.starts_with("/dev/")) return true;
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 // Relative names are taken from the current folder now, so the closing

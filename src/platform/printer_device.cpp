@@ -1,6 +1,8 @@
-// The printer itself, through a character device such as /dev/usb/lp0.
+// The printer itself, through a character device such as /dev/usb/lp0, or
+// a FIFO that a spooler or another program reads.
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,10 +17,10 @@ namespace {
 
 struct DeviceSink : PrinterSink {
     std::string path;
-    int stall_ms;
     int fd = -1;
+    ReaderNap nap;
 
-    DeviceSink(std::string p, int stall) : path(std::move(p)), stall_ms(stall) {}
+    explicit DeviceSink(std::string p) : path(std::move(p)) {}
     ~DeviceSink() override { close_device(); }
 
     void close_device() {
@@ -26,24 +28,49 @@ struct DeviceSink : PrinterSink {
         fd = -1;
     }
 
-    bool begin_job() override {
-        close_device();
-        // Never blocking on open: a printer that is off must not hang the
-        // program, it must be reported as not responding.
+    // Never blocking on open: a printer that is off, or a FIFO nobody
+    // reads yet, must not hang the program. Such a destination (ENXIO) is
+    // opened again while the port waits for it; any other failure is
+    // refused. True when open or waited for.
+    bool open_device(bool& refused) {
+        refused = false;
+        if (fd >= 0) return true;
         fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        return fd >= 0;
+        if (fd >= 0) {
+            shrink_pipe(fd);
+            return true;
+        }
+        refused = errno != ENXIO;
+        return false;
     }
 
-    std::size_t write(const std::uint8_t* data, std::size_t n) override {
-        if (fd < 0 && !begin_job()) return 0;
-        // A stall, EIO (off line), ENOSPC (out of paper) or any other error
-        // stops here. The device stays open for the retry (closing it may
-        // drop bytes the driver still holds) unless it is gone: a printer
-        // unplugged and plugged in again is a new device.
-        const std::size_t taken = write_with_stall(fd, data, n, stall_ms);
-        if (taken < n && (errno == ENODEV || errno == ENXIO)) close_device();
+    bool begin_job() override {
+        close_device();
+        bool refused = false;
+        open_device(refused);
+        return !refused;
+    }
+
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
+        if (!open_device(refused)) return 0;
+        // EIO (off line), ENOSPC (out of paper) or any other error is
+        // refused. The device stays open for the retry (closing it may drop
+        // bytes the driver still holds) unless it is gone: a printer
+        // unplugged and plugged in again is a new device, and a FIFO whose
+        // reader left needs a new reader.
+        const std::size_t taken = write_now(fd, data, n, refused);
+        if (refused && (errno == ENODEV || errno == ENXIO || errno == EPIPE)) close_device();
         return taken;
     }
+
+    std::size_t unread() override { return fd >= 0 ? pipe_unread(fd) : 0; }
+
+    void wait_for_room(int ms) override {
+        if (fd >= 0) wait_for_reader(fd, nap, ms);
+        else ::poll(nullptr, 0, ms);  // until the next attempt to open
+    }
+
+    std::size_t ahead_limit() const override { return paced_ahead_limit; }
 
     // The port's status register as the driver reads it, turned into the
     // PC's status byte: acknowledge and error are active low on the wire.
@@ -63,8 +90,8 @@ struct DeviceSink : PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> make_device_sink(std::string path, int stall_ms) {
-    return std::make_unique<DeviceSink>(std::move(path), stall_ms);
+std::unique_ptr<PrinterSink> make_device_sink(std::string path) {
+    return std::make_unique<DeviceSink>(std::move(path));
 }
 
 }  // namespace tv

@@ -25,21 +25,21 @@ struct FileSink : PrinterSink {
 
     bool begin_job() override {
         close_file();
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
         return fd >= 0;
     }
 
     // A failed write (a full disk) is a printer that does not respond: the
     // user can make room and go on from the byte that was refused.
-    std::size_t write(const std::uint8_t* data, std::size_t n) override {
-        if (fd < 0) return 0;
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
         std::size_t done = 0;
-        while (done < n) {
+        while (fd >= 0 && done < n) {
             const ssize_t put = ::write(fd, data + done, n - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) break;
             done += static_cast<std::size_t>(put);
         }
+        refused = done < n;
         return done;
     }
 

@@ -5,83 +5,146 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
+#include "platform/program_error.h"
 
 namespace tv {
 
 namespace {
 
+// The last few lines of what the command said, as one line.
+std::string last_lines(const std::string& said, std::size_t count = 3) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : said + "\n") {
+        if (c == '\n') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    std::string joined;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        joined += (joined.empty() ? "" : " / ") + lines[i];
+    return joined;
+}
+
 struct PipeSink : PrinterSink {
     std::string command;
-    int stall_ms;
     int fd = -1;      // write end of the command's input
     pid_t child = -1;
+    ChildSaid said;   // its standard error
+    ReaderNap nap;
 
-    PipeSink(std::string c, int stall) : command(std::move(c)), stall_ms(stall) {}
-    ~PipeSink() override { stop(false); }
+    explicit PipeSink(std::string c) : command(std::move(c)) {}
+    ~PipeSink() override { abandon_job(); }
 
-    // Starts the command with its input on a pipe; its output goes to
-    // /dev/null, because the screen belongs to the program.
+    // Starts the command with its input on a small pipe and its standard
+    // error kept; its output goes to /dev/null, because the screen belongs
+    // to the program. It leads a process group of its own, so that ending
+    // the job ends whatever it started.
     bool start() {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        child = spawn_child("/bin/sh", argv, ends[0], -1, -1);
-        ::close(ends[0]);
-        if (child < 0) {
-            ::close(ends[1]);
+        int in[2], err[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return false;
+        if (::pipe2(err, O_CLOEXEC) != 0) {
+            ::close(in[0]);
+            ::close(in[1]);
             return false;
         }
-        fd = ends[1];
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        child = spawn_child("/bin/sh", argv, in[0], -1, err[1], true);
+        ::close(in[0]);
+        ::close(err[1]);
+        if (child < 0) {
+            ::close(in[1]);
+            ::close(err[0]);
+            return false;
+        }
+        printer_child_group = child;
+        fd = in[1];
+        said.fd = err[0];
+        said.tail.clear();
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(said.fd, F_SETFL, ::fcntl(said.fd, F_GETFL) | O_NONBLOCK);
+        shrink_pipe(fd);
         return true;
     }
 
-    // Closes the pipe and collects the command; its wait status, or -1
-    // when there was no command. Without `wait` a command still running
-    // is left to finish on its own.
-    int stop(bool wait) {
+    // Closes the pipe and waits for the command; its wait status, or -1
+    // when there was no command.
+    int finish() {
         if (fd >= 0) ::close(fd);
         fd = -1;
         if (child < 0) return -1;
-        int status = 0;
-        pid_t got;
-        do got = ::waitpid(child, &status, wait ? 0 : WNOHANG);
-        while (got < 0 && errno == EINTR);
+        read_child_said(said, true);
+        close_child_said(said);
+        const int status = collect_child(child);
         child = -1;
-        return got > 0 ? status : -1;
+        printer_child_group = 0;
+        return status;
+    }
+
+    // The command failed when it ended with a status other than 0 or by a
+    // signal; the job fails with what it said last.
+    void check(int status) {
+        if (status < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        std::string line = WIFEXITED(status)
+                               ? "The print command ended with status " + std::to_string(WEXITSTATUS(status))
+                               : "The print command was ended by signal " + std::to_string(WTERMSIG(status));
+        const std::string last = last_lines(said.tail);
+        throw ProgramError(57, 0, last.empty() ? line : line + ": " + last);
     }
 
     bool begin_job() override {
-        stop(true);
+        abandon_job();
         return start();
     }
 
-    std::size_t write(const std::uint8_t* data, std::size_t n) override {
-        // A retry after a broken pipe starts the command again.
-        if (fd < 0 && !begin_job()) return 0;
-        const std::size_t taken = write_with_stall(fd, data, n, stall_ms);
-        if (taken < n && errno == EPIPE) stop(true);
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
+        // A retry after a broken pipe starts the command again, unless it
+        // failed: then the job has failed.
+        if (fd < 0 && !begin_job()) {
+            refused = true;
+            return 0;
+        }
+        read_child_said(said, false);
+        const std::size_t taken = write_now(fd, data, n, refused);
+        if (refused && errno == EPIPE) check(finish());
         return taken;
     }
 
-    std::string end_job() override {
-        const int status = stop(true);
-        if (status < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return {};
-        if (WIFEXITED(status))
-            return "The print command ended with status " + std::to_string(WEXITSTATUS(status)) + ".";
-        return "The print command was ended by signal " + std::to_string(WTERMSIG(status)) + ".";
+    std::size_t unread() override { return fd >= 0 ? pipe_unread(fd) : 0; }
+
+    void wait_for_room(int ms) override {
+        if (fd >= 0) wait_for_reader(fd, nap, ms);
+        read_child_said(said, false);
     }
 
-    void abandon_job() override { stop(false); }
+    std::size_t ahead_limit() const override { return paced_ahead_limit; }
+
+    std::string end_job() override {
+        check(finish());
+        return {};
+    }
+
+    void abandon_job() override {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        close_child_said(said);
+        if (child > 0) end_child_group(child);
+        child = -1;
+        printer_child_group = 0;
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> make_pipe_sink(std::string command, int stall_ms) {
-    return std::make_unique<PipeSink>(std::move(command), stall_ms);
+std::unique_ptr<PrinterSink> make_pipe_sink(std::string command) {
+    return std::make_unique<PipeSink>(std::move(command));
 }
 
 }  // namespace tv

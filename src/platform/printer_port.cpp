@@ -1,19 +1,21 @@
 // The printer port: one byte in, one status byte out, as the print run
-// expects, while the destination gets large blocks instead of a system
-// call per byte.
+// expects, while the destination gets blocks as fast as it takes them and
+// the program never waits on it for more than a short slice.
 #include "platform/printer_port.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <deque>
 
+#include "platform/backend.h"
 #include "platform/program_error.h"
 
 namespace tv {
 
 namespace {
 
-constexpr std::size_t queue_size = 64 * 1024;
+// A hand-over at most this often when nothing presses, so a fast
+// destination gets blocks rather than a write per pass.
+constexpr std::int64_t hand_over_interval_ms = 33;
 
 enum class JobState {
     none,            // no job started: the first byte starts one
@@ -24,13 +26,22 @@ enum class JobState {
 
 struct Port {
     std::unique_ptr<PrinterSink> sink;
-    std::array<std::uint8_t, queue_size> queue;
-    std::size_t queued = 0;
-    // Set when the destination left bytes untaken: the next byte waits
-    // until they are all taken.
-    bool stalled = false;
+    // The queue: bytes from `head` on are not handed over yet.
+    std::string queue;
+    std::size_t head = 0;
+    // Where each call of send_printer_bytes not yet begun starts, as
+    // offsets into `queue` (at or after `head`).
+    std::deque<std::size_t> call_starts;
+    // Set when the destination refused bytes; reported once, then retried.
+    bool refused = false;
     JobState job = JobState::none;
     std::uint8_t status = printer_ready;
+    int stall_ms = 15000;
+    std::int64_t last_progress_ms = 0;
+    std::int64_t last_hand_over_ms = 0;
+    // Bytes the printer has taken (handed over and no longer unread).
+    std::uint64_t handed = 0;
+    std::uint64_t consumed = 0;
 };
 
 Port& port() {
@@ -38,10 +49,16 @@ Port& port() {
     return p;
 }
 
+std::size_t queued(const Port& p) { return p.queue.size() - p.head; }
+
 void reset_queue(Port& p) {
-    p.queued = 0;
-    p.stalled = false;
+    p.queue.clear();
+    p.head = 0;
+    p.call_starts.clear();
+    p.refused = false;
 }
+
+void note_progress(Port& p) { p.last_progress_ms = backend().now_ms(); }
 
 std::uint8_t sink_status(Port& p) {
     const std::uint8_t s = p.sink->status();
@@ -61,24 +78,77 @@ bool ensure_job(Port& p) {
     }
     p.job = JobState::open;
     p.status = sink_status(p);
+    p.handed = p.consumed = 0;
+    note_progress(p);
     return true;
 }
 
-// Hands every queued byte to the destination; false when some stay.
-bool drain(Port& p) {
-    if (p.queued == 0) return true;
-    std::size_t taken = p.sink->write(p.queue.data(), p.queued);
-    if (taken > p.queued) taken = p.queued;
-    if (taken > 0) std::memmove(p.queue.data(), p.queue.data() + taken, p.queued - taken);
-    p.queued -= taken;
-    if (p.queued > 0) {
-        p.stalled = true;
-        return false;
+// Bytes between the program and the paper: queued, and unread in a pipe.
+std::size_t ahead(Port& p) { return queued(p) + p.sink->unread(); }
+
+// Hands over what the destination takes now without going past its ahead
+// limit; notes progress when the printer took bytes since the last look.
+void hand_over(Port& p) {
+    p.last_hand_over_ms = backend().now_ms();
+    const std::size_t unread = p.sink->unread();
+    if (p.handed - unread > p.consumed) {
+        p.consumed = p.handed - unread;
+        note_progress(p);
     }
-    p.stalled = false;
-    p.status = sink_status(p);
-    return true;
+    const std::size_t limit = p.sink->ahead_limit();
+    const std::size_t room = limit > unread ? limit - unread : 0;
+    const std::size_t n = std::min(queued(p), room);
+    if (n == 0) return;
+    bool refused = false;
+    std::size_t taken = p.sink->write(reinterpret_cast<const std::uint8_t*>(p.queue.data()) + p.head,
+                                      n, refused);
+    taken = std::min(taken, n);
+    if (taken > 0) {
+        p.head += taken;
+        p.handed += taken;
+        note_progress(p);
+        while (!p.call_starts.empty() && p.call_starts.front() < p.head) p.call_starts.pop_front();
+        if (queued(p) == 0) {
+            p.queue.clear();
+            p.head = 0;
+        } else if (p.head >= 16384) {
+            p.queue.erase(0, p.head);
+            for (std::size_t& s : p.call_starts) s -= p.head;
+            p.head = 0;
+        }
+        p.status = sink_status(p);
+    }
+    if (refused) p.refused = true;
 }
+
+// The common step of keeping pace and draining: at most one wait.
+PrinterWait wait_until(Port& p, bool (*reached)(Port&), int slice_ms) {
+    if (!p.sink) return PrinterWait::not_responding;
+    if (p.job != JobState::none && !ensure_job(p)) return PrinterWait::not_responding;
+    if (p.job == JobState::none) return PrinterWait::done;
+    for (int round = 0;; ++round) {
+        const std::int64_t now = backend().now_ms();
+        if (!reached(p) || now - p.last_hand_over_ms >= hand_over_interval_ms ||
+            now < p.last_hand_over_ms)
+            hand_over(p);
+        if (p.refused) {
+            p.refused = false;
+            note_progress(p);  // the retry gets a whole stall limit again
+            return PrinterWait::not_responding;
+        }
+        if (reached(p)) return PrinterWait::done;
+        if (backend().now_ms() - p.last_progress_ms >= p.stall_ms) {
+            note_progress(p);
+            return PrinterWait::not_responding;
+        }
+        if (round == 1) return PrinterWait::busy;
+        p.sink->wait_for_room(slice_ms);
+        p.last_hand_over_ms = 0;  // hand over at once after the wait
+    }
+}
+
+bool within_limit(Port& p) { return ahead(p) <= p.sink->ahead_limit(); }
+bool all_handed(Port& p) { return queued(p) == 0; }
 
 }  // namespace
 
@@ -93,51 +163,63 @@ void set_printer_sink(std::unique_ptr<PrinterSink> sink) {
 
 PrinterSink* printer_sink() { return port().sink.get(); }
 
+void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
+
 void printer_begin_job() {
     Port& p = port();
     reset_queue(p);
     if (!p.sink) return;
     if (p.job == JobState::open) p.sink->abandon_job();
-    p.job = p.sink->begin_job() ? JobState::open : JobState::failed_unseen;
-    p.status = p.job == JobState::open ? sink_status(p) : printer_ready;
+    p.job = JobState::none;
+    if (!ensure_job(p)) p.job = JobState::failed_unseen;
+    if (p.job != JobState::open) p.status = printer_ready;
 }
 
 std::uint8_t send_printer_byte(std::uint8_t byte) {
-    Port& p = port();
-    if (!p.sink || !ensure_job(p)) return printer_not_responding;
-    if (p.stalled && !drain(p)) return printer_not_responding;
-    if (p.queued == queue_size && !drain(p)) return printer_not_responding;
-    p.queue[p.queued++] = byte;
-    return p.status;
+    return send_printer_bytes(&byte, 1) == 1 ? port().status : printer_not_responding;
 }
 
 std::size_t send_printer_bytes(const std::uint8_t* data, std::size_t n) {
     Port& p = port();
-    std::size_t sent = 0;
-    while (sent < n) {
-        if (p.queued == queue_size || p.stalled || p.job != JobState::open) {
-            // The slow path settles starting, draining and refusals exactly
-            // as a single byte would.
-            if (send_printer_byte(data[sent]) == printer_not_responding) return sent;
-            ++sent;
-            continue;
-        }
-        const std::size_t room = std::min(queue_size - p.queued, n - sent);
-        std::memcpy(p.queue.data() + p.queued, data + sent, room);
-        p.queued += room;
-        sent += room;
+    if (!p.sink || !ensure_job(p)) return 0;
+    if (p.refused) {
+        // Reported once here; the retry that follows hands the queue over
+        // first.
+        p.refused = false;
+        note_progress(p);
+        return 0;
     }
-    return sent;
+    if (n == 0) return 0;
+    p.call_starts.push_back(p.queue.size());
+    p.queue.append(reinterpret_cast<const char*>(data), n);
+    if (queued(p) >= p.sink->ahead_limit()) hand_over(p);
+    return n;
 }
 
+PrinterWait printer_keep_pace(int slice_ms) { return wait_until(port(), within_limit, slice_ms); }
+
+PrinterWait printer_drain(int slice_ms) { return wait_until(port(), all_handed, slice_ms); }
+
 std::uint8_t printer_flush() {
+    for (;;) {
+        const PrinterWait w = printer_drain(50);
+        if (w == PrinterWait::done) return port().status;
+        if (w == PrinterWait::not_responding) return printer_not_responding;
+    }
+}
+
+std::vector<std::string> printer_take_back() {
     Port& p = port();
-    if (!p.sink) return printer_not_responding;
-    // A job that could not start is reported and retried here too, so an
-    // empty job does not pass for a printed one.
-    if (p.job != JobState::none && !ensure_job(p)) return printer_not_responding;
-    if (!drain(p)) return printer_not_responding;
-    return p.status;
+    std::vector<std::string> calls;
+    if (p.call_starts.empty()) return calls;
+    for (std::size_t i = 0; i < p.call_starts.size(); ++i) {
+        const std::size_t from = p.call_starts[i];
+        const std::size_t to = i + 1 < p.call_starts.size() ? p.call_starts[i + 1] : p.queue.size();
+        calls.push_back(p.queue.substr(from, to - from));
+    }
+    p.queue.resize(p.call_starts.front());
+    p.call_starts.clear();
+    return calls;
 }
 
 std::string printer_end_job() {
@@ -147,12 +229,12 @@ std::string printer_end_job() {
         p.job = JobState::none;
         return {};
     }
-    const bool all_taken = drain(p);
+    const bool all_taken = queued(p) == 0;
     reset_queue(p);
     p.job = JobState::none;
     if (!all_taken) {
-        // The caller ends a job only after a successful flush; bytes still
-        // here would be lost without a word.
+        // The caller ends a job only after draining; bytes still here would
+        // be lost without a word.
         p.sink->abandon_job();
         throw ProgramError(57, 0, "printer output incomplete");
     }

@@ -2,23 +2,38 @@
 // a PC-style status byte (bit 0 time-out, 3 I/O error, 4 selected, 5 out of
 // paper, 6 acknowledge, 7 not busy); exactly 1 means "not responding".
 //
-// Bytes are collected and handed to the destination in large blocks. When
-// the destination takes only part of a block, the untaken bytes stay queued
-// and the call that found out answers 1 without taking its own byte; the
-// caller sends that byte again after the user has corrected the printer,
-// and the queued bytes go first. So a retry neither loses nor repeats a
-// byte.
+// Bytes are queued and handed to the destination without ever waiting on
+// it: the program stays with the screen and the keyboard however slowly
+// the printer takes them. The caller keeps pace with the printer after
+// each pass of the print head (printer_keep_pace) and at the end of a job
+// (printer_drain), each call waiting at most a short slice, so that only a
+// bounded number of bytes is ever ahead of the paper: a pause or a stop
+// shows on paper within about two seconds even at 1,500 bytes a second.
+//
+// A destination that refuses bytes (a full disk, a printer off line, a
+// command that quit) or takes none for the stall limit (15 seconds) does
+// not respond. The refused bytes stay queued; the caller answers the user
+// and tries again, and the queued bytes go first. So a retry neither loses
+// nor repeats a byte.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
 constexpr std::uint8_t printer_not_responding = 1;
 constexpr std::uint8_t printer_ready = 0x90;  // selected, not busy
+
+// Bytes allowed ahead of a printer that may be slow (queued plus those in
+// a pipe): about two seconds at 1,500 bytes a second.
+constexpr std::size_t paced_ahead_limit = 3000;
+// Bytes a destination that never keeps the program waiting (a file, the
+// preview) gets at a time.
+constexpr std::size_t fast_ahead_limit = 64 * 1024;
 
 // Where the bytes of a job go: a device, a file, a command's input, or a
 // preview renderer.
@@ -27,22 +42,33 @@ struct PrinterSink {
     // Starts a job (a file is created or emptied here). False when the
     // destination cannot be reached now.
     virtual bool begin_job() = 0;
-    // Hands over bytes; returns how many were taken. Fewer than `n` means
-    // the printer does not respond.
-    virtual std::size_t write(const std::uint8_t* data, std::size_t n) = 0;
+    // Hands over what the destination takes now, without waiting; returns
+    // the count. `refused` is set when a short count is a failure the user
+    // must correct, and left clear when the destination is only busy.
+    virtual std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) = 0;
+    // Bytes handed over that the printer has not taken yet (in a pipe).
+    virtual std::size_t unread() { return 0; }
+    // Waits at most `ms` for the destination to take more bytes.
+    virtual void wait_for_room(int ms) { (void)ms; }
+    // How many bytes may be ahead of the printer.
+    virtual std::size_t ahead_limit() const { return fast_ahead_limit; }
     // Status byte to report for taken bytes (never 1).
     virtual std::uint8_t status() { return printer_ready; }
     // Ends the job after all bytes were taken; returns a line for the user
-    // saying where the output is, or empty.
+    // saying where the output is, or empty. Throws ProgramError when the
+    // destination reports that the job failed.
     virtual std::string end_job() = 0;
     // Drops the job without ending it properly (the program is ending):
-    // resources are released and nothing more is written.
+    // resources are released, a command is ended, nothing more is written.
     virtual void abandon_job() {}
 };
 
 // The destination chosen by TORVEL_PRINTER (see printer_destination.cpp).
 void set_printer_sink(std::unique_ptr<PrinterSink> sink);
 PrinterSink* printer_sink();
+// How long a destination may take no byte before it does not respond
+// (15 seconds; tests make it short).
+void set_printer_stall_limit(int ms);
 
 // Starts a job on the destination (opens it lazily on the first byte too).
 void printer_begin_job();
@@ -51,11 +77,28 @@ std::uint8_t send_printer_byte(std::uint8_t byte);
 // Sends bytes as send_printer_byte would, one after another, without a
 // call per byte; returns how many were taken. Fewer than `n` means the byte
 // at that index was answered with "not responding" and was not taken.
+// Each call starts a whole printer command or group of commands: a stop
+// takes back whole calls only (printer_take_back).
 std::size_t send_printer_bytes(const std::uint8_t* data, std::size_t n);
-// Hands every queued byte over; returns the status (1 when some stay
-// queued because the printer does not respond).
+
+enum class PrinterWait {
+    done,            // the goal is reached
+    busy,            // a slice has passed; call again after the keyboard
+    not_responding,  // refused, or nothing taken for the stall limit
+};
+// Hands bytes over, waiting at most `slice_ms`, until no more than the
+// destination's ahead limit remain between the program and the paper.
+PrinterWait printer_keep_pace(int slice_ms);
+// Hands bytes over, waiting at most `slice_ms`, until none stays queued.
+PrinterWait printer_drain(int slice_ms);
+// Hands every queued byte over, waiting as long as that takes; returns the
+// status (1 when some stay queued because the printer does not respond).
 std::uint8_t printer_flush();
-// Ends the job: the caller has flushed. Returns the sink's closing line.
+// Takes back the calls of send_printer_bytes not yet begun on the
+// destination, whole and in order, for a job that is being stopped. A call
+// already partly handed over stays, so no command is cut in half.
+std::vector<std::string> printer_take_back();
+// Ends the job: the caller has drained. Returns the sink's closing line.
 std::string printer_end_job();
 // Drops queued bytes and forgets the job (the program is ending).
 void printer_abandon();
@@ -63,22 +106,26 @@ void printer_abandon();
 // The destinations. Each starts its job in begin_job, so a sink can be made
 // before the destination is reachable.
 //
-// A printer device such as /dev/usb/lp0: opened without blocking at each
-// job; a printer that takes no byte for `stall_ms` does not respond.
-std::unique_ptr<PrinterSink> make_device_sink(std::string path, int stall_ms = 15000);
+// A printer device such as /dev/usb/lp0, or a FIFO: opened without
+// blocking at each job; one that has no reader yet or takes no byte is
+// waited for (the port's stall limit decides when it does not respond).
+std::unique_ptr<PrinterSink> make_device_sink(std::string path);
 // A regular file, created or emptied at the start of each job.
 std::unique_ptr<PrinterSink> make_file_sink(std::string path);
 // The standard input of `/bin/sh -c command`, started at each job (and
-// again when a retry follows a broken pipe).
-std::unique_ptr<PrinterSink> make_pipe_sink(std::string command, int stall_ms = 15000);
+// again when a retry follows a broken pipe). A command that ends with a
+// status other than 0 or by a signal fails the job, with the last lines
+// of its standard error.
+std::unique_ptr<PrinterSink> make_pipe_sink(std::string command);
 // The preview: a PDF file, or a folder of PNG files, one per sheet, on the
 // paper size of the settings at the start of each job.
 std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path);
 
 // Sets the destination from the environment variable TORVEL_PRINTER:
 // "|command" a command's input, "pdf:FILE" or "png:FOLDER" the preview, a
-// character device (or any name under /dev/) the printer itself, any other
-// name a file. Unset or empty: "pdf:TORVEL.PDF" in the current folder.
+// character device, a FIFO (or any name under /dev/) the printer itself,
+// any other name a file. Unset or empty: "pdf:TORVEL.PDF" in the current
+// folder.
 void choose_printer_from_environment();
 
 }  // namespace tv

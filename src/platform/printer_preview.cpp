@@ -4,6 +4,7 @@
 // out of the program (they cost more to load than a whole listing costs to
 // print) and lets the sheets be drawn while the next pages are composed.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ struct PreviewSink : PrinterSink {
     std::string path;
     int input = -1;   // the renderer's standard input
     int output = -1;  // its standard output and error, read at the end
+    ReaderNap nap;
     pid_t child = -1;
 
     PreviewSink(bool png_, std::string path_) : png(png_), path(std::move(path_)) {}
@@ -50,22 +52,13 @@ struct PreviewSink : PrinterSink {
     int stop(std::string* said = nullptr) {
         if (input >= 0) ::close(input);
         input = -1;
-        int status = -1;
-        if (child > 0) {
-            pid_t got;
-            do got = ::waitpid(child, &status, 0);
-            while (got < 0 && errno == EINTR);
-            if (got < 0) status = -1;
-        }
-        child = -1;
-        if (output >= 0) {
-            char buffer[4096];
-            ssize_t n;
-            while ((n = ::read(output, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-                if (said && n > 0) said->append(buffer, static_cast<std::size_t>(n));
-            ::close(output);
-        }
+        ChildSaid output_said{output, {}};
         output = -1;
+        read_child_said(output_said, true, 16384);
+        close_child_said(output_said);
+        if (said) *said = output_said.tail;
+        const int status = collect_child(child);
+        child = -1;
         return status;
     }
 
@@ -77,14 +70,17 @@ struct PreviewSink : PrinterSink {
         return said;
     }
 
-    // Turns a renderer that ended badly into the program's error: an
-    // output that could not be created is a disk problem (70), anything
-    // else a device error (57).
+    // Turns a renderer that ended badly into the program's error, by the
+    // renderer's exit status: a full disk (61), a folder that does not
+    // exist (76), a paper size it cannot draw, an output it could not
+    // create (70), anything else a device error (57).
     [[noreturn]] void fail(int status, const std::string& said) {
-        const bool create = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 3;
+        const int exit_status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         const std::string line = line_of(said);
-        throw ProgramError(create ? 70 : 57, 0,
-                           line.empty() ? "the preview renderer failed" : line);
+        if (exit_status == 6)
+            throw ProgramExit{1, "The preview cannot use this paper size: " + line + "."};
+        const int code = exit_status == 3 ? 70 : exit_status == 4 ? 61 : exit_status == 5 ? 76 : 57;
+        throw ProgramError(code, 0, line.empty() ? "the preview renderer failed" : line);
     }
 
     bool begin_job() override {
@@ -115,16 +111,23 @@ struct PreviewSink : PrinterSink {
         return true;
     }
 
-    std::size_t write(const std::uint8_t* data, std::size_t n) override {
-        if (input < 0) return 0;
-        const std::size_t taken = write_with_stall(input, data, n, 60000);
-        if (taken < n) {
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
+        if (input < 0) {
+            refused = true;
+            return 0;
+        }
+        const std::size_t taken = write_now(input, data, n, refused);
+        if (refused) {
             // The renderer ended early: it says why.
             std::string said;
             const int status = stop(&said);
             fail(status, said);
         }
         return taken;
+    }
+
+    void wait_for_room(int ms) override {
+        if (input >= 0) wait_for_reader(input, nap, ms);
     }
 
     std::string end_job() override {
@@ -135,7 +138,12 @@ struct PreviewSink : PrinterSink {
         return line_of(said);
     }
 
-    void abandon_job() override { stop(); }
+    // The renderer is ended without its end of stream, so it keeps no
+    // output of a job that did not end.
+    void abandon_job() override {
+        if (child > 0) ::kill(child, SIGTERM);
+        stop();
+    }
 };
 
 }  // namespace

@@ -1,49 +1,84 @@
-// Writing a block to a printer device or a command's pipe that may stall,
-// and starting the command that reads such a pipe.
+// Writing to a printer device, a FIFO or a command's pipe without ever
+// waiting long, and starting the command that reads such a pipe.
 #include "platform/printer_write.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 
 extern char** environ;
 
 namespace tv {
 
-std::size_t write_with_stall(int fd, const std::uint8_t* data, std::size_t n, int stall_ms) {
-    using clock = std::chrono::steady_clock;
+volatile pid_t printer_child_group = 0;
+
+std::size_t write_now(int fd, const std::uint8_t* data, std::size_t n, bool& refused) {
+    refused = false;
     std::size_t done = 0;
-    auto last_progress = clock::now();
     while (done < n) {
         const ssize_t put = ::write(fd, data + done, n - done);
         if (put > 0) {
             done += static_cast<std::size_t>(put);
-            last_progress = clock::now();
             continue;
         }
         if (put < 0 && errno == EINTR) continue;
-        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return done;
-        // Full (or a write of nothing): wait for room until the stall limit.
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            clock::now() - last_progress);
-        const auto left = stall_ms - waited.count();
-        if (left <= 0) {
-            errno = ETIMEDOUT;
-            return done;
-        }
-        pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return done;
-        // POLLERR or POLLHUP: the next write reports the error itself.
+        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK) refused = true;
+        break;
     }
     return done;
 }
 
-int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd) {
+void wait_writable(int fd, int ms) {
+    pollfd p{fd, POLLOUT, 0};
+    // POLLERR or POLLHUP: the next write reports the error itself.
+    ::poll(&p, 1, ms);
+}
+
+namespace {
+
+bool is_pipe(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+}  // namespace
+
+void shrink_pipe(int fd) {
+    // Refused on systems without it: the pipe then keeps its size.
+    if (is_pipe(fd)) ::fcntl(fd, F_SETPIPE_SZ, 4096);
+}
+
+std::size_t pipe_unread(int fd) {
+    int unread = 0;
+    if (!is_pipe(fd) || ::ioctl(fd, FIONREAD, &unread) != 0 || unread < 0) return 0;
+    return static_cast<std::size_t>(unread);
+}
+
+void wait_for_reader(int fd, ReaderNap& nap, int ms) {
+    const std::size_t unread = pipe_unread(fd);
+    if (unread == 0) {
+        nap.us = ReaderNap::first_us;
+        wait_writable(fd, ms);
+        return;
+    }
+    if (unread < nap.last_unread) nap.us = ReaderNap::first_us;
+    nap.last_unread = unread;
+    const long us = std::min<long>(nap.us, ms * 1000L);
+    const timespec pause{us / 1000000, (us % 1000000) * 1000};
+    ::ppoll(nullptr, 0, &pause, nullptr);
+    nap.us = std::min(nap.us * 2, ReaderNap::last_us);
+}
+
+int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,
+                bool own_group) {
     ::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -58,7 +93,12 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGDEF;
+    if (own_group) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
+    posix_spawnattr_setflags(&attr, flags);
     pid_t child = -1;
     const int err = ::posix_spawn(&child, program, &actions, &attr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -68,6 +108,53 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
         return -1;
     }
     return child;
+}
+
+int collect_child(pid_t child) {
+    if (child <= 0) return -1;
+    int status = 0;
+    pid_t got;
+    do got = ::waitpid(child, &status, 0);
+    while (got < 0 && errno == EINTR);
+    return got > 0 ? status : -1;
+}
+
+void end_child_group(pid_t child) {
+    if (child <= 0) return;
+    ::kill(-child, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        int status = 0;
+        const pid_t got = ::waitpid(child, &status, WNOHANG);
+        if (got == child || (got < 0 && errno != EINTR)) {
+            // The leader is gone; what is left of its group goes too.
+            ::kill(-child, SIGKILL);
+            return;
+        }
+        ::poll(nullptr, 0, 10);
+    }
+    ::kill(-child, SIGKILL);
+    collect_child(child);
+}
+
+void read_child_said(ChildSaid& said, bool to_end, std::size_t limit) {
+    if (said.fd < 0) return;
+    char buffer[4096];
+    for (;;) {
+        if (to_end) {
+            pollfd p{said.fd, POLLIN, 0};
+            if (::poll(&p, 1, -1) < 0 && errno != EINTR) return;
+        }
+        const ssize_t n = ::read(said.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the end, or nothing more for now
+        said.tail.append(buffer, static_cast<std::size_t>(n));
+        if (said.tail.size() > limit) said.tail.erase(0, said.tail.size() - limit);
+    }
+}
+
+void close_child_said(ChildSaid& said) {
+    if (said.fd >= 0) ::close(said.fd);
+    said.fd = -1;
 }
 
 }  // namespace tv

@@ -1,22 +1,73 @@
-// Writing a block to a printer device or a command's pipe that may stall.
+// Writing to a printer device, a FIFO or a command's pipe without ever
+// waiting long, and starting the command that reads such a pipe.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tv {
 
-// Writes to a non-blocking descriptor, waiting with poll() while it is
-// full. Stops at the first write error, or when no byte has been taken for
-// `stall_ms`; returns the count taken (n when all were). errno tells why
-// it stopped short (ETIMEDOUT for a stall).
-std::size_t write_with_stall(int fd, const std::uint8_t* data, std::size_t n, int stall_ms);
+// Writes what a non-blocking descriptor takes now; returns the count.
+// `refused` is set when it stopped short on an error the user has to
+// correct (errno tells which) rather than on a destination that is full.
+std::size_t write_now(int fd, const std::uint8_t* data, std::size_t n, bool& refused);
+
+// Waits at most `ms` until the descriptor may take more bytes (or has an
+// error for the next write to report).
+void wait_writable(int fd, int ms);
+
+// For a pipe or FIFO: shrinks its buffer to the smallest the system allows,
+// so that few bytes sit between the program and a slow reader.
+void shrink_pipe(int fd);
+
+// For a pipe or FIFO: the bytes written that the reader has not read yet
+// (0 for anything else).
+std::size_t pipe_unread(int fd);
+
+// Waits at most `ms` for the reader of a pipe or FIFO to take bytes that
+// are in it. The pipe is kept far from full, so there is nothing to poll
+// for: the wait is a nap that grows (0.1, 0.2, 0.4 ... 20 ms) while the
+// reader takes nothing and starts small again when it does, so a fast
+// reader is not held up and a slow one does not keep the processor busy.
+struct ReaderNap {
+    static constexpr long first_us = 100;
+    static constexpr long last_us = 20000;
+    long us = first_us;
+    std::size_t last_unread = 0;
+};
+void wait_for_reader(int fd, ReaderNap& nap, int ms);
 
 // Starts `program` with `argv` (ending in nullptr), its standard input,
 // output and error on the given descriptors (-1: /dev/null for output and
 // error) and SIGPIPE at its default, while this program ignores SIGPIPE so
-// that a child that quits shows as EPIPE. Returns the child's pid, or -1
-// with errno set.
-int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd);
+// that a child that quits shows as EPIPE. With `own_group` the child leads
+// a process group of its own, which end_child_group ends as a whole.
+// Returns the child's pid, or -1 with errno set.
+int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,
+                bool own_group = false);
+
+// Ends the process group led by `child` (SIGTERM, then SIGKILL when it has
+// not ended within about a second) and collects the child.
+void end_child_group(pid_t child);
+
+// Waits for a child to end; its wait status, -1 when there is none.
+int collect_child(pid_t child);
+
+// The process group that a fatal signal must end together with the program
+// (0: none); read by the terminal's signal handler.
+extern volatile pid_t printer_child_group;
+
+// Keeps the last `limit` bytes of what a child says on a descriptor that
+// is read without blocking.
+struct ChildSaid {
+    int fd = -1;
+    std::string tail;
+};
+// Reads what is there now; with `to_end`, until the child closes it.
+void read_child_said(ChildSaid& said, bool to_end, std::size_t limit = 4096);
+void close_child_said(ChildSaid& said);
 
 }  // namespace tv

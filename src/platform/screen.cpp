@@ -129,11 +129,15 @@ void reset_present_clock() {
     last_present_ms = 0;
 }
 
-int poll_key() {
+void keep_screen_shown() {
     const std::int64_t now = backend().now_ms();
     // A clock that went back means a different clock: present at once.
     if (!presented || now - last_present_ms >= present_interval_ms || now < last_present_ms)
         present_now();
+}
+
+int poll_key() {
+    keep_screen_shown();
     int code = backend().read_key();
     if (code == 255) return 0;
     if (code == 17) return 27;

@@ -53,6 +53,9 @@ void place_cursor(int row, int col);
 void show_cursor();
 // The key code of a waiting key, 0 when none; never waits.
 int poll_key();
+// Brings the terminal up to date with the model, as poll_key does (at most
+// about 30 times a second), without reading a key.
+void keep_screen_shown();
 // Waits for a key and returns its code.
 int wait_key();
 // Forgets when the terminal was last brought up to date, so that the next

@@ -27,6 +27,7 @@
 #include "cp437.h"
 #include "keys.h"
 #include "run_mode.h"
+#include "printer_write.h"
 #include "screen.h"
 
 namespace tv {
@@ -54,6 +55,8 @@ extern "C" void restore_terminal_and_die(int sig) {
         }
         if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
     }
+    // A print command ends with the program.
+    if (printer_child_group > 0) kill(-printer_child_group, SIGTERM);
     // The handler was installed with SA_RESETHAND | SA_NODEFER: the default
     // action is back in place and takes this signal at once.
     raise(sig);

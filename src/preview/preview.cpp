@@ -106,8 +106,7 @@ std::string inches(double v) {
 
 std::string sheets_line(const Output& out, int sheets) {
     if (sheets == 0)
-        return out.format == Format::pdf ? "Nothing was printed; " + out.path + " holds one blank page"
-                                         : "Nothing was printed; no sheets written to " + out.path;
+        return "Nothing was printed; no sheets written to " + out.path;
     return std::to_string(sheets) + (sheets == 1 ? " sheet" : " sheets") + " written to " + out.path;
 }
 
@@ -117,7 +116,7 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) 
     // Written as "not within" so that NaN is refused too.
     if (!(paper.width_in > 0 && paper.width_in <= largest_side_in) ||
         !(paper.height_in >= 0 && paper.height_in <= largest_side_in))
-        throw std::runtime_error("Cannot draw sheets of " + inches(paper.width_in) + " by " +
+        throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " +
                                  inches(paper.height_in) + " inches");
     std::unique_ptr<Job> job(new Job);
     Job* j = job.get();
@@ -141,7 +140,7 @@ std::string finish(Job& job) {
     const int sheets = finish_printer(job.printer);
     job.stop_writer();
     job.rethrow_failure();
-    close_output(job.output);
+    close_output(job.output, sheets > 0);
     job.failed = false;
     job.finished = true;
     job.line = sheets_line(job.output, sheets);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace tv::preview {
@@ -19,6 +20,22 @@ struct Paper {
 
 struct Job;  // the printer's state and the sheets drawn so far
 
+// The output could not be created or written; `error_number` is the
+// system's reason (0 when it gave none).
+struct OutputError : std::runtime_error {
+    int error_number;
+    OutputError(const std::string& what, int err) : std::runtime_error(what), error_number(err) {}
+};
+
+// A paper size the preview cannot draw.
+struct PaperError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Removes the output being written under its temporary name, if any.
+// Safe in a signal handler: an ended renderer leaves no partial output.
+void remove_partial_output() noexcept;
+
 }  // namespace tv::preview
 
 // Lets std::unique_ptr<Job> be destroyed where Job is incomplete; an
@@ -31,13 +48,16 @@ struct std::default_delete<tv::preview::Job> {
 namespace tv::preview {
 
 // Starts a job writing to `path` (a PDF file, or a folder for PNG files).
-// Throws std::runtime_error when the output cannot be created.
+// Each file is written under a temporary name beside it and takes its own
+// name once complete; a PDF without sheets is not kept, so an earlier one
+// stays. Throws OutputError when the output cannot be created, PaperError
+// for a paper size it cannot draw.
 std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper);
 // Interprets more bytes of the stream.
 void feed(Job& job, const std::uint8_t* data, std::size_t n);
 // Ends the job, writes out the last sheet; returns a line for the user
 // saying what was written and where ("3 sheets written to TORVEL.PDF").
-// Throws std::runtime_error when writing fails.
+// Throws OutputError when writing fails.
 std::string finish(Job& job);
 
 }  // namespace tv::preview

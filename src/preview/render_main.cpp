@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,11 @@ constexpr const char* usage_text =
     "  --pdf, --png force the kind of output whatever OUT is called\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
+    "Each file is written under a temporary name (NAME.part) and takes its\n"
+    "name when complete; a stream without sheets leaves an earlier PDF alone.\n"
     "Exit status: 0 drawn, 1 failed, 2 wrong usage, 3 the output could not\n"
-    "be created.\n";
+    "be created, 4 the disk is full, 5 the folder does not exist, 6 the\n"
+    "paper size cannot be drawn.\n";
 
 struct Options {
     std::string stream;
@@ -38,10 +42,32 @@ struct Options {
     int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
 };
 
-// The output could not be created (exit status 3).
+// Exit statuses that tell the program what went wrong.
+constexpr int exit_failed = 1;
+constexpr int exit_cannot_create = 3;
+constexpr int exit_disk_full = 4;
+constexpr int exit_no_folder = 5;
+constexpr int exit_paper = 6;
+
+// The output could not be created.
 struct CreateError {
     std::string message;
+    int error_number;
 };
+
+// The exit status for a failure of the output with this reason.
+int status_of(int error_number, int otherwise) {
+    if (error_number == ENOSPC || error_number == EDQUOT) return exit_disk_full;
+    if (error_number == ENOENT || error_number == ENOTDIR) return exit_no_folder;
+    return otherwise;
+}
+
+// An ended renderer keeps no partial output.
+extern "C" void end_on_signal(int sig) {
+    tv::preview::remove_partial_output();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
 
 struct UsageError {
     std::string message;
@@ -118,8 +144,8 @@ std::string render(const Options& o) {
     try {
         job = tv::preview::start(pdf ? tv::preview::Format::pdf : tv::preview::Format::png, o.out,
                                  o.paper);
-    } catch (const std::exception& e) {
-        throw CreateError{e.what()};
+    } catch (const tv::preview::OutputError& e) {
+        throw CreateError{e.what(), e.error_number};
     }
     std::vector<std::uint8_t> buffer(1 << 16);
     for (;;) {
@@ -147,14 +173,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torvel-render: %s\n%s", e.message.c_str(), usage_line);
         return 2;
     }
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, end_on_signal);
     try {
         std::puts(render(options).c_str());
         return 0;
     } catch (const CreateError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());
-        return 3;
+        return status_of(e.error_number, exit_cannot_create);
+    } catch (const tv::preview::PaperError& e) {
+        std::fprintf(stderr, "torvel-render: %s\n", e.what());
+        return exit_paper;
+    } catch (const tv::preview::OutputError& e) {
+        std::fprintf(stderr, "torvel-render: %s\n", e.what());
+        return status_of(e.error_number, exit_failed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
-        return 1;
+        return exit_failed;
     }
 }

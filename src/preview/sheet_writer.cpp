@@ -2,7 +2,12 @@
 
 #include <cairo-pdf.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,17 +25,56 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& name, const std::string& why) {
-    throw std::runtime_error("Cannot " + what + " " + name + ": " + why);
+[[noreturn]] void fail(const std::string& what, const std::string& name, int err) {
+    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err);
 }
 
-std::string errno_text(int err) { return std::strerror(err ? err : EIO); }
+[[noreturn]] void fail(const std::string& what, const std::string& name, const std::string& why) {
+    throw OutputError("Cannot " + what + " " + name + ": " + why, 0);
+}
 
-std::FILE* create_file(const std::string& name) {
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) fail("create", name, errno_text(errno));
-    std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    return f;
+// The name of the file being written, for remove_partial_output; `ready`
+// is clear while it changes.
+char partial_name[4096];
+volatile std::sig_atomic_t partial_ready = 0;
+
+void set_partial(const std::string& name) {
+    partial_ready = 0;
+    const std::size_t n = std::min(name.size(), sizeof partial_name - 1);
+    std::memcpy(partial_name, name.data(), n);
+    partial_name[n] = '\0';
+    partial_ready = !name.empty() && n == name.size();
+}
+
+// Creates `out.file_name` under its temporary name beside it; a device or
+// a FIFO is written as it is.
+void create_file(Output& out) {
+    struct stat st;
+    const bool special = ::stat(out.file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    out.temp_name = special ? std::string() : out.file_name + ".part";
+    set_partial(out.temp_name);
+    out.file = std::fopen(special ? out.file_name.c_str() : out.temp_name.c_str(), "wb");
+    if (!out.file) {
+        const int err = errno;
+        set_partial({});
+        fail("create", out.file_name, err);
+    }
+    std::setvbuf(out.file, nullptr, _IOFBF, 1 << 20);
+}
+
+// Gives the written file its own name, or drops it.
+void settle_file(Output& out, bool keep) {
+    const std::string temp = std::move(out.temp_name);
+    out.temp_name.clear();
+    if (temp.empty()) return;
+    if (keep && std::rename(temp.c_str(), out.file_name.c_str()) != 0) {
+        const int err = errno;
+        std::remove(temp.c_str());
+        set_partial({});
+        fail("write", out.file_name, err);
+    }
+    if (!keep) std::remove(temp.c_str());
+    set_partial({});
 }
 
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
@@ -46,7 +90,7 @@ cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned 
 
 // Throws when cairo or the file reported a failure.
 void check(const Output& out, cairo_status_t status) {
-    if (out.write_errno) fail("write", out.file_name, errno_text(out.write_errno));
+    if (out.write_errno) fail("write", out.file_name, out.write_errno);
     if (status != CAIRO_STATUS_SUCCESS) fail("write", out.file_name, cairo_status_to_string(status));
 }
 
@@ -113,12 +157,14 @@ void write_png_file(Output& out, const Sheet& sheet) {
     std::snprintf(name, sizeof name, "SHEET%03d.PNG", sheet.number);
     out.file_name = (std::filesystem::path(out.path) / name).string();
     out.write_errno = 0;
-    out.file = create_file(out.file_name);
+    create_file(out);
     cairo_surface_t* image = image_of(out.png_bits, out.bitmap);
     const cairo_status_t status = cairo_surface_write_to_png_stream(image, write_to_file, &out);
     cairo_surface_destroy(image);
     close_file(out);
+    if (out.write_errno || status != CAIRO_STATUS_SUCCESS) settle_file(out, false);
     check(out, status);
+    settle_file(out, true);
 }
 
 }  // namespace
@@ -138,10 +184,10 @@ void open_output(Output& out, Format format, const std::string& path,
         std::filesystem::create_directories(path, ec);
         if (!ec && !std::filesystem::is_directory(path, ec))
             ec = std::make_error_code(std::errc::not_a_directory);
-        if (ec) fail("create", path, ec.message());
+        if (ec) fail("create", path, ec.value());
         return;
     }
-    out.file = create_file(path);
+    create_file(out);
     out.pdf = cairo_pdf_surface_create_for_stream(write_to_file, &out, out.width_pt, out.height_pt);
     out.cr = cairo_create(out.pdf);
     check(out, cairo_status(out.cr));
@@ -155,7 +201,7 @@ void write_sheet(Output& out, const Sheet& sheet) {
     ++out.sheets;
 }
 
-void close_output(Output& out) {
+void close_output(Output& out, bool keep) {
     if (out.format == Format::png) return;
     cairo_destroy(out.cr);
     out.cr = nullptr;
@@ -164,7 +210,9 @@ void close_output(Output& out) {
     cairo_surface_destroy(out.pdf);
     out.pdf = nullptr;
     close_file(out);
+    if (out.write_errno || status != CAIRO_STATUS_SUCCESS) settle_file(out, false);
     check(out, status);
+    settle_file(out, keep);
 }
 
 void abandon_output(Output& out) noexcept {
@@ -174,6 +222,13 @@ void abandon_output(Output& out) noexcept {
     out.pdf = nullptr;
     if (out.file) std::fclose(out.file);
     out.file = nullptr;
+    if (!out.temp_name.empty()) std::remove(out.temp_name.c_str());
+    out.temp_name.clear();
+    set_partial({});
+}
+
+void remove_partial_output() noexcept {
+    if (partial_ready) ::unlink(partial_name);
 }
 
 }  // namespace tv::preview

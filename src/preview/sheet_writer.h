@@ -27,6 +27,7 @@ struct Output {
     std::string g4_parameters;
     std::FILE* file = nullptr;          // the file being written
     std::string file_name;              // its name, for messages
+    std::string temp_name;              // the name it is written under
     int write_errno = 0;                // first failed write
     cairo_surface_t* pdf = nullptr;
     cairo_t* cr = nullptr;
@@ -34,13 +35,14 @@ struct Output {
 };
 
 // Creates the PDF file or the folder; sheet size in exact units.
-// Throws std::runtime_error ("Cannot create X: reason").
+// Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path,
                  std::int32_t sheet_width, std::int64_t sheet_height);
-// Draws and writes one sheet. Throws std::runtime_error on a write failure.
+// Draws and writes one sheet. Throws OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);
-// Completes the output. Throws std::runtime_error on a write failure.
-void close_output(Output& out);
+// Completes the output; a PDF takes its name only when `keep` (it holds
+// sheets). Throws OutputError on a write failure.
+void close_output(Output& out, bool keep = true);
 // Releases everything without reporting (after a failure).
 void abandon_output(Output& out) noexcept;
 

@@ -24,8 +24,6 @@ namespace {
 int page_number = 0;
 int pages_printed = 0;
 bool stop_requested = false;
-bool flushed_in_job = false;
-std::int64_t last_flush_ms = 0;
 
 void close_print_file() { close_text(print_file_reader); }
 
@@ -59,26 +57,27 @@ bool interrupted() {
     hide_cursor();
     const int k = wait_key();
     restore_area();
+    // Shown at once: a stop still waits for the printer to take the end
+    // of the job.
+    reset_present_clock();
+    keep_screen_shown();
     return k == key::esc;
 }
 
-// After a pass the queued bytes go out when the screen could have changed
-// since they last did (about 30 times a second), so a real printer keeps
-// pace with the progress on the screen without a write per pass to a fast
-// destination; then a key may pause the job.
+// Between the slices of keeping pace with the printer: a key pauses the
+// job (the printer gets nothing more meanwhile); false when the user
+// chose to stop.
+bool no_stop_requested() { return poll_key() == 0 || !interrupted(); }
+
+// After a pass the program keeps pace with the printer, reading the
+// keyboard while it waits; a stop drops the graphics lines the printer
+// has not begun, so it shows on paper at once.
 bool after_pass() {
-    const std::int64_t now = backend().now_ms();
-    if (!flushed_in_job || now - last_flush_ms >= 33 || now < last_flush_ms) {
-        flush_printer();
-        flushed_in_job = true;
-        last_flush_ms = now;
-    }
     hide_cursor();
-    if (poll_key() != 0 && interrupted()) {
-        stop_requested = true;
-        return false;
-    }
-    return true;
+    if (keep_pace_with_printer(no_stop_requested)) return true;
+    stop_requested = true;
+    drop_unsent_graphics();
+    return false;
 }
 
 // Checks and completes the settings before a job; corrections stay.
@@ -119,7 +118,6 @@ PrintResult run_job() {
     empty_letter_cache();
     register_closers();
     stop_requested = false;
-    flushed_in_job = false;
 
     close_print_file();
     const int err = open_text(print_file_reader, settings.print_file);

@@ -151,7 +151,40 @@ void send_to_printer(std::string_view bytes) {
 }
 
 void flush_printer() {
-    while (printer_flush() == printer_not_responding) not_responding_dialogue();
+    for (;;) {
+        keep_screen_shown();
+        const PrinterWait w = printer_drain(50);
+        if (w == PrinterWait::done) return;
+        if (w == PrinterWait::not_responding) not_responding_dialogue();
+    }
+}
+
+bool keep_pace_with_printer(bool (*between)(), int slice_ms) {
+    for (;;) {
+        const PrinterWait w = printer_keep_pace(slice_ms);
+        if (w == PrinterWait::not_responding) {
+            not_responding_dialogue();
+            continue;
+        }
+        if (!between()) return false;
+        if (w == PrinterWait::done) return true;
+    }
+}
+
+void drop_unsent_graphics() {
+    for (const std::string& call : printer_take_back()) {
+        // A graphics line, ESC L n1 n2 and its columns, keeps only the
+        // carriage return or line feed sent with it.
+        if (call.size() >= 4 && call[0] == esc && call[1] == 'L') {
+            const std::size_t columns = static_cast<std::uint8_t>(call[2]) +
+                                        256u * static_cast<std::uint8_t>(call[3]);
+            if (4 + columns <= call.size()) {
+                send_to_printer(std::string_view(call).substr(4 + columns));
+                continue;
+            }
+        }
+        send_to_printer(call);
+    }
 }
 
 }  // namespace tv

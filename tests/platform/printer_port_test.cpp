@@ -1,11 +1,13 @@
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_error.h"
 #include "startup/settings.h"
 
 namespace {
@@ -31,12 +34,13 @@ struct FlakySink : tv::PrinterSink {
         ++starts;
         return refuse_starts-- <= 0;
     }
-    std::size_t write(const std::uint8_t* data, std::size_t n) override {
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
         std::size_t take = n;
         if (!takes.empty()) {
             take = std::min(n, takes.front());
             takes.pop_front();
         }
+        refused = take < n;
         if (take < n) ++short_writes;
         bytes.insert(bytes.end(), data, data + take);
         return take;
@@ -92,7 +96,8 @@ TEST(PrinterPort, BytesWaitForTheFlushAndTheRefusingCallKeepsItsByte) {
     EXPECT_TRUE(sink.bytes.empty());
     sink.takes = {1, 1};
     EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
-    EXPECT_EQ(tv::send_printer_byte('d'), tv::printer_not_responding);  // 'c' still queued
+    // 'b' taken by the retry, 'c' refused again and still queued.
+    EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
     EXPECT_EQ(tv::send_printer_byte('d'), tv::printer_ready);
     EXPECT_EQ(tv::printer_flush(), tv::printer_ready);
     EXPECT_EQ(std::string(sink.bytes.begin(), sink.bytes.end()), "abcd");
@@ -156,7 +161,7 @@ TEST(PrinterPort, FileIsEmptiedAtEachJob) {
     EXPECT_EQ(tv::send_printer_byte('x'), tv::printer_not_responding);
 }
 
-TEST(PrinterPort, CommandGetsTheStreamAndItsStatusIsReported) {
+TEST(PrinterPort, CommandGetsTheStream) {
     TempDir tmp;
     const fs::path out = tmp.path / "piped.prn";
     const auto data = pattern(200000);
@@ -166,10 +171,49 @@ TEST(PrinterPort, CommandGetsTheStreamAndItsStatusIsReported) {
     EXPECT_EQ(tv::printer_end_job(), "");
     EXPECT_EQ(bytes_of(contents(out)), data);
 
-    tv::set_printer_sink(tv::make_pipe_sink("cat > /dev/null; exit 3"));
+}
+
+TEST(PrinterPort, FailingCommandFailsTheJobWithWhatItSaidLast) {
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"cat > /dev/null; echo one >&2; echo two >&2; echo three >&2; echo four >&2; exit 3",
+         "The print command ended with status 3: two / three / four"},
+        {"cat > /dev/null; kill -9 $$", "The print command was ended by signal 9"},
+        {"lpr-that-is-not-there 2>/dev/null", "The print command ended with status 127"},
+    };
+    for (const auto& c : cases) {
+        tv::set_printer_sink(tv::make_pipe_sink(c.command));
+        tv::printer_begin_job();
+        try {
+            // A command that is gone already fails while bytes are handed
+            // over, else when the job ends.
+            send_all(bytes_of("x"));
+            tv::printer_end_job();
+            ADD_FAILURE() << "no failure for " << c.command;
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, 57);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(PrinterPort, AbandoningAJobEndsTheCommandsProcessGroup) {
+    TempDir tmp;
+    const fs::path pid_file = tmp.path / "pid";
+    tv::set_printer_sink(tv::make_pipe_sink("sleep 60 & echo $! > '" + pid_file.string() + "'; wait"));
     tv::printer_begin_job();
-    send_all(bytes_of("x"));
-    EXPECT_EQ(tv::printer_end_job(), "The print command ended with status 3.");
+    ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
+    for (int i = 0; i < 200 && contents(pid_file).empty(); ++i) usleep(10000);
+    const pid_t sleeper = std::stoi(contents(pid_file));
+    tv::printer_abandon();
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        gone = kill(sleeper, 0) != 0;
+        if (!gone) usleep(10000);
+    }
+    EXPECT_TRUE(gone);
 }
 
 TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
@@ -178,7 +222,8 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    tv::set_printer_sink(tv::make_device_sink(fifo, 20));
+    tv::set_printer_stall_limit(20);
+    tv::set_printer_sink(tv::make_device_sink(fifo));
     tv::printer_begin_job();
     const auto data = pattern(400000);
     std::vector<std::uint8_t> got;
@@ -202,6 +247,35 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     EXPECT_EQ(got, data);
     tv::printer_end_job();
     close(reader);
+    tv::set_printer_stall_limit(15000);
+}
+
+TEST(PrinterPort, FifoWithoutAReaderIsWaitedForUntilTheStallLimit) {
+    TempDir tmp;
+    const fs::path fifo = tmp.path / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("TORVEL_PRINTER", fifo.c_str(), 1);
+    tv::choose_printer_from_environment();  // a FIFO is a printer, not a file
+    unsetenv("TORVEL_PRINTER");
+    tv::set_printer_stall_limit(60);
+    tv::printer_begin_job();
+    ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
+    int slices = 0;
+    tv::PrinterWait w;
+    while ((w = tv::printer_drain(10)) == tv::PrinterWait::busy) ++slices;
+    EXPECT_EQ(w, tv::PrinterWait::not_responding);
+    EXPECT_GE(slices, 3);  // waited in slices, not in one block
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    while ((w = tv::printer_drain(10)) == tv::PrinterWait::busy) {}
+    EXPECT_EQ(w, tv::PrinterWait::done);
+    char got = 0;
+    EXPECT_EQ(read(reader, &got, 1), 1);
+    EXPECT_EQ(got, 'x');
+    tv::printer_end_job();
+    close(reader);
+    tv::set_printer_stall_limit(15000);
 }
 
 TEST(PrinterPort, EnvironmentChoosesTheDestination) {
@@ -226,6 +300,54 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
             << c.printer;
     }
     unsetenv("TORVEL_PRINTER");
+}
+
+// The preview's failures arrive under the program's own codes, with the
+// renderer's reason.
+TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
+    TempDir tmp;
+    tv::apply_defaults();
+    const std::string disk = (tmp.path / "disk").string();
+    fs::create_directories(disk);
+    const bool small_disk =
+        std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()) == 0;
+    std::string dots;
+    for (int row = 0; row < 4000; ++row) {
+        dots += std::string{27, 'L', char(0xC0), 3};
+        for (int c = 0; c < 960; ++c) dots += static_cast<char>(c * 37 + row * 11);
+        dots += std::string{13, 27, 'J', 24};
+    }
+    const struct {
+        std::string path, paper_width;
+        int code;
+        bool needs_small_disk;
+    } cases[] = {
+        {(tmp.path / "MISSING" / "OUT.PDF").string(), " 8.5", 76, false},
+        {disk + "/OUT.PDF", " 8.5", 61, true},
+        {(tmp.path / "OUT.PDF").string(), "  99", 0, false},
+    };
+    for (const auto& c : cases) {
+        if (c.needs_small_disk && !small_disk) continue;
+        tv::settings.paper_width = c.paper_width;
+        tv::set_printer_sink(tv::make_preview_sink(false, c.path));
+        tv::printer_begin_job();
+        try {
+            send_all(bytes_of(dots));
+            tv::printer_end_job();
+            ADD_FAILURE() << "no failure for " << c.path;
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, c.code) << e.what();
+        } catch (const tv::ProgramExit& e) {
+            EXPECT_EQ(c.code, 0) << e.message;
+            EXPECT_EQ(e.message.rfind("The preview cannot use this paper size", 0), 0u) << e.message;
+        }
+        tv::printer_abandon();
+    }
+    tv::apply_defaults();
+    if (small_disk) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 0);  // no partial PDF
+        std::system(("umount '" + disk + "'").c_str());
+    }
 }
 
 }  // namespace

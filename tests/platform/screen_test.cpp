@@ -251,7 +251,11 @@ TEST(CapturePrinter, ScriptedLimitsStopOnceEach) {
     const struct {
         std::size_t n, taken;
     } writes[] = {{3, 3}, {3, 2}, {3, 0}, {8, 8}};
-    for (const auto& w : writes) EXPECT_EQ(printer.write(block, w.n), w.taken) << w.n;
+    for (const auto& w : writes) {
+        bool refused = false;
+        EXPECT_EQ(printer.write(block, w.n, refused), w.taken) << w.n;
+        EXPECT_EQ(refused, w.taken < w.n) << w.n;
+    }
     EXPECT_EQ(printer.bytes, (std::vector<std::uint8_t>{1, 2, 3, 1, 2, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,12 +65,51 @@ TEST(Preview, PdfHasAPagePerSheetOfThePaperSize) {
     EXPECT_NE(text.find("/Columns 4032 /Rows 3168"), std::string::npos);
 }
 
-TEST(Preview, PdfOfAnEmptyStreamSaysNothingWasPrinted) {
+TEST(Preview, PdfOfAnEmptyStreamLeavesAnEarlierPreviewAlone) {
     Scratch s;
     const fs::path pdf = s.dir / "EMPTY.PDF";
-    EXPECT_EQ(render(Format::pdf, pdf, {}),
-              "Nothing was printed; " + pdf.string() + " holds one blank page");
-    EXPECT_EQ(pdf_pages(slurp(pdf)), 1);
+    EXPECT_EQ(render(Format::pdf, pdf, {}), "Nothing was printed; no sheets written to " + pdf.string());
+    EXPECT_FALSE(fs::exists(pdf));
+    render(Format::pdf, pdf, two_sheets);
+    render(Format::pdf, pdf, {});
+    EXPECT_EQ(pdf_pages(slurp(pdf)), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), {}), 1);  // no temporary left
+}
+
+TEST(Preview, AnUnfinishedJobLeavesNoFileBehind) {
+    Scratch s;
+    const fs::path pdf = s.dir / "OUT.PDF";
+    {
+        auto job = start(Format::pdf, pdf.string(), {});
+        feed(*job, two_sheets.data(), two_sheets.size());
+    }  // dropped without finish, as when the renderer fails
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), {}), 0);
+}
+
+TEST(Preview, AFullDiskIsReportedWithItsReason) {
+    Scratch s;
+    const fs::path disk = s.dir / "disk";
+    fs::create_directories(disk);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small disk";
+    Bytes stream;
+    for (int sheet = 0; sheet < 40; ++sheet) {
+        // Rows of dots that do not compress to nothing.
+        for (int row = 0; row < 100; ++row) {
+            stream.insert(stream.end(), {27, 'L', 0xC0, 3});
+            for (int c = 0; c < 960; ++c) stream.push_back(static_cast<std::uint8_t>(c * 37 + row * 11 + sheet));
+            stream.insert(stream.end(), {13, 27, 'J', 24});
+        }
+        stream.push_back(12);
+    }
+    try {
+        render(Format::pdf, disk / "OUT.PDF", stream);
+        ADD_FAILURE() << "a full disk went unnoticed";
+    } catch (const OutputError& e) {
+        EXPECT_EQ(e.error_number, ENOSPC) << e.what();
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 0);
+    std::system(("umount '" + disk.string() + "'").c_str());
 }
 
 TEST(Preview, PngFilesShowBlackDotsOnWhite) {

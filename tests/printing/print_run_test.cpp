@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,10 +175,62 @@ TEST_F(PrintRun, InterruptThenEscFeedsTheSheetAndEndsTheJob) {
     screen->keys = {'x', tv::key::esc};
     const auto result = print("ABC\r\n");
     EXPECT_EQ(result.outcome, tv::PrintOutcome::stopped);
-    EXPECT_EQ(count('G'), 1);
+    // The pass the printer had not begun is dropped; its paper feed is not.
+    EXPECT_LE(count('G'), 1);
     const auto cmds = parse_stream(bytes());
     EXPECT_EQ(tvtest::total_feed(cmds), 2376);
     EXPECT_EQ(cmds.back().kind, '2');
+}
+
+// A printer that takes 1.5 bytes a millisecond of the headless clock
+// through a pipe of 4 KB; its waits move that clock.
+struct SlowPrinter : tv::PrinterSink {
+    tv::HeadlessBackend* clock = nullptr;
+    std::string pipe, printed;
+    std::int64_t last_ms = 0;
+    void run() {
+        const auto n = std::min<std::size_t>(pipe.size(), (clock->clock_ms - last_ms) * 3 / 2);
+        if (n > 0 || pipe.empty()) last_ms = clock->clock_ms;
+        printed += pipe.substr(0, n);
+        pipe.erase(0, n);
+    }
+    bool begin_job() override { return true; }
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
+        run();
+        refused = false;
+        const std::size_t take = std::min(n, 4096 - pipe.size());
+        pipe.append(reinterpret_cast<const char*>(data), take);
+        return take;
+    }
+    std::size_t unread() override {
+        run();
+        return pipe.size();
+    }
+    void wait_for_room(int ms) override { clock->clock_ms += ms; }
+    std::size_t ahead_limit() const override { return tv::paced_ahead_limit; }
+    std::string end_job() override {
+        printed += pipe;
+        return {};
+    }
+};
+
+TEST_F(PrintRun, StopWithASlowPrinterTakesEffectAtOnceAndKeepsThePaperInStep) {
+    auto sink = std::make_unique<SlowPrinter>();
+    SlowPrinter& slow = *sink;
+    slow.clock = screen;
+    tv::set_printer_sink(std::move(sink));
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += std::string(40, 'A') + "\r\n";
+    // The key comes once a few passes were sent; Esc then stops the job.
+    screen->keys = {0, 0, 0, 0, 0, 0, 'x', tv::key::esc};
+    const auto result = print(text);
+    EXPECT_EQ(result.outcome, tv::PrintOutcome::stopped);
+    const auto cmds = parse_stream(slow.printed);  // no command cut in half
+    EXPECT_EQ(cmds.back().kind, '2');
+    EXPECT_EQ(tvtest::total_feed(cmds), 2376);  // the sheet still ends where it should
+    // From the key to the end of the job: what was ahead of the paper
+    // (about two seconds) and the job's end, not the whole page.
+    EXPECT_LT(screen->clock_ms, 6000);
 }
 
 TEST_F(PrintRun, NothingIsSentForAMissingFontOrAnEmptyFile) {
