@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
 #include "platform/program_error.h"
@@ -39,6 +40,8 @@ struct PipeSink : PrinterSink {
     pid_t child = -1;
     ChildSaid said;   // its standard error
     ReaderNap nap;
+    ReadingPace pace;
+    std::size_t taken_total = 0;  // bytes handed to the pipe in this job
 
     explicit PipeSink(std::string c) : command(std::move(c)) {}
     ~PipeSink() override { abandon_job(); }
@@ -68,6 +71,8 @@ struct PipeSink : PrinterSink {
         fd = in[1];
         said.fd = err[0];
         said.tail.clear();
+        pace = ReadingPace{};
+        taken_total = 0;
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(said.fd, F_SETFL, ::fcntl(said.fd, F_GETFL) | O_NONBLOCK);
         shrink_pipe(fd);
@@ -113,18 +118,28 @@ struct PipeSink : PrinterSink {
         }
         read_child_said(said, false);
         const std::size_t taken = write_now(fd, data, n, refused);
+        taken_total += taken;
         if (refused && errno == EPIPE) check(finish());
         return taken;
     }
 
-    std::size_t unread() override { return fd >= 0 ? pipe_unread(fd) : 0; }
+    // Also follows the pace the command reads at, which sets how much may
+    // be ahead of it.
+    std::size_t unread() override {
+        if (fd < 0) return 0;
+        const std::size_t waiting = pipe_unread(fd);
+        const std::size_t before = pace.limit;
+        note_reading(pace, taken_total - waiting, QuietBackend::steady_clock_ms());
+        if (pace.limit > before) grow_pipe(fd, pace.limit);
+        return waiting;
+    }
 
     void wait_for_room(int ms) override {
         if (fd >= 0) wait_for_reader(fd, nap, ms);
         read_child_said(said, false);
     }
 
-    std::size_t ahead_limit() const override { return paced_ahead_limit; }
+    std::size_t ahead_limit() const override { return pace.limit; }
 
     std::string end_job() override {
         check(finish());

@@ -2,6 +2,8 @@
 // waiting long, and starting the command that reads such a pipe.
 #include "platform/printer_write.h"
 
+#include "platform/printer_port.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -54,6 +56,26 @@ bool is_pipe(int fd) {
 void shrink_pipe(int fd) {
     // Refused on systems without it: the pipe then keeps its size.
     if (is_pipe(fd)) ::fcntl(fd, F_SETPIPE_SZ, 4096);
+}
+
+void note_reading(ReadingPace& pace, std::size_t consumed, std::int64_t now_ms) {
+    if (pace.last_ms < 0 || consumed < pace.last_consumed) {
+        pace = ReadingPace{now_ms, consumed, paced_ahead_limit};
+        return;
+    }
+    const std::int64_t elapsed = now_ms - pace.last_ms;
+    if (elapsed < 200) return;
+    const auto per_two_seconds =
+        static_cast<std::size_t>((consumed - pace.last_consumed) * 2000 / static_cast<std::size_t>(elapsed));
+    pace.limit = std::clamp(per_two_seconds, paced_ahead_limit, fast_ahead_limit);
+    pace.last_ms = now_ms;
+    pace.last_consumed = consumed;
+}
+
+void grow_pipe(int fd, std::size_t bytes) {
+    if (!is_pipe(fd)) return;
+    const int size = ::fcntl(fd, F_GETPIPE_SZ);
+    if (size >= 0 && static_cast<std::size_t>(size) < bytes) ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(bytes));
 }
 
 std::size_t pipe_unread(int fd) {

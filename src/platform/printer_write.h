@@ -23,6 +23,20 @@ void wait_writable(int fd, int ms);
 // so that few bytes sit between the program and a slow reader.
 void shrink_pipe(int fd);
 
+// The bytes that may be ahead of a reader, from the pace it reads at: what
+// it takes in about two seconds, at least `paced_ahead_limit` (so a slow
+// printer pauses and stops within two seconds) and at most
+// `fast_ahead_limit` (so a fast one, such as a spooler, is never kept
+// waiting on a small pipe). `consumed` is the total the reader has taken.
+struct ReadingPace {
+    std::int64_t last_ms = -1;
+    std::size_t last_consumed = 0;
+    std::size_t limit = 3000;
+};
+void note_reading(ReadingPace& pace, std::size_t consumed, std::int64_t now_ms);
+// Gives a pipe room for `bytes` (never less than it has); false when refused.
+void grow_pipe(int fd, std::size_t bytes);
+
 // For a pipe or FIFO: the bytes written that the reader has not read yet
 // (0 for anything else).
 std::size_t pipe_unread(int fd);

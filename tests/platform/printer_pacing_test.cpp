@@ -8,6 +8,7 @@
 
 #include "platform/headless.h"
 #include "platform/printer_port.h"
+#include "platform/printer_write.h"
 
 namespace {
 
@@ -129,3 +130,28 @@ TEST_F(Pacing, TakeBackReturnsWholeCallsNotYetBegun) {
 }
 
 }  // namespace
+
+namespace tv {
+namespace {
+
+// How much may be ahead of a command follows the pace it reads at: two
+// seconds of it, within the slow printer's bound and the fast one's.
+TEST(ReadingPace, TwoSecondsOfWhatTheReaderTakes) {
+    const struct {
+        std::size_t per_second;
+        std::size_t limit;
+    } cases[] = {{0, paced_ahead_limit}, {1500, paced_ahead_limit}, {10000, 20000},
+                 {5'000'000, fast_ahead_limit}};
+    for (const auto& c : cases) {
+        ReadingPace pace;
+        note_reading(pace, 0, 1000);
+        EXPECT_EQ(pace.limit, paced_ahead_limit);
+        note_reading(pace, c.per_second / 10, 1100);  // too soon to tell
+        EXPECT_EQ(pace.limit, paced_ahead_limit);
+        note_reading(pace, c.per_second / 2, 1500);
+        EXPECT_EQ(pace.limit, c.limit) << c.per_second;
+    }
+}
+
+}  // namespace
+}  // namespace tv
