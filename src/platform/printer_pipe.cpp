@@ -42,6 +42,7 @@ struct PipeSink : PrinterSink {
     ReaderNap nap;
     ReadingPace pace;
     std::size_t taken_total = 0;  // bytes handed to the pipe in this job
+    int ended_status = -1;        // the command's wait status when it ended by itself
 
     explicit PipeSink(std::string c) : command(std::move(c)) {}
     ~PipeSink() override { abandon_job(); }
@@ -71,6 +72,7 @@ struct PipeSink : PrinterSink {
         fd = in[1];
         said.fd = err[0];
         said.tail.clear();
+        ended_status = -1;
         pace = ReadingPace{};
         taken_total = 0;
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -84,10 +86,11 @@ struct PipeSink : PrinterSink {
     int finish() {
         if (fd >= 0) ::close(fd);
         fd = -1;
-        if (child < 0) return -1;
+        if (child < 0 && ended_status < 0) return -1;
         read_child_said(said, true);
         close_child_said(said);
-        const int status = collect_child(child);
+        const int status = child > 0 ? collect_child(child) : ended_status;
+        ended_status = -1;
         child = -1;
         printer_child_group = 0;
         return status;
@@ -134,9 +137,27 @@ struct PipeSink : PrinterSink {
         return waiting;
     }
 
+    // True when the command has ended while the job goes on; it is
+    // collected here.
+    bool ended_early() {
+        if (child <= 0) return false;
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) != child) return false;
+        ended_status = status;
+        child = -1;
+        printer_child_group = 0;
+        return true;
+    }
+
     void wait_for_room(int ms) override {
         if (fd >= 0) wait_for_reader(fd, nap, ms);
         read_child_said(said, false);
+        if (!ended_early()) return;
+        // Bytes are still to come: whatever its status, the command failed.
+        check(finish());
+        const std::string last = last_lines(said.tail);
+        throw ProgramError(57, 0, "The print command ended before it had read everything" +
+                                      (last.empty() ? std::string() : ": " + last));
     }
 
     std::size_t ahead_limit() const override { return pace.limit; }

@@ -163,8 +163,11 @@ void read_child_said(ChildSaid& said, bool to_end, std::size_t limit) {
     char buffer[4096];
     for (;;) {
         if (to_end) {
+            // What the command started may hold its error output open
+            // after it ended: two seconds of silence are its end.
             pollfd p{said.fd, POLLIN, 0};
-            if (::poll(&p, 1, -1) < 0 && errno != EINTR) return;
+            const int ready = ::poll(&p, 1, 2000);
+            if (ready == 0 || (ready < 0 && errno != EINTR)) return;
         }
         const ssize_t n = ::read(said.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;

@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "platform/key_prompt.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
 #include "printing/page_buffer.h"
@@ -31,12 +32,14 @@ std::string error_message(int code, int location) {
 
 namespace {
 
-// The closing line: the message, and what the system said when it said
-// more than the code.
+// The closing line, printed after the program ended: the message without
+// its request for a key, and what the system said when it said more than
+// the code.
 std::string closing_line(const ProgramError& error, const std::string& message) {
     const std::string detail = error.what();
-    if (detail.empty() || detail == "error " + std::to_string(error.code)) return message;
-    return message + " (" + detail + ")";
+    const std::string said = without_key_prompt(message);
+    if (detail.empty() || detail == "error " + std::to_string(error.code)) return said;
+    return said + " (" + detail + ")";
 }
 
 }  // namespace

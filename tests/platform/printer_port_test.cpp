@@ -199,6 +199,29 @@ TEST(PrinterPort, FailingCommandFailsTheJobWithWhatItSaidLast) {
     }
 }
 
+TEST(PrinterPort, CommandThatEndsBeforeTheStreamDoesFails) {
+    const struct {
+        const char* command;
+        const char* message;
+    } cases[] = {
+        {"false", "The print command ended with status 1"},
+        {"head -c 100 > /dev/null", "The print command ended before it had read everything"},
+        {"head -c 100 > /dev/null; echo full >&2", "The print command ended before it had read everything: full"},
+    };
+    for (const auto& c : cases) {
+        tv::set_printer_sink(tv::make_pipe_sink(c.command));
+        tv::printer_begin_job();
+        try {
+            send_all(pattern(200000));
+            tv::printer_end_job();
+            ADD_FAILURE() << "no failure for " << c.command;
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, 57);
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(PrinterPort, AbandoningAJobEndsTheCommandsProcessGroup) {
     TempDir tmp;
     const fs::path pid_file = tmp.path / "pid";
