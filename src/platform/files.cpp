@@ -119,6 +119,19 @@ bool file_exists(std::string_view name) {
     return ::stat(resolve_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+int check_readable_file(std::string_view name) {
+    const std::string path = resolve_path(name);
+    struct stat st;
+    if (path.empty()) return ENOENT;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return ENODEV;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
 std::int64_t file_size(std::string_view name) {
     struct stat st;
     if (::stat(resolve_path(name).c_str(), &st) == 0) return st.st_size;

@@ -25,6 +25,12 @@ int error_code_for_errno(int err);
 std::string resolve_path(std::string_view name);
 
 bool file_exists(std::string_view name);
+// Whether `name` can be read as a text file: 0 when it is a regular file
+// that opens for reading, else the errno: ENOENT when nothing of that name
+// exists, EISDIR for a folder, ENODEV for a device or any other special
+// file (which could block or never end), or the failure of the open.
+// Leaves nothing open.
+int check_readable_file(std::string_view name);
 // Size in bytes; -1 when the file does not exist.
 std::int64_t file_size(std::string_view name);
 // Deletes a file; throws ProgramError on failure other than "not there".

@@ -132,6 +132,11 @@ void empty_letter_cache() {
     for (BuiltLetter& letter : letter_cache) letter = BuiltLetter{};
 }
 
+bool letter_cache_empty() {
+    return std::all_of(letter_cache.begin(), letter_cache.end(),
+                       [](const BuiltLetter& letter) { return letter.passes.empty(); });
+}
+
 int pass_feed(int pass) {
     const int last = 3 * (job.letter_width - 7 * (job.passes - 1)) + job.letter_spacing - 1;
     if (pass < job.passes) {

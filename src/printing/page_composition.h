@@ -44,6 +44,8 @@ void compute_job_geometry();
 const std::vector<std::string>& pass_strings(int code);
 // Forgets every letter built (start of a job, error recovery).
 void empty_letter_cache();
+// True when no letter is held in the cache.
+bool letter_cache_empty();
 
 // The feed after pass p (1-based) of a character position.
 int pass_feed(int pass);

@@ -1,0 +1,284 @@
+// Screen 1 of the print set-up: the file to print, the font, the page to
+// start at, double striking and the paper size.
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/program_error.h"
+#include "platform/screen.h"
+#include "printing/font_file.h"
+#include "printing/page_composition.h"
+#include "printsetup/setup_forms.h"
+#include "startup/settings.h"
+#include "ui/field_editor.h"
+#include "ui/file_picker.h"
+#include "ui/windows.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int file_width = 47;
+constexpr int font_width = 8;
+
+enum Field { file, font, start_page, double_strike, paper_width, paper_height };
+
+std::string trimmed_right(const std::string& text) {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+std::string left_justified(const std::string& text, int width) {
+    std::string out = text.substr(0, std::min<std::size_t>(text.size(), width));
+    out.resize(static_cast<std::size_t>(width), ' ');
+    return out;
+}
+
+// ---- Checks of the value fields: false refuses the value; a value out
+// of range is clamped in place instead.
+
+bool page_from_one(std::string& value) {
+    if (numeric_value(value) == 0) value = " 1";
+    return true;
+}
+
+bool yes_or_no(std::string& value) { return value == "Y" || value == "N"; }
+
+bool paper_width_range(std::string& value) {
+    const double v = numeric_value(value);
+    if (v < 3) value = left_justified("3", 4);
+    else if (v > 15) value = left_justified("15", 4);
+    return true;
+}
+
+bool paper_height_range(std::string& value) {
+    const double v = numeric_value(value);
+    if (v < 0) value = left_justified("0", 4);
+    else if (v > 20) value = left_justified("20", 4);
+    return true;
+}
+
+void show_paper_size(int row, const std::string& value) {
+    write_at(row, 70, right_justified(trim_blanks(value), 4), settings.menu_color);
+}
+
+int edit_print_file();
+int edit_font();
+
+// The fields of the screen. The file and font fields edit themselves
+// (their lists beside them); the others are edited against their setting.
+struct PaperField {
+    int (*edit_own)();  // nullptr: edited by the table's columns below
+    int row;
+    int col;
+    int width;
+    FieldOptions options;
+    std::string Settings::*setting;
+    bool (*check)(std::string& value);
+    bool shown_again;  // after storing, shown without blanks, right-justified
+    Moves moves;
+};
+
+constexpr FieldOptions page_options{.numeric = true};
+constexpr FieldOptions yes_no_options{.upper_case = true, .auto_exit = true};
+constexpr FieldOptions inches_options{.numeric = true, .decimals = 2};
+
+const PaperField fields[] = {
+    {edit_print_file, 7, 27, file_width, {}, nullptr, nullptr, false,
+     {paper_height, file, paper_height, off_forward, font}},
+    {edit_font, 9, 66, font_width, {}, nullptr, nullptr, false,
+     {file, file, paper_height, off_forward, start_page}},
+    {nullptr, 11, 72, 2, page_options, &Settings::start_page, page_from_one, false,
+     {font, file, paper_height, off_forward, double_strike}},
+    {nullptr, 13, 73, 1, yes_no_options, &Settings::double_strike, yes_or_no, false,
+     {start_page, file, paper_height, off_forward, paper_width}},
+    {nullptr, 15, 70, 4, inches_options, &Settings::paper_width, paper_width_range, true,
+     {double_strike, file, paper_height, off_forward, paper_height}},
+    {nullptr, 17, 70, 4, inches_options, &Settings::paper_height, paper_height_range, true,
+     {paper_width, file, paper_height, off_forward, off_forward}},
+};
+
+// Edits a value field until its value is accepted (or Esc); stores it.
+int edit_value(const PaperField& f) {
+    std::string text = field_text(settings.*f.setting, f.width);
+    for (;;) {
+        field_options = f.options;
+        const int k = edit_field(text, f.row, f.col);
+        if (k == key::esc) return k;
+        std::string value = text;
+        if (!f.check(value)) {
+            beep();
+            continue;
+        }
+        settings.*f.setting = value;
+        if (f.shown_again) show_paper_size(f.row, value);
+        return k;
+    }
+}
+
+// The file field's text: the print file, else the data folder and the
+// highlighted entry of the list.
+std::string print_file_field() {
+    std::string name = settings.print_file;
+    if (name.empty()) {
+        const FileList& list = print_file_list;
+        name = settings.data_directory;
+        if (!list.names.empty()) name += list.names[static_cast<std::size_t>(list.current - 1)];
+        name = trim_blanks(name);
+    }
+    return left_justified(name, file_width);
+}
+
+// A name that cannot be printed: the message, a key, and the field again.
+void refuse_print_file(int err) {
+    beep();
+    restore_area();
+    show_message(err == ENOENT ? "Can't find the file. Press a key, then correct the file name."
+                               : "File name or directory name is not valid. Press any key.");
+    hide_cursor();
+    wait_key();
+    restore_area();
+    close_all_files();
+}
+
+int edit_print_file() {
+    for (;;) {
+        std::string text = print_file_field();
+        show_list_box(print_file_list, print_file_box);
+        const int k = edit_with_list(text, 7, 27, print_file_list, print_file_box,
+                                     settings.data_directory, false);
+        if (k == key::esc) {
+            restore_area();
+            return k;
+        }
+        close_all_files();
+        const std::string name = trim_blanks(text);
+        if (const int err = check_readable_file(name); err != 0) {
+            refuse_print_file(err);
+            continue;
+        }
+        settings.print_file = name;
+        write_at(7, 27, right_justified(name, file_width), settings.menu_color);
+        restore_area();
+        return k;
+    }
+}
+
+// The dimensions of a font of the list; a font that cannot be read is a
+// disk failure.
+void read_chosen_font(const std::string& name) {
+    const std::string path = font_path(name);
+    const auto dims = font_dimensions_at(path);
+    if (!dims) throw ProgramError(file_size(path) < 0 ? 53 : 62);
+    setup_font_dims = *dims;
+    close_all_files();
+}
+
+// Keeps the highlighted entry on one of the box's rows.
+void keep_visible(FileList& list, int rows) {
+    const int h = std::min(static_cast<int>(list.names.size()), rows);
+    if (list.first_visible > list.current) list.first_visible = list.current;
+    if (list.current > list.first_visible + h - 1) list.first_visible = list.current - h + 1;
+}
+
+int font_index(const std::string& text) {
+    const auto& names = font_list.names;
+    const auto at = std::find(names.begin(), names.end(), text);
+    return at == names.end() ? 0 : static_cast<int>(at - names.begin()) + 1;
+}
+
+void show_font_name() {
+    write_at(9, 66, right_justified(trimmed_right(settings.default_font), font_width),
+             settings.menu_color);
+}
+
+int edit_font() {
+    FileList& list = font_list;
+    const std::string on_entry =
+        list.names.empty() ? std::string(font_width, ' ')
+                           : left_justified(list.names[static_cast<std::size_t>(list.current - 1)], font_width);
+    std::string text = on_entry;
+    show_list_box(list, font_box);
+    for (;;) {
+        const int k = edit_with_list(text, 9, 66, list, font_box, "", true);
+        if (k == key::esc) {
+            restore_area();
+            return k;
+        }
+        std::string chosen;
+        if (k == key::up) {  // Up on the first entry leaves for the file field
+            chosen = list.names.empty() ? std::string() : list.names.front();
+        } else {
+            const int index = font_index(text);
+            if (index == 0) {
+                beep();
+                draw_list_box(list, font_box);
+                continue;
+            }
+            list.current = index;
+            keep_visible(list, font_box.rows);
+            chosen = text;
+        }
+        if (left_justified(chosen, font_width) != on_entry) empty_letter_cache();
+        settings.default_font = trimmed_right(chosen);
+        show_font_name();
+        if (!settings.default_font.empty()) read_chosen_font(settings.default_font);
+        restore_area();
+        return k;
+    }
+}
+
+// What the screen needs before it is drawn: a font named, and that font's
+// dimensions when it can be found.
+void prepare() {
+    if (trim_blanks(settings.default_font).empty() && !font_list.names.empty())
+        settings.default_font = trimmed_right(font_list.names.front());
+    if (const auto dims = font_dimensions_at(font_path(trim_blanks(settings.default_font))))
+        setup_font_dims = *dims;
+}
+
+}  // namespace
+
+void draw_file_and_paper_screen() {
+    const Settings& s = settings;
+    clear_screen(s.background_color);
+    if (s.mono) {
+        write_at(2, 30, std::string(18, ' '), s.background_color);
+        write_at(3, 30, "  PRINT ZEZOVUZI  ", s.background_color);
+        write_at(4, 30, std::string(18, ' '), s.background_color);
+    } else {
+        draw_box(2, 30, 18, 3, s.heading_color, s.background_color & 0xF0);
+        write_at(3, 32, "PRINT ZEZOVUZI", s.heading_color);
+    }
+    draw_box(6, 5, 71, 13, s.menu_color);
+    write_at(7, 7, "File to be printed: ", s.menu_color);
+    write_at(9, 7, "Font to be used:", s.menu_color);
+    write_at(11, 7, "Start printing at page number:", s.menu_color);
+    write_at(13, 7, "Double strike (Makes characters darker):  <Y>es or <N>o", s.menu_color);
+    write_at(15, 7, "Paper width in inches:", s.menu_color);
+    write_at(17, 7, "Paper height in inches (0 for form feed):", s.menu_color);
+    draw_key_legend(25, 38);
+    show_font_name();
+    write_at(11, 72, s.start_page, s.menu_color);
+    write_at(13, 73, s.double_strike, s.menu_color);
+    show_paper_size(15, s.paper_width);
+    show_paper_size(17, s.paper_height);
+}
+
+SetupStep file_and_paper_screen() {
+    prepare();
+    draw_file_and_paper_screen();
+    int at = file;
+    for (;;) {
+        const PaperField& f = fields[at];
+        const int k = f.edit_own ? f.edit_own() : edit_value(f);
+        const int next = next_field(f.moves, k);
+        if (next == off_back) return SetupStep::main_menu;
+        if (next == off_forward) return SetupStep::magnification;
+        at = next;
+    }
+}
+
+}  // namespace tv

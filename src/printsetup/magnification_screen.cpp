@@ -1,0 +1,125 @@
+// Screen 2 of the print set-up: how many times each letter is enlarged
+// across and down, with samples of one letter at four magnifications.
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/screen.h"
+#include "printing/page_composition.h"
+#include "printsetup/setup_forms.h"
+#include "startup/settings.h"
+#include "ui/field_editor.h"
+#include "ui/windows.h"
+
+namespace tv {
+
+namespace {
+
+enum Field { width, height };
+
+struct MagnificationField {
+    int row;
+    int col;
+    std::string Settings::*setting;
+    Moves moves;
+};
+
+const MagnificationField fields[] = {
+    {10, 36, &Settings::width_magnification, {width, width, height, off_forward, height}},
+    {10, 70, &Settings::height_magnification, {width, width, height, off_forward, off_forward}},
+};
+
+constexpr FieldOptions magnification_options{.numeric = true, .auto_exit = true};
+
+bool in_range(const std::string& value) {
+    const double v = numeric_value(value);
+    return v >= 1 && v <= 5;
+}
+
+// Edits a magnification until it is 1 to 5 (or Esc); a changed value
+// makes the letters built so far the wrong size.
+int edit_magnification(const MagnificationField& f) {
+    std::string text = field_text(settings.*f.setting, 1);
+    for (;;) {
+        field_options = magnification_options;
+        const int k = edit_field(text, f.row, f.col);
+        if (k == key::esc) return k;
+        if (!in_range(text)) {
+            beep();
+            continue;
+        }
+        if (text != settings.*f.setting) empty_letter_cache();
+        settings.*f.setting = text;
+        return k;
+    }
+}
+
+constexpr const char* explanation[] = {
+    "Characters may be enlarged either vertically, horizontally or both,",
+    "to give larger versions of the fonts.  A width of 1 and a height of 1",
+    "give letters of normal size.  The samples below show the effect of",
+    "several magnifications on the same letter.  Taller letters limit the",
+    "number of lines that fit on a page.",
+};
+
+// The sample letter at width 1 and height 1, one dot per cell.
+constexpr const char* sample_letter[] = {"XXXX", "X   ", "XXX ", "X   ", "XXXX"};
+constexpr int sample_rows = 5;
+constexpr char full_block = '\xDB';
+
+// Draws the sample letter magnified with its bottom row on row 21.
+void draw_sample(int col, int mag_width, int mag_height) {
+    const int top = 22 - sample_rows * mag_height;
+    for (int r = 0; r < sample_rows * mag_height; ++r) {
+        std::string line;
+        for (const char* dot = sample_letter[r / mag_height]; *dot; ++dot)
+            line.append(static_cast<std::size_t>(mag_width), *dot == 'X' ? full_block : ' ');
+        write_at(top + r, col, line, settings.menu_color);
+    }
+}
+
+// A dimension mark from `top` to `bottom` at `col`, labelled on `label_row`.
+void draw_dimension(int col, int top, int bottom, int label_row, const std::string& label) {
+    for (int row = top; row <= bottom; ++row) {
+        const char ch = row == top ? '\xC2' : row == bottom ? '\xC1' : '\xB3';  // ┬ │ ┴
+        write_at(row, col, std::string(1, ch), settings.menu_color);
+    }
+    write_at(label_row, col + 1, label, settings.menu_color);
+}
+
+}  // namespace
+
+void draw_magnification_screen() {
+    const Settings& s = settings;
+    clear_screen(s.background_color);
+    draw_box(3, 4, 73, 21, s.menu_color);
+    for (int i = 0; i < 5; ++i) write_at(4 + i, 6, explanation[i], s.menu_color);
+    write_at(10, 6, "Width magnification (1 to 5): 1  Height magnification (1 to 5): 1  ",
+             s.menu_color);
+    draw_sample(12, 1, 1);
+    draw_dimension(17, 17, 21, 19, " 1/8\"");
+    draw_sample(24, 1, 2);
+    draw_sample(37, 2, 1);
+    draw_sample(55, 3, 2);
+    draw_dimension(68, 12, 21, 16, "1/4\"");
+    write_at(22, 6, "     Width 1,    Width 1,      Width 2,            Width 3,        ",
+             s.menu_color);
+    write_at(23, 6, "     Height 1    Height 2      Height 1            Height 2        ",
+             s.menu_color);
+    draw_key_legend(25, 39);
+    write_at(10, 36, s.width_magnification, s.menu_color);
+    write_at(10, 70, s.height_magnification, s.menu_color);
+}
+
+SetupStep magnification_screen() {
+    draw_magnification_screen();
+    int at = width;
+    for (;;) {
+        const MagnificationField& f = fields[at];
+        const int next = next_field(f.moves, edit_magnification(f));
+        if (next == off_back) return SetupStep::file_and_paper;
+        if (next == off_forward) return SetupStep::margins;
+        at = next;
+    }
+}
+
+}  // namespace tv

@@ -1,0 +1,115 @@
+// The print set-up screens driven through the headless twin: a folder with
+// two fonts and two print files, the lists built as the main menu builds
+// them, distinct colour roles, and scripted keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/program_error.h"
+#include "platform/screen.h"
+#include "printing/font_file.h"
+#include "printing/page_composition.h"
+#include "printsetup/setup_forms.h"
+#include "startup/settings.h"
+#include "support/font_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/field_editor.h"
+#include "ui/file_picker.h"
+
+namespace tvtest {
+
+constexpr std::uint8_t background = 0x30;
+constexpr std::uint8_t menu = 0x17;
+constexpr std::uint8_t message = 0x4F;
+constexpr std::uint8_t cursor = 0x2E;
+constexpr std::uint8_t heading = 0x70;
+constexpr std::uint8_t shadow = 0x08;
+
+// A font whose letters are all one dot wide: T has 15 rows per letter
+// (12 + 3) and spacing 1; WIDE 20 rows (16 + 4) and spacing 2.
+inline void write_font(const std::string& file, int cap_height, int spacing, int descender) {
+    FontPicture f{cap_height, 5, spacing, 8, descender};
+    for (int c = 33; c <= 126; ++c) f.letters[c] = {"BBBBB", "B", "B   B"};
+    write_file(file, font_bytes(f));
+}
+
+// Key codes of typed text.
+inline std::vector<int> typed(const std::string& text) { return {text.begin(), text.end()}; }
+
+struct SetupFixture : ::testing::Test {
+    TempDir dir;
+    tv::HeadlessBackend* twin = nullptr;
+
+    void SetUp() override {
+        twin = &tv::use_headless();
+        // A script that ran out left the editor's options of the field it
+        // stopped in.
+        tv::field_options = tv::FieldOptions{};
+        std::filesystem::create_directory("installed");
+        ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
+        tv::apply_defaults();
+        tv::Settings& s = tv::settings;
+        s.slow = s.snow = s.mono = false;
+        s.sound = true;
+        s.background_color = background;
+        s.menu_color = menu;
+        s.message_color = message;
+        s.cursor_color = cursor;
+        s.heading_color = heading;
+        s.shadow_color = shadow;
+        s.default_font = "T";
+        s.print_file.clear();
+        s.data_directory.clear();
+        s.printer_init.clear();
+        s.printer_term.clear();
+        s.go_mode = false;
+        s.strip_high_bit = false;
+        write_font("T.FNT", 12, 1, 3);
+        write_font("WIDE.FNT", 16, 2, 4);
+        write_file("R.PRN", "HELLO\r\nWORLD\r\n");
+        write_file("S.PRN", "ABC\r\n");
+        build_lists();
+        tv::setup_font_dims = tv::FontDims{0, 0, 0, 0, 0};
+        tv::empty_letter_cache();
+    }
+    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
+
+    static void build_lists() {
+        tv::build_font_list(5);
+        tv::build_print_file_list();
+    }
+
+    void script(std::initializer_list<std::vector<int>> parts) {
+        for (const auto& part : parts) twin->keys.insert(twin->keys.end(), part.begin(), part.end());
+    }
+
+    // Runs a screen on the scripted keys: where it leads, or nothing when
+    // it was still waiting for a key as the script ran out (the screen is
+    // then left as the user would see it).
+    static std::optional<tv::SetupStep> run(tv::SetupStep (*screen)()) {
+        try {
+            return screen();
+        } catch (const std::logic_error&) {
+            return std::nullopt;
+        }
+    }
+
+    static std::string text_at(int row, int col, int length) {
+        return tv::screen_row_text(row).substr(static_cast<std::size_t>(col - 1),
+                                               static_cast<std::size_t>(length));
+    }
+    static std::pair<int, int> cursor_at() { return {tv::screen.cursor_row, tv::screen.cursor_col}; }
+    static std::uint8_t char_at(int row, int col) { return tv::screen.cells[row - 1][col - 1].ch; }
+};
+
+}  // namespace tvtest
