@@ -342,8 +342,6 @@ std::string program_directory() {
     return path.substr(0, path.rfind('/'));
 }
 
-namespace {
-
 // The folders of fonts installed with the program: beside the executable
 // (bin/../share/torvel/fonts, so an installed tree can be moved, and fonts/
 // of the build folder), then the folder it was configured to be installed
@@ -358,8 +356,6 @@ std::vector<std::string> installed_font_dirs() {
     dirs.emplace_back(TORVEL_FONT_DIR);
     return dirs;
 }
-
-}  // namespace
 
 std::vector<std::string> font_folders() {
     const char* env = std::getenv("TORVEL_FONTS");

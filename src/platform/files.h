@@ -87,6 +87,10 @@ std::string current_directory();
 // The folder of the running program's executable; empty when unknown.
 std::string program_directory();
 
+// The folders of the fonts installed with the program, in the order they
+// are searched when TORVEL_FONTS is not set.
+std::vector<std::string> installed_font_dirs();
+
 // The folders searched for a font after the current folder, in order:
 // TORVEL_FONTS when set, else the folders the fonts were installed to.
 std::vector<std::string> font_folders();

@@ -6,10 +6,16 @@
 namespace tv::key {
 
 constexpr int none = 0;
+constexpr int ctrl_d = 4;
+constexpr int ctrl_e = 5;
 constexpr int backspace = 8;
 constexpr int tab = 9;
 constexpr int ctrl_enter = 10;  // also Ctrl-J, which terminals can send
 constexpr int enter = 13;
+constexpr int ctrl_n = 14;
+constexpr int ctrl_s = 19;
+constexpr int ctrl_x = 24;
+constexpr int ctrl_y = 25;
 constexpr int esc = 27;
 constexpr int shift_tab = 271;
 constexpr int f1 = 315;  // F1..F10 = 315..324

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fontedit/font_form.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
@@ -134,6 +135,14 @@ NextStep main_menu() {
                     print_sideways();
                     redraw = true;
                     break;
+                case '2': case 'C': case 'c':
+                    font_form(false);
+                    redraw = true;
+                    break;
+                case '3': case 'M': case 'm':
+                    font_form(true);
+                    redraw = true;
+                    break;
                 case '4': case 'O': case 'o':
                     setup_screen(false);
                     return NextStep::startup_sequence;
@@ -143,7 +152,6 @@ NextStep main_menu() {
                     redraw = true;
                     break;
                 default:
-                    // The font editor's items too, until it exists.
                     beep();
             }
         }

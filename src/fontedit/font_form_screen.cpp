@@ -1,0 +1,131 @@
+#include "fontedit/font_form_screen.h"
+
+#include <string>
+
+#include "platform/screen.h"
+#include "startup/settings.h"
+#include "ui/windows.h"
+
+namespace tv {
+
+namespace {
+
+constexpr const char* change_title = "  CHANGE A FONT  ";
+constexpr const char* make_title = " MAKE A NEW FONT ";
+
+void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
+    set_output_position(row, col);
+    write_text(text, attr);
+}
+
+std::string right_justified(const std::string& text, std::size_t width) {
+    if (text.size() >= width) return text.substr(0, width);
+    return std::string(width - text.size(), ' ') + text;
+}
+
+// The words "Lazy Dog" in blocks, rows 15 to 22 from column 4: '#' a full
+// block, '^' an upper half, '_' a lower half. The capitals stand on rows
+// 15 to 20, the lower-case letters on rows 17 to 20, the descenders of y
+// and g on rows 21 and 22; the markers of the fields point at them.
+constexpr const char* diagram[8] = {
+    "       ##                                    #####_                 ",
+    "       ##                                    ##   #                 ",
+    "       ##       ^^^^_   ######   ##  ##      ##   #   _####_  _#####",
+    "       ##          _#     _#^    ##  ##      ##   #   ##  ##  ##  ##",
+    "       ##       #^^^^#   _#^     ##  ##      ##   #   ##  ##  ##  ##",
+    "       ######   ^####^  ######   ^#####      #####^   ^####^  ^#####",
+    "                                     ##                           ##",
+    "                                 ^####^                       ^####^",
+};
+
+std::string diagram_row(const char* picture) {
+    std::string row(picture);
+    for (char& c : row) c = c == '#' ? '\xDB' : c == '^' ? '\xDF' : c == '_' ? '\xDC' : c;
+    row.resize(69, ' ');
+    return row;
+}
+
+}  // namespace
+
+const DimensionPlace dimension_places[5] = {
+    {8, 73, 2, {{15, 7, "\xB3"}, {16, 7, "\xB3"}, {17, 7, "\xB3"}, {18, 7, "B"}, {19, 7, "\xB3"}, {20, 7, "\xB3"}},
+     7, 15, 1, 6},
+    {9, 73, 2, {{22, 11, "\xC3\xC4 C \xC4\xB4"}, {0, 0, nullptr}}, 11, 22, 7, 1},
+    {10, 74, 1, {{22, 17, "\xB3" "D" "\xB3"}, {0, 0, nullptr}}, 17, 22, 3, 1},
+    {11, 73, 2, {{17, 46, "\xB3"}, {18, 46, "\xB3"}, {19, 46, "E"}, {20, 46, "\xB3"}, {0, 0, nullptr}}, 46, 17, 1, 4},
+    {12, 73, 2, {{21, 45, "\xB3" "F"}, {22, 45, "\xB3"}, {0, 0, nullptr}}, 45, 21, 3, 3},
+};
+
+void draw_font_form_screen(bool make_new) {
+    const Settings& s = settings;
+    clear_screen(s.background_color);
+    if (s.mono) {
+        write_at(2, 32, std::string(17, ' '), s.message_color);
+        write_at(3, 32, make_new ? make_title : change_title, s.message_color);
+        write_at(4, 32, std::string(17, ' '), s.message_color);
+    } else {
+        draw_box(2, 32, 17, 3, s.heading_color, s.background_color & 0xF0);
+        write_at(3, 32, make_new ? " MAKE A NEW FONT" : "  CHANGE A FONT", s.heading_color);
+    }
+    draw_box(6, 3, 76, 8, s.menu_color);
+    write_at(7, 7, make_new ? "A.  Name of the font to be created:" : "A.  Name of the font to be modified:",
+             s.menu_color);
+    set_output_position(25, 4);
+    bright_once = s.mono;
+    write_background("<F10>");
+    bright_once = !s.mono;
+    write_background("Next Screen  ");
+    bright_once = s.mono;
+    write_background("<Esc>");
+    bright_once = !s.mono;
+    write_background("Previous Screen");
+    write_background(std::string(8, ' '));
+}
+
+void draw_font_name() {
+    write_at(7, 67, right_justified(settings.default_font, 8), settings.menu_color);
+}
+
+void draw_label_d(const FontDims& d) {
+    std::string label = "D.  Minimum space between each character, in dots (0 to";
+    label += d.cap_width < 13 ? " 9): " : " " + std::to_string(22 - d.cap_width) + "): ";
+    write_at(10, 7, label, settings.menu_color);
+}
+
+void draw_labels_e_f(const FontDims& d, bool after_b) {
+    write_at(11, 7, "E.  Height of lower case characters, in dots (4 to " + std::to_string(d.cap_height) + "): ",
+             settings.menu_color);
+    write_at(12, 7,
+             "F.  Height of descenders, in dots (0 to " + std::to_string(22 - d.cap_height) +
+                 (after_b ? "):  " : "): "),
+             settings.menu_color);
+}
+
+void draw_dimension_labels(const FontDims& d) {
+    write_at(8, 7, "B.  Height of capital letters, in dots (4 to 20):", settings.menu_color);
+    write_at(9, 7, "C.  Width of capital letters, in dots  (4 to 20):", settings.menu_color);
+    draw_label_d(d);
+    draw_labels_e_f(d, false);
+}
+
+void draw_dimension_value(int field, int value) {
+    write_at(7 + field, 73, right_justified(std::to_string(value), 2), settings.menu_color);
+}
+
+void draw_dimension_diagram() {
+    for (int i = 0; i < 8; ++i) write_at(15 + i, 4, diagram_row(diagram[i]), settings.background_color);
+    write_at(23, 4, std::string(69, ' '), settings.background_color);
+    write_at(24, 4, std::string(69, ' '), settings.background_color);
+}
+
+void show_marker(int field) {
+    const DimensionPlace& p = dimension_places[field - 1];
+    save_area(p.save_col, p.save_row, p.save_width, p.save_height);
+    const auto blinking = static_cast<std::uint8_t>(settings.background_color | 0x80);
+    for (const MarkerPiece& piece : p.marker) {
+        if (piece.text == nullptr) break;
+        write_at(piece.row, piece.col, piece.text, blinking);
+    }
+}
+
+}  // namespace tv

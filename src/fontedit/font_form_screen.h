@@ -1,0 +1,41 @@
+// The drawing of the font form: its first screen (title, box, field A's
+// label, the key legend), the labels and values of fields B to F, the
+// Lazy Dog diagram and the blinking markers on it. Only draws.
+#pragma once
+
+#include "printing/font_file.h"
+
+namespace tv {
+
+void draw_font_form_screen(bool make_new);
+// default_font right-justified in 8 columns at the name field.
+void draw_font_name();
+// The labels of fields B to F with the limits that follow from `d`;
+// `after_b` ends F's label in two blanks (a shorter limit overwrites a
+// longer one).
+void draw_label_d(const FontDims& d);
+void draw_labels_e_f(const FontDims& d, bool after_b);
+void draw_dimension_labels(const FontDims& d);
+// The value of a field (1 = B .. 5 = F), right-justified in 2 columns.
+void draw_dimension_value(int field, int value);
+void draw_dimension_diagram();
+
+// Where a field of the second screen is edited, and its marker.
+struct MarkerPiece {
+    int row;
+    int col;
+    const char* text;
+};
+struct DimensionPlace {
+    int row;
+    int col;
+    int width;
+    MarkerPiece marker[6];  // pieces; a null text ends the list
+    int save_col, save_row, save_width, save_height;
+};
+extern const DimensionPlace dimension_places[5];
+
+// Saves the area under the marker of a field and draws it blinking.
+void show_marker(int field);
+
+}  // namespace tv
