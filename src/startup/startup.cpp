@@ -1,6 +1,6 @@
 #include "startup/startup.h"
 
-#include <new>
+#include <exception>
 
 #include "platform/files.h"
 #include "platform/program_error.h"
@@ -67,10 +67,10 @@ void program_start() {
         // then an interactive run has nothing more to do.
         leave_screen_clean();
         throw ProgramExit{2, "To print, name the file and add /GO: torvel FILE [FONT] [options] /GO"};
-    } catch (const ProgramError& e) {
-        general_error_handler(e);
-    } catch (const std::bad_alloc&) {
-        general_error_handler(ProgramError(7));
+    } catch (const std::exception& e) {
+        // ProgramError too; a failure the runtime reported is shown with a
+        // code of its own, never with the runtime's text.
+        general_error_handler(error_for_exception(e));
     }
 }
 
