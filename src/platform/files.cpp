@@ -138,8 +138,8 @@ bool is_folder(std::string_view name) {
 
 bool same_file(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty()) return false;
-    const std::string pa = resolve_path(a);
-    const std::string pb = resolve_path(b);
+    const std::string pa(a);
+    const std::string pb(b);
     struct stat sa, sb;
     const bool has_a = ::stat(pa.c_str(), &sa) == 0;
     const bool has_b = ::stat(pb.c_str(), &sb) == 0;

@@ -30,9 +30,10 @@ bool file_exists(std::string_view name);
 bool is_regular_file(std::string_view name);
 // True when the name is an existing folder (or a link to one).
 bool is_folder(std::string_view name);
-// True when the two names are one file: the same device and inode when
-// both exist; when neither exists yet, the same absolute name once its
-// folders and links are resolved. Never throws.
+// True when two paths of this system (taken as they stand, not resolved as
+// DOS names) are one file: the same device and inode when both exist; when
+// neither exists yet, the same absolute name once its folders and links
+// are resolved. Never throws.
 bool same_file(std::string_view a, std::string_view b);
 
 // The errno with which a name that is not a regular file (a FIFO, a

@@ -195,9 +195,9 @@ TEST_F(FilesTest, SameFileByInodeOrByNameWhenMissing) {
         bool same;
     };
     const Case cases[] = {
-        {"DATA\\REPORT.PRN", "Data/Report.prn", true},  // resolved as names are
+        {"DATA/REPORT.PRN", "Data/Report.prn", false},  // paths, not DOS names
         {"link.prn", "Data/Report.prn", true},
-        {"hard.prn", "DATA/REPORT.PRN", true},
+        {"hard.prn", "Data/Report.prn", true},
         {"Data/../hard.prn", "link.prn", true},
         {"Data/New.pdf", "Data/./New.pdf", true},  // neither exists: by name
         {"Data/New.pdf", "Data/Other.pdf", false},

@@ -209,6 +209,7 @@ TEST_F(PrintRun, TheDestinationIsNeverOneOfTheJobsOwnFiles) {
         {"T.FNT", "The printer destination T.FNT is the font file. Nothing printed."},
         {"TORVEL.PRO", "The printer destination TORVEL.PRO is the profile. Nothing printed."},
         {"OUT.PRN", nullptr},
+        {"r.prn", nullptr},  // written as named: another file than R.PRN
     };
     for (const Case& c : cases) {
         SetUp();
