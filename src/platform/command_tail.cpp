@@ -1,81 +1,70 @@
 // The command tail built from the arguments.
 #include "platform/command_tail.h"
 
-#include <array>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace tv {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> option_names = {
-    "M", "B", "S", "LM", "TM", "LPP", "SP", "BLTR", "BLIN", "WS", "DS", "HM", "WM", "PW", "PH", "GO"};
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr auto npos = std::string_view::npos;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// True when `letters` is made only of option names ("DS", "MB" = M + B).
-bool is_option_letters(std::string_view letters) {
-    if (letters.empty()) return true;
-    for (std::string_view name : option_names) {
-        if (name.size() > letters.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) same = upper(letters[i]) == name[i];
-        if (same && is_option_letters(letters.substr(name.size()))) return true;
-    }
-    return false;
+// True when the '/' at `at` of `word` (leading blanks removed) separates
+// the components of a path to an existing folder.
+bool is_path_separator(std::string_view word, std::size_t at) {
+    if (at > 0) return is_folder(word.substr(0, at));
+    // A leading '/': the root, when its first component is a folder there.
+    std::size_t end = word.find('/', 1);
+    if (end == npos) end = word.size();
+    return end > 1 && is_folder(word.substr(0, end));
 }
 
-// True when `s` is one or more pieces "/NAMES", each optionally followed
-// by "=" and a value of digits, dots and minus signs.
-bool is_option_run(std::string_view s) {
-    std::size_t i = 0;
-    if (s.empty()) return false;
-    while (i < s.size()) {
-        if (s[i] != '/') return false;
-        const std::size_t start = ++i;
-        while (i < s.size() && is_letter(s[i])) ++i;
-        if (i == start || !is_option_letters(s.substr(start, i - start))) return false;
-        if (i < s.size() && s[i] == '=') ++i;
-        while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.' || s[i] == '-')) ++i;
-    }
-    return true;
-}
-
-// Where the options written at the end of `word` begin (0 for a word that
-// is all options); npos when it ends in none.
-std::size_t options_start(std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (word[i] == '/' && is_option_run(word.substr(i))) return i;
-    return std::string_view::npos;
+// Where the options begin in an argument; npos when they do not.
+std::size_t options_start(std::string_view arg) {
+    const std::size_t lead = arg.find_first_not_of(' ');
+    if (lead == npos) return npos;
+    const std::string_view word = arg.substr(lead);
+    for (std::size_t at = word.find('/'); at != npos; at = word.find('/', at + 1))
+        if (!is_path_separator(word, at)) return lead + at;
+    return npos;
 }
 
 }  // namespace
 
 std::string build_command_tail(int argc, char** argv) {
     std::string tail;
+    bool in_options = false;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) tail += ' ';
+        const std::size_t from = tail.size();
         tail += argv[i];
-    }
-    // Turn the separators of the names before the first option into DOS's.
-    std::size_t i = 0;
-    while (i < tail.size()) {
-        while (i < tail.size() && tail[i] == ' ') ++i;
-        std::size_t end = i;
-        while (end < tail.size() && tail[end] != ' ') ++end;
-        const std::size_t options = options_start(std::string_view(tail).substr(i, end - i));
-        const std::size_t name_end = options == std::string_view::npos ? end : i + options;
-        for (std::size_t k = i; k < name_end; ++k)
+        if (in_options) continue;
+        const std::size_t options = options_start(argv[i]);
+        const std::size_t name_end = options == npos ? tail.size() : from + options;
+        for (std::size_t k = from; k < name_end; ++k)
             if (tail[k] == '/') tail[k] = '\\';
-        if (options != std::string_view::npos) break;
-        i = end;
+        in_options = options != npos;
     }
     const std::size_t first = tail.find_first_not_of(' ');
-    tail.erase(0, first == std::string::npos ? tail.size() : first);
+    tail.erase(0, first == npos ? tail.size() : first);
     for (char& c : tail) c = upper(c);
     return tail;
+}
+
+std::string command_file_as_typed(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const std::size_t lead = arg.find_first_not_of(' ');
+        if (lead == npos) continue;
+        std::string_view name = arg.substr(0, options_start(arg)).substr(lead);
+        const std::size_t last = name.find_last_not_of(' ');
+        return std::string(name.substr(0, last == npos ? 0 : last + 1));
+    }
+    return {};
 }
 
 }  // namespace tv

@@ -6,12 +6,22 @@
 namespace tv {
 
 // The arguments joined by single blanks, leading blanks removed, a-z
-// upper-cased. A word made only of options and their values ("/GO",
-// "/DS/GO", "/LM=1.25") is an option word; in the words before the first
-// one, '/' becomes '\', so a Linux path reads as a DOS name and is not
-// taken for options ("/home/me/q3.prn big /go" gives
-// "\HOME\ME\Q3.PRN BIG /GO"). Options written onto the end of a name, as
-// in "report.prn/ds/go", stay options.
+// upper-cased. The options begin at the first '/' that does not continue
+// a path: a '/' is a path separator only when the part of its argument
+// before it names an existing folder (a leading '/' only when the first
+// component after it names a folder of the root). Path separators become
+// '\', so a Linux path reads as a DOS name ("/home/me/q3.prn big /go"
+// gives "\HOME\ME\Q3.PRN BIG /GO"); every other '/' stays and starts the
+// options, whatever follows it ("r.prn/ds", "/lm=abc", "r.prn/"). The
+// scan is linear in the length of the arguments, plus one folder test per
+// path separator.
 std::string build_command_tail(int argc, char** argv);
+
+// The name that begins the tail, as typed: the first argument that is not
+// all blanks, without its leading and trailing blanks and without the
+// options that follow its name; its own letter case and separators. Empty
+// when that argument begins with options. It may hold blanks
+// ("Q3 report.prn").
+std::string command_file_as_typed(int argc, char** argv);
 
 }  // namespace tv

@@ -13,7 +13,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -132,6 +134,36 @@ int check_readable_file(std::string_view name) {
     return 0;
 }
 
+bool is_regular_file(std::string_view name) {
+    struct stat st;
+    return ::stat(resolve_path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool is_folder(std::string_view name) {
+    // A name longer than any path cannot be a folder; checked first so a
+    // long word costs no more than its length.
+    if (name.size() > PATH_MAX) return false;
+    struct stat st;
+    // The name as it stands first: what resolving finds when it exists.
+    if (::stat(std::string(name).c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    return ::stat(resolve_path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool same_file(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    const std::string pa(a);
+    const std::string pb(b);
+    struct stat sa, sb;
+    const bool has_a = ::stat(pa.c_str(), &sa) == 0;
+    const bool has_b = ::stat(pb.c_str(), &sb) == 0;
+    if (has_a && has_b) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (has_a || has_b) return false;
+    std::error_code ec1, ec2;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(pa, ec1), ec1);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(pb, ec2), ec2);
+    return !ec1 && !ec2 && ca == cb;
+}
+
 std::int64_t file_size(std::string_view name) {
     struct stat st;
     if (::stat(resolve_path(name).c_str(), &st) == 0) return st.st_size;
@@ -146,11 +178,15 @@ void delete_file(std::string_view name) {
 namespace {
 
 // Opens a resolved name for reading; the errno on failure, 0 on success.
-// A folder is refused here, so a read never has to report it.
+// Only a regular file is opened: a folder is refused with EISDIR and
+// anything else (a FIFO, a device, a socket) with EINVAL, a bad name. The
+// open itself never waits: a FIFO without a writer would block it for
+// ever, so it is opened without blocking and refused, and a regular file
+// then reads with blocking as usual.
 int open_for_reading(std::string_view name, int& fd, std::int64_t* size) {
     const std::string path = resolve_path(name);
     if (path.empty()) return ENOENT;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
     struct stat st;
     int err = 0;
@@ -158,6 +194,10 @@ int open_for_reading(std::string_view name, int& fd, std::int64_t* size) {
         err = errno;
     else if (S_ISDIR(st.st_mode))
         err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = not_a_regular_file;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        err = errno;
     if (err) {
         ::close(fd);
         fd = -1;
@@ -207,12 +247,17 @@ bool fill(TextReader& r) {
     if (r.pos < r.len) return true;
     if (r.eof) return false;
     if (r.buffer.size() != text_buffer_size) r.buffer.resize(text_buffer_size);
-    ssize_t got;
-    do got = ::read(r.fd, r.buffer.data(), r.buffer.size());
-    while (got < 0 && errno == EINTR);
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(r.buffer.size(), r.bytes_left));
+    ssize_t got = 0;
+    if (want > 0) {
+        do got = ::read(r.fd, r.buffer.data(), want);
+        while (got < 0 && errno == EINTR);
+    }
     if (got < 0) throw_errno(errno);
     r.pos = 0;
     r.len = static_cast<std::size_t>(got);
+    r.bytes_left -= r.len;
     if (got == 0) r.eof = true;
     return got > 0;
 }
@@ -224,8 +269,9 @@ void end_at_ctrl_z(TextReader& r, std::size_t at) {
 
 }  // namespace
 
-int open_text(TextReader& r, std::string_view name) {
+int open_text(TextReader& r, std::string_view name, std::uint64_t byte_limit) {
     close_text(r);
+    r.bytes_left = byte_limit;
     return open_for_reading(name, r.fd, nullptr);
 }
 
@@ -270,6 +316,7 @@ void close_text(TextReader& r) {
     r.buffer.shrink_to_fit();
     r.pos = r.len = 0;
     r.eof = false;
+    r.bytes_left = UINT64_MAX;
 }
 
 // ---- Output files ----
@@ -277,8 +324,16 @@ void close_text(TextReader& r) {
 OutputFile create_output(std::string_view name) {
     OutputFile f;
     const std::string path = resolve_path(name);
-    f.fd = ::open(path.empty() ? "" : path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Opened without blocking, so a FIFO with no reader fails at once
+    // (ENXIO) instead of waiting for one; written with blocking as usual.
+    f.fd = ::open(path.empty() ? "" : path.c_str(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (f.fd < 0) throw_errno(errno);
+    if (::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        ::close(f.fd);
+        throw_errno(err);
+    }
     return f;
 }
 

@@ -3,6 +3,7 @@
 // turned into the program's error codes.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,20 @@ bool file_exists(std::string_view name);
 // file (which could block or never end), or the failure of the open.
 // Leaves nothing open.
 int check_readable_file(std::string_view name);
+
+// True when the name is an existing regular file (or a link to one).
+bool is_regular_file(std::string_view name);
+// True when the name is an existing folder (or a link to one).
+bool is_folder(std::string_view name);
+// True when two paths of this system (taken as they stand, not resolved as
+// DOS names) are one file: the same device and inode when both exist; when
+// neither exists yet, the same absolute name once its folders and links
+// are resolved. Never throws.
+bool same_file(std::string_view a, std::string_view b);
+
+// The errno with which a name that is not a regular file (a FIFO, a
+// device, a socket) is refused by the opens below: it reads as a bad name.
+constexpr int not_a_regular_file = EINVAL;
 // Size in bytes; -1 when the file does not exist.
 std::int64_t file_size(std::string_view name);
 // Deletes a file; throws ProgramError on failure other than "not there".
@@ -41,7 +56,8 @@ struct BinaryFile {
     int fd = -1;
     std::int64_t size = 0;
 };
-// Opens for reading; throws ProgramError on failure.
+// Opens a regular file for reading; throws ProgramError on failure (a
+// folder or any other kind of file too). Never waits on a FIFO.
 BinaryFile open_binary(std::string_view name);
 // Reads up to n bytes at offset; returns the count read (short at the end).
 std::size_t read_at(BinaryFile& f, std::int64_t offset, std::uint8_t* out, std::size_t n);
@@ -57,10 +73,13 @@ struct TextReader {
     std::size_t pos = 0;
     std::size_t len = 0;
     bool eof = false;  // no more bytes from the file (or Ctrl-Z seen)
+    std::uint64_t bytes_left = UINT64_MAX;  // the file reads as ending after these
 };
-// Opens for reading; returns the errno on failure (0 on success), because
-// the print run reports this failure in its own words.
-int open_text(TextReader& r, std::string_view name);
+// Opens a regular file for reading; returns the errno on failure (0 on
+// success), because the print run reports this failure in its own words:
+// EISDIR for a folder, not_a_regular_file for a FIFO or a device. Never
+// waits on a FIFO. The file reads as ending after `byte_limit` bytes.
+int open_text(TextReader& r, std::string_view name, std::uint64_t byte_limit = UINT64_MAX);
 // True when no further line can be read.
 bool at_end(TextReader& r);
 // Reads the next line without its end; false at the end of the file.
@@ -68,7 +87,8 @@ bool read_line(TextReader& r, std::string& line);
 void close_text(TextReader& r);
 
 // Writes a whole file (replacing it); throws ProgramError on failure, with
-// the bytes written so far left in the file.
+// the bytes written so far left in the file. A FIFO with no reader fails at
+// once instead of waiting for one.
 struct OutputFile {
     int fd = -1;
 };

@@ -20,7 +20,7 @@ int HeadlessBackend::read_key() {
 
 void HeadlessBackend::wait_for_input(int ms) {
     clock_ms += ms;
-    if (keys.empty()) throw std::logic_error("headless: waiting for a key, none scripted");
+    if (keys.empty()) throw KeysRanOut{};
 }
 
 void HeadlessBackend::bell() { ++beeps; }

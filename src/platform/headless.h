@@ -15,6 +15,12 @@
 
 namespace tv {
 
+// Thrown by the headless twin when the program waits for a key and the
+// script holds none: the test ends there, and the screen shows where the
+// program waited. Not a std::exception, so that no handler of the program
+// takes it for a failure of its own.
+struct KeysRanOut {};
+
 struct HeadlessBackend : Backend {
     std::deque<int> keys;       // key codes still to be read
     std::int64_t clock_ms = 0;  // moved by the test (and by waits)
@@ -24,7 +30,7 @@ struct HeadlessBackend : Backend {
 
     void present(const Screen& screen) override;
     int read_key() override;
-    // Advances the clock; throws std::logic_error when the script holds no
+    // Advances the clock; throws KeysRanOut when the script holds no
     // key, so a test that forgot a key fails instead of hanging.
     void wait_for_input(int ms) override;
     void bell() override;

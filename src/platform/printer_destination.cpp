@@ -35,16 +35,20 @@ std::string absolute(const std::string& path) {
 void choose_printer_from_environment() {
     const char* env = std::getenv("TORVEL_PRINTER");
     std::string dest = env && *env ? env : "pdf:TORVEL.PDF";
+    std::unique_ptr<PrinterSink> sink;
+    std::string target;
     if (dest.starts_with("|"))
-        set_printer_sink(make_pipe_sink(dest.substr(1)));
+        sink = make_pipe_sink(dest.substr(1));
     else if (dest.starts_with("pdf:"))
-        set_printer_sink(make_preview_sink(false, absolute(dest.substr(4))));
+        sink = make_preview_sink(false, target = absolute(dest.substr(4)));
     else if (dest.starts_with("png:"))
-        set_printer_sink(make_preview_sink(true, absolute(dest.substr(4))));
+        sink = make_preview_sink(true, target = absolute(dest.substr(4)));
     else if (is_device(dest))
-        set_printer_sink(make_device_sink(dest));
+        sink = make_device_sink(target = dest);
     else
-        set_printer_sink(make_file_sink(absolute(dest)));
+        sink = make_file_sink(target = absolute(dest));
+    sink->target = std::move(target);
+    set_printer_sink(std::move(sink));
 }
 
 }  // namespace tv

@@ -39,6 +39,9 @@ constexpr std::size_t fast_ahead_limit = 64 * 1024;
 // preview renderer.
 struct PrinterSink {
     virtual ~PrinterSink() = default;
+    // The file or folder that the destination writes (a device, a file, the
+    // preview's PDF file or PNG folder); empty for a command.
+    std::string target;
     // Starts a job (a file is created or emptied here). False when the
     // destination cannot be reached now.
     virtual bool begin_job() = 0;

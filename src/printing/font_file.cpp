@@ -39,6 +39,10 @@ std::optional<FontDims> read_font_dimensions(std::string_view font_name) {
 
 std::optional<FontDims> font_dimensions_at(const std::string& path) {
     const std::int64_t size = file_size(path);
+    if (size < 0) return std::nullopt;
+    // A folder, a FIFO or a device holds no letters (and a FIFO's open
+    // could wait for ever): dimensions that no letter can have.
+    if (!is_regular_file(path)) return FontDims{0, 0, 0, 0, 0};
     if (size < 4) return std::nullopt;
     BinaryFile f = open_binary(path);
     std::uint8_t header[20];

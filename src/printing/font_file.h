@@ -42,7 +42,8 @@ std::string font_path(std::string_view font_name);
 
 // The dimensions of the font file at `path` (as font_path finds it);
 // nothing when the file does not exist or is shorter than 4 bytes (a
-// missing font).
+// missing font); all 0, which no letter can have, when it is not a regular
+// file.
 std::optional<FontDims> font_dimensions_at(const std::string& path);
 // The same for a font named without ".FNT".
 std::optional<FontDims> read_font_dimensions(std::string_view font_name);

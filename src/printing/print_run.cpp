@@ -1,7 +1,10 @@
 #include "printing/print_run.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <new>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/files.h"
@@ -9,11 +12,13 @@
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
+#include "printing/destination_check.h"
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
 #include "printing/printer_codes.h"
 #include "printing/progress.h"
+#include "startup/command_line.h"
 #include "startup/settings.h"
 #include "ui/windows.h"
 
@@ -80,24 +85,63 @@ bool after_pass() {
     return false;
 }
 
-// Checks and completes the settings before a job; corrections stay.
+// Writes a corrected value into a setting, left-justified in its width.
+void correct_to(std::string& field, std::string_view value) {
+    const std::size_t width = std::max(field.size(), value.size());
+    field.assign(value);
+    field.resize(width, ' ');
+}
+
+// The most data columns an ESC L count can say.
+constexpr double max_graphics_columns = 65535;
+// The most inches a four-character setting holds; a paper height or a
+// left margin beyond it would overflow the paper position.
+constexpr double max_setting_inches = 9999;
+
+// Checks and completes the settings before a job; corrections stay. Values
+// that the printer arithmetic handles soundly are kept, even beyond the
+// forms' ranges; a value that would overflow, feed without end or send a
+// malformed command becomes the nearest value the forms accept.
 void correct_settings() {
     Settings& s = settings;
     for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
         const double v = numeric_value(*mag);
-        if (v < 1) *mag = "1";
-        else if (v > 5) *mag = "5";
+        if (v < 1) correct_to(*mag, "1");
+        else if (v > 5) correct_to(*mag, "5");
     }
-    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1) {
-        s.top_margin = "0";
-        s.top_margin.resize(4, ' ');
-    }
+    // A negative height would move the paper back without end.
+    const double height = numeric_value(s.paper_height);
+    if (height < 0) correct_to(s.paper_height, "0");
+    else if (height > max_setting_inches) correct_to(s.paper_height, "20");
+    const double left = numeric_value(s.left_margin);
+    if (left < -max_setting_inches) correct_to(s.left_margin, "0");
+    else if (left > max_setting_inches) correct_to(s.left_margin, "99.9");
+    // Every graphics line spans the paper less the top margin.
+    const double width = numeric_value(s.paper_width);
+    if (std::nearbyint(width * 120) > max_graphics_columns) correct_to(s.paper_width, "15");
+    else if (width < -max_setting_inches) correct_to(s.paper_width, "3");
+    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1 ||
+        std::nearbyint(numeric_value(s.paper_width) * 120) -
+                std::nearbyint(numeric_value(s.top_margin) * 120) >
+            max_graphics_columns)
+        correct_to(s.top_margin, "0");
+    // Every feed of a character position must fit the one byte of ESC 3.
+    const long letter_width = round_even(numeric_value(s.width_magnification)) * open_font.cells;
+    const long passes = letter_width / 7 + 1;
+    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) +
+                           round_even(numeric_value(s.between_letters)) - 1;
+    if (last_feed > 255)
+        correct_to(s.between_letters, "9");
+    else if (last_feed < 0 && (passes == 1 || 21 + last_feed < 0))
+        correct_to(s.between_letters, std::to_string(std::clamp(open_font.dims.spacing, 0, 9)));
+    // One line slot alone must fit a graphics line.
+    const double spacing = numeric_value(s.between_lines);
+    const long letter_height = round_even(numeric_value(s.height_magnification)) * open_font.rows;
+    if (spacing < 0) correct_to(s.between_lines, "0");
+    else if (round_even(spacing) + letter_height > max_graphics_columns) correct_to(s.between_lines, "9");
     const int maximum = lines_per_page_maximum(open_font.rows);
-    if (numeric_value(s.lines_per_page) > maximum) {
-        std::string text = shortest_decimal(maximum);
-        text.resize(3, ' ');
-        s.lines_per_page = text;
-    }
+    const double lines = numeric_value(s.lines_per_page);
+    if (round_even(lines) < 1 || lines > maximum) correct_to(s.lines_per_page, shortest_decimal(maximum));
 }
 
 PrintResult job_end() {
@@ -120,7 +164,8 @@ PrintResult run_job() {
     stop_requested = false;
 
     close_print_file();
-    const int err = open_text(print_file_reader, settings.print_file);
+    const std::string print_file = print_file_to_open();
+    const int err = open_text(print_file_reader, print_file);
     if (err != 0)
         end_with_line(err == ENOENT ? "Can't find the specified print file."
                                     : "File name or directory name is not valid.");
@@ -148,6 +193,8 @@ PrintResult run_job() {
     pages_printed = 0;
     empty_page_buffer();
 
+    if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
+        end_with_line(refused);
     printer_begin_job();
     send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
 #include "startup/settings.h"
 
 namespace tv {
@@ -57,7 +58,7 @@ void apply_command_line_options() {
     apply_number("/BLTR", s.between_letters);
     apply_number("/BLIN", s.between_lines);
     if (has_option("/WS")) s.strip_high_bit = true;
-    if (has_option("/DS")) s.double_strike = "Y";
+    if (has_option("/DS")) s.double_strike = 'Y';  // a char: GCC 12 warns falsely (-Wrestrict) on the text "Y"
     apply_magnification("/HM", s.height_magnification);
     apply_magnification("/WM", s.width_magnification);
     apply_checked("/PW", s.paper_width, [](double v) { return v >= 3 && v <= 15; });
@@ -65,17 +66,43 @@ void apply_command_line_options() {
     if (go_requested()) s.go_mode = true;
 }
 
+namespace {
+
+// The typed name as it stands in the tail: upper case, DOS separators.
+std::string typed_in_tail_form() {
+    std::string name = upper_case(command_file_typed);
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
+}  // namespace
+
 void parse_print_file_and_font() {
     std::string_view head = command_tail;
     head = head.substr(0, head.find('/'));
     head = head.substr(0, head.find_last_not_of(' ') + 1);  // npos + 1 == 0
-    const auto blank = head.find(' ');
-    if (blank == std::string_view::npos) {
+    std::size_t file_end = head.find(' ');
+    const std::string typed = typed_in_tail_form();
+    if (file_end != std::string_view::npos && typed.find(' ') != std::string::npos &&
+        head.starts_with(typed) && (head.size() == typed.size() || head[typed.size()] == ' ') &&
+        file_exists(command_file_typed))
+        file_end = typed.size();
+    if (file_end == std::string_view::npos) {
         settings.print_file = std::string(head);
         return;
     }
-    settings.print_file = std::string(head.substr(0, blank));
-    settings.default_font = trim_blanks(head.substr(blank));
+    settings.print_file = std::string(head.substr(0, file_end));
+    std::string font = trim_blanks(head.substr(file_end));
+    if (font.empty()) return;
+    if (font.size() > 4 && font.ends_with(".FNT")) font.resize(font.size() - 4);
+    settings.default_font = font;
+}
+
+std::string print_file_to_open() {
+    if (!command_file_typed.empty() && settings.print_file == typed_in_tail_form())
+        return command_file_typed;
+    return settings.print_file;
 }
 
 }  // namespace tv

@@ -9,6 +9,8 @@
 // there skipped.
 #pragma once
 
+#include <string>
+
 namespace tv {
 
 // Applies the options to `settings` (run by the start-up sequence after the
@@ -22,8 +24,16 @@ void apply_command_line_options();
 
 // Sets `print_file` (and `default_font` when a second word is given) from
 // the text before the first "/": the first word is the file, the rest the
-// font. Runs at every start-up and each time printing is chosen.
+// font. A name typed as one argument that holds blanks is the file whole
+// when a file of that name exists. A font named with ".FNT" means the font
+// without it. Runs at every start-up and each time printing is chosen.
 void parse_print_file_and_font();
+
+// The name to open for `print_file`: the spelling typed on the command
+// line while `print_file` is still the command line's (so of two files
+// that differ only in letter case the one typed is printed), otherwise
+// `print_file`.
+std::string print_file_to_open();
 
 // "/GO" occurs in the tail: print at once and end.
 bool go_requested();

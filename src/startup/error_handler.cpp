@@ -1,5 +1,8 @@
 #include "startup/error_handler.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/key_prompt.h"
@@ -28,6 +31,17 @@ std::string error_message(int code, int location) {
             return "Program error has occurred. Error " + std::to_string(code) + " at line " +
                    std::to_string(location) + "...Press any key.";
     }
+}
+
+ProgramError error_for_exception(const std::exception& e) {
+    if (const auto* program = dynamic_cast<const ProgramError*>(&e)) return *program;
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return ProgramError(7);
+    if (dynamic_cast<const std::length_error*>(&e) || dynamic_cast<const std::out_of_range*>(&e))
+        return ProgramError(9);
+    if (dynamic_cast<const std::overflow_error*>(&e) || dynamic_cast<const std::underflow_error*>(&e) ||
+        dynamic_cast<const std::range_error*>(&e))
+        return ProgramError(6);
+    return ProgramError(5);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/run_mode.h"
+#include "startup/error_handler.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         }
     }
     tv::command_tail = tv::build_command_tail(argc, argv);
+    tv::command_file_typed = tv::command_file_as_typed(argc, argv);
     const bool go = tv::command_tail.find("/GO") != std::string::npos;
     if (!tv::stdio_is_terminal()) {
         if (!go) {
@@ -73,8 +75,11 @@ int main(int argc, char** argv) {
         status = e.status;
         message = e.message;
     } catch (const std::exception& e) {
+        // Outside the general error handler (choosing the destination, or
+        // a failure within the handler): the program's error and its code,
+        // never the runtime's text.
         status = 1;
-        message = std::string("torvel: ") + e.what();
+        message = std::string("torvel: ") + tv::error_for_exception(e).what();
     }
     tv::shutdown_backend();
     if (!message.empty()) std::fprintf(status == 0 ? stdout : stderr, "%s\n", message.c_str());

@@ -1,5 +1,6 @@
 #include "startup/profile.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ constexpr FixedKey fixed_keys[] = {
     {"BETWEEN LINES", &Settings::between_lines},
     {"LINES PER PAGE", &Settings::lines_per_page},
 };
+
+// More than any real profile holds: a longer file is read up to here.
+constexpr std::uint64_t profile_byte_limit = 64 * 1024;
 
 // Keys that carry their separating blank, so a key with no value after it
 // does not match.
@@ -130,6 +134,7 @@ void read_profile() {
     close_profile();
     const std::string path = resolve_path(profile_name);
     try {
+        if (is_folder(path)) return;  // not a file: nothing to read
         if (!file_exists(path)) {
             try {
                 profile_writer = create_output(path);
@@ -139,7 +144,12 @@ void read_profile() {
             }
             close_profile();
         }
-        if (const int err = open_text(profile_reader, path)) throw_errno(err);
+        if (const int err = open_text(profile_reader, path, profile_byte_limit)) {
+            // A FIFO or a device is no profile: it reads as empty rather
+            // than waiting or reading for ever.
+            if (err == not_a_regular_file || err == EISDIR) return;
+            throw_errno(err);
+        }
         std::string line;
         while (read_line(profile_reader, line)) apply_profile_line(line);
         close_profile();

@@ -14,7 +14,9 @@ inline constexpr const char* profile_name = "TORVEL.PRO";
 // Fills `settings` from the profile, over the defaults that must have been
 // applied just before. A missing profile is created empty; where it cannot
 // be created (a read-only folder) it reads as empty, so that printing from
-// such a folder still works. Any other failure throws ProgramError.
+// such a folder still works. A profile that is not a regular file (a
+// folder, a FIFO, a device) reads as empty too, and only its first 64 KiB
+// are read. Any other failure throws ProgramError.
 void read_profile();
 
 // Replaces the profile with the saved part of `settings`. `colours` are the

@@ -9,6 +9,7 @@ namespace tv {
 
 Settings settings;
 std::string command_tail;
+std::string command_file_typed;
 
 void apply_defaults() {
     Settings& s = settings;

@@ -70,6 +70,10 @@ extern Settings settings;
 // The command tail: arguments after the program name, leading blanks
 // removed, a-z upper-cased. Set once by main.
 extern std::string command_tail;
+// The print file's name as typed on the command line (its own letter case
+// and separators, blanks kept); empty when none was typed. Set once by
+// main.
+extern std::string command_file_typed;
 
 // Sets default_font, the eleven fixed-width print-job settings and the
 // four display flags to their defaults; touches nothing else.

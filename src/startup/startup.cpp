@@ -1,6 +1,6 @@
 #include "startup/startup.h"
 
-#include <new>
+#include <exception>
 
 #include "platform/files.h"
 #include "platform/program_error.h"
@@ -80,11 +80,11 @@ void program_start() {
                 case NextStep::title_screen: next = title_screen(); break;
                 case NextStep::main_menu: next = main_menu(); break;
             }
-        } catch (const ProgramError& e) {
-            general_error_handler(e);
+        } catch (const std::exception& e) {
+            // ProgramError too; a failure the runtime reported is shown
+            // with a code of its own, never with the runtime's text.
+            general_error_handler(error_for_exception(e));
             next = NextStep::main_menu;
-        } catch (const std::bad_alloc&) {
-            general_error_handler(ProgramError(7));
         }
     }
 }

@@ -75,7 +75,7 @@ struct FontEditorTest : ::testing::Test {
         try {
             screen();
             return true;
-        } catch (const std::logic_error&) {
+        } catch (const tv::KeysRanOut&) {
             return false;
         }
     }
@@ -89,7 +89,7 @@ struct FontEditorTest : ::testing::Test {
             screen();
         } catch (const ProgramError& e) {
             return e.code;
-        } catch (const std::logic_error&) {
+        } catch (const tv::KeysRanOut&) {
         }
         return 0;
     }

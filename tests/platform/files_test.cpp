@@ -126,6 +126,90 @@ TEST_F(FilesTest, OpenTextReportsTheErrno) {
     EXPECT_EQ(tv::open_text(r, "FOLDER"), EISDIR);
 }
 
+// None of these may wait: a FIFO without a writer (or reader) would block
+// its open for ever.
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNoOpenWaits) {
+    ASSERT_EQ(::mkfifo("PIPE.PRN", 0644), 0);
+    fs::create_symlink("/dev/urandom", "RANDOM.PRN");
+    fs::create_directory("FOLDER.PRN");
+    put_file("Plain.prn", "A\r\n");
+    struct Case {
+        const char* name;
+        int err;
+    };
+    const Case cases[] = {
+        {"PIPE.PRN", tv::not_a_regular_file},
+        {"RANDOM.PRN", tv::not_a_regular_file},
+        {"FOLDER.PRN", EISDIR},
+        {"PLAIN.PRN", 0},
+    };
+    for (const Case& c : cases) {
+        tv::TextReader r;
+        EXPECT_EQ(tv::open_text(r, c.name), c.err) << c.name;
+        EXPECT_EQ(r.fd >= 0, c.err == 0) << c.name;
+        if (c.err == 0) {
+            std::string line;
+            EXPECT_TRUE(tv::read_line(r, line));  // reads with blocking again
+            EXPECT_EQ(line, "A");
+        }
+        tv::close_text(r);
+        try {
+            tv::BinaryFile f = tv::open_binary(c.name);
+            EXPECT_EQ(c.err, 0) << c.name;
+            tv::close_file(f);
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, tv::error_code_for_errno(c.err)) << c.name;
+        }
+        EXPECT_EQ(tv::is_regular_file(c.name), c.err == 0) << c.name;
+    }
+    EXPECT_TRUE(tv::is_folder("folder.prn"));
+    EXPECT_FALSE(tv::is_folder("PLAIN.PRN"));
+    EXPECT_FALSE(tv::is_folder(std::string(5000, 'x')));
+    try {
+        tv::create_output("PIPE.PRN");  // no reader: fails at once
+        ADD_FAILURE() << "opened a FIFO without a reader";
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 68);
+    }
+}
+
+TEST_F(FilesTest, TextReadsEndAtTheByteLimit) {
+    put_file("LONG.TXT", "AB\r\nCD\r\nEF\r\n");
+    tv::TextReader r;
+    ASSERT_EQ(tv::open_text(r, "LONG.TXT", 5), 0);
+    std::string line;
+    std::vector<std::string> got;
+    while (tv::read_line(r, line)) got.push_back(line);
+    EXPECT_EQ(got, (std::vector<std::string>{"AB", "C"}));
+    tv::close_text(r);
+    fs::create_symlink("/dev/zero", "ZERO.TXT");
+    ASSERT_EQ(tv::open_text(r, "ZERO.TXT", 6), tv::not_a_regular_file);
+}
+
+TEST_F(FilesTest, SameFileByInodeOrByNameWhenMissing) {
+    put_file("Data/Report.prn", "x");
+    fs::create_symlink("Data/Report.prn", "link.prn");
+    fs::create_hard_link("Data/Report.prn", "hard.prn");
+    struct Case {
+        const char *a, *b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"DATA/REPORT.PRN", "Data/Report.prn", false},  // paths, not DOS names
+        {"link.prn", "Data/Report.prn", true},
+        {"hard.prn", "Data/Report.prn", true},
+        {"Data/../hard.prn", "link.prn", true},
+        {"Data/New.pdf", "Data/./New.pdf", true},  // neither exists: by name
+        {"Data/New.pdf", "Data/Other.pdf", false},
+        {"Data/Report.prn", "Data/New.pdf", false},
+        {"Data", "Data/Report.prn", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tv::same_file(c.a, c.b), c.same) << c.a << " " << c.b;
+    const std::string absolute = (dir / "Data/New.pdf").string();
+    EXPECT_TRUE(tv::same_file(absolute, "Data/New.pdf"));
+}
+
 TEST(Files, ErrnoBecomesTheProgramsCode) {
     const std::pair<int, int> cases[] = {
         {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EMFILE, 67}, {ENFILE, 67},

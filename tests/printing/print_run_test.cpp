@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <memory>
@@ -141,6 +144,119 @@ TEST_F(PrintRun, SettingsAreCorrectedAndStayCorrected) {
     EXPECT_EQ(tv::settings.height_magnification, "1");
     EXPECT_EQ(tv::settings.top_margin, "0   ");
     EXPECT_EQ(tv::settings.lines_per_page, "63 ");  // 1020 / 16
+}
+
+// Values the printer arithmetic cannot carry (an overflow, a feed without
+// end, a count that cannot say the line's length, a feed beyond one byte)
+// become the nearest value of the forms; the others stay, even beyond the
+// forms' ranges.
+TEST_F(PrintRun, SettingsThatWouldBreakTheStreamAreBounded) {
+    struct Case {
+        std::string tv::Settings::*field;
+        const char* value;
+        const char* corrected;  // nullptr: kept as it was
+    };
+    using S = tv::Settings;
+    const Case cases[] = {
+        {&S::paper_height, "  -5", "0   "},
+        {&S::paper_height, "99999", "20   "},
+        {&S::lines_per_page, " -5", "60 "},
+        {&S::lines_per_page, "-99", "60 "},
+        {&S::lines_per_page, "  0", "60 "},
+        {&S::lines_per_page, ".4", "60"},
+        {&S::paper_width, " 600", "15  "},
+        {&S::paper_width, "-99999", "3     "},
+        {&S::top_margin, "-999", "0   "},
+        {&S::between_letters, "300", "9  "},
+        {&S::between_letters, "-50", "1  "},  // the font's spacing
+        {&S::between_lines, "-3", "0 "},
+        {&S::between_lines, "70000", "9    "},
+        {&S::left_margin, "-99999", "0     "},
+        {&S::left_margin, "99999", "99.9 "},
+        // Sound, though no form accepts them.
+        {&S::paper_width, " 100", nullptr},
+        {&S::paper_width, "   1", nullptr},
+        {&S::top_margin, "  -2", nullptr},
+        {&S::paper_height, "  50", nullptr},
+        {&S::paper_height, "  .1", nullptr},
+        {&S::left_margin, "  -1", nullptr},
+        {&S::lines_per_page, ".6", nullptr},
+        {&S::between_letters, "0", nullptr},
+        {&S::between_letters, "200", nullptr},
+        {&S::between_lines, "900", nullptr},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        tv::settings.*c.field = c.value;
+        EXPECT_EQ(print("AB\r\nC\r\n").outcome, tv::PrintOutcome::printed) << c.value;
+        EXPECT_EQ(tv::settings.*c.field, c.corrected ? c.corrected : c.value);
+        const std::string s = bytes();
+        EXPECT_LT(s.size(), 1u << 20) << c.value;
+        // Well formed: every byte belongs to a command (the reset prefix
+        // 24, 127 aside), every count says its line's length.
+        EXPECT_EQ(count('b'), 2) << c.value;
+        EXPECT_GE(count('G'), 2) << c.value;
+        EXPECT_EQ(parse_stream(s).back().kind, '2') << c.value;
+    }
+}
+
+TEST_F(PrintRun, TheDestinationIsNeverOneOfTheJobsOwnFiles) {
+    struct Case {
+        const char* target;
+        const char* refused;  // nullptr: printed
+    };
+    const Case cases[] = {
+        {"R.PRN", "The printer destination R.PRN is the print file. Nothing printed."},
+        {"link.prn", "The printer destination link.prn is the print file. Nothing printed."},
+        {"T.FNT", "The printer destination T.FNT is the font file. Nothing printed."},
+        {"TORVEL.PRO", "The printer destination TORVEL.PRO is the profile. Nothing printed."},
+        {"OUT.PRN", nullptr},
+        {"r.prn", nullptr},  // written as named: another file than R.PRN
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::filesystem::create_symlink("R.PRN", "link.prn");
+        printer->target = c.target;
+        try {
+            const auto result = print("A\r\n");
+            EXPECT_EQ(c.refused, nullptr) << c.target;
+            EXPECT_EQ(result.outcome, tv::PrintOutcome::printed);
+        } catch (const tv::ProgramExit& e) {
+            ASSERT_NE(c.refused, nullptr) << c.target;
+            EXPECT_EQ(e.status, 1);
+            EXPECT_EQ(e.message, c.refused);
+            EXPECT_EQ(printer->jobs_begun, 0);
+            EXPECT_TRUE(bytes().empty());
+        }
+        std::filesystem::remove("link.prn");
+    }
+}
+
+TEST_F(PrintRun, APrintFileOrFontThatIsNoFileDoesNotWait) {
+    ASSERT_EQ(::mkfifo("PIPE.PRN", 0644), 0);
+    tv::settings.print_file = "PIPE.PRN";
+    try {
+        tv::print_without_prompt();
+        FAIL() << "printed from a FIFO";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "File name or directory name is not valid.");
+    }
+
+    SetUp();
+    std::filesystem::remove("T.FNT");
+    ASSERT_EQ(::mkfifo("T.FNT", 0644), 0);
+    screen->keys = {'x'};
+    EXPECT_EQ(print("A\r\n").outcome, tv::PrintOutcome::not_started);
+    EXPECT_EQ(screen->notes.back(), "T.FNT is not a usable font file. Press a key.");
+    EXPECT_TRUE(bytes().empty());
+}
+
+TEST_F(PrintRun, TheSpellingTypedWinsOverOneDifferingInCase) {
+    tvtest::write_file("r.prn", "ABC\r\n");
+    tv::command_file_typed = "r.prn";
+    print("A\r\n");  // written as R.PRN
+    tv::command_file_typed.clear();
+    EXPECT_EQ(count('G'), 3);
 }
 
 TEST_F(PrintRun, RetryAfterPrinterFailureResendsFromTheExactByte) {

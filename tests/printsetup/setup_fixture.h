@@ -99,7 +99,7 @@ struct SetupFixture : ::testing::Test {
     static std::optional<tv::SetupStep> run(tv::SetupStep (*screen)()) {
         try {
             return screen();
-        } catch (const std::logic_error&) {
+        } catch (const tv::KeysRanOut&) {
             return std::nullopt;
         }
     }

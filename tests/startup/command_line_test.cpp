@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/command_tail.h"
 #include "settings_testing.h"
+#include "support/temp_dir.h"
 #include "startup/settings.h"
 
 namespace tv {
@@ -18,6 +22,7 @@ struct TailCase {
 Settings apply_tail(const char* tail) {
     default_settings();
     command_tail = tail;
+    command_file_typed.clear();
     apply_command_line_options();
     parse_print_file_and_font();
     return settings;
@@ -117,6 +122,84 @@ TEST(CommandLine, TailsGiveSettings) {
         c.expect(expected);
         EXPECT_EQ(apply_tail(c.tail), expected) << "tail: '" << c.tail << "'";
     }
+}
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    void (*expect)(Settings&);  // edits the defaults into the expected record
+};
+
+// Runs what main and the start-up sequence run for the arguments, over
+// defaults, in a folder holding "Q3 report.prn".
+Settings apply_args(std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>("torvel")};
+    for (auto& a : args) argv.push_back(a.data());
+    command_tail = build_command_tail(static_cast<int>(argv.size()), argv.data());
+    command_file_typed = command_file_as_typed(static_cast<int>(argv.size()), argv.data());
+    default_settings();
+    apply_command_line_options();
+    parse_print_file_and_font();
+    return settings;
+}
+
+TEST(CommandLine, ArgumentsGiveSettings) {
+    tvtest::TempDir dir;
+    tvtest::write_file("Q3 report.prn", "x");
+    const ArgsCase cases[] = {
+        // Malformed options are options, never the font or the file.
+        {{"/lm=abc"}, [](Settings& s) { s.left_margin = "   0"; }},
+        {{"/lm=1,5"}, [](Settings& s) { s.left_margin = "   1"; }},
+        {{"/wm=x"}, [](Settings& s) { s.width_magnification = "1"; }},
+        {{"/xyz"}, [](Settings&) {}},
+        {{"r.prn/ds/wm==0"}, [](Settings& s) {
+             s.print_file = "R.PRN";
+             s.double_strike = "Y";
+         }},
+        {{"r.prn/"}, [](Settings& s) { s.print_file = "R.PRN"; }},
+        {{"r.prn", "/go/x"}, [](Settings& s) {
+             s.print_file = "R.PRN";
+             s.go_mode = true;
+         }},
+        {{"r.prn", "big.fnt"}, [](Settings& s) {
+             s.print_file = "R.PRN";
+             s.default_font = "BIG";
+         }},
+        {{"r.prn", "/go", "big"}, [](Settings& s) {  // after the options: ignored
+             s.print_file = "R.PRN";
+             s.go_mode = true;
+         }},
+        // A name with blanks typed as one argument.
+        {{"Q3 report.prn", "/go"}, [](Settings& s) {
+             s.print_file = "Q3 REPORT.PRN";
+             s.go_mode = true;
+         }},
+        {{"Q3 report.prn", "big"}, [](Settings& s) {
+             s.print_file = "Q3 REPORT.PRN";
+             s.default_font = "BIG";
+         }},
+        {{"report.prn big"}, [](Settings& s) {  // no such file: file and font
+             s.print_file = "REPORT.PRN";
+             s.default_font = "BIG";
+         }},
+    };
+    for (const ArgsCase& c : cases) {
+        Settings expected = default_settings();
+        c.expect(expected);
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "]";
+        EXPECT_EQ(apply_args(c.args), expected) << shown;
+    }
+}
+
+TEST(CommandLine, TheSpellingTypedIsOpenedWhileTheFileIsTheCommandLines) {
+    tvtest::TempDir dir;
+    tvtest::write_file("Q3 report.prn", "x");
+    apply_args({"Q3 report.prn", "/go"});
+    EXPECT_EQ(print_file_to_open(), "Q3 report.prn");
+    settings.print_file = "OTHER.PRN";  // chosen on the form
+    EXPECT_EQ(print_file_to_open(), "OTHER.PRN");
+    apply_args({"/go"});
+    EXPECT_EQ(print_file_to_open(), "");
 }
 
 TEST(CommandLine, RefusedPaperSizeKeepsProfileValue) {

@@ -41,7 +41,7 @@ struct ProgramRun : ::testing::Test {
             program_start();
         } catch (const ProgramExit& e) {
             exit = e;
-        } catch (const std::logic_error&) {
+        } catch (const tv::KeysRanOut&) {
             // The script ran out: the program waits for a key.
         }
     }

@@ -147,8 +147,35 @@ TEST_F(Profile, ReadOnlyFolderWithoutProfileReadsEmpty) {
 }
 
 TEST_F(Profile, UnreadableProfileFails) {
-    fs::create_directory("TORVEL.PRO");
+    put("R.PRN", "x");
+    fs::create_symlink("R.PRN/TORVEL.PRO", "TORVEL.PRO");  // through a file: no such path
     EXPECT_THROW(read_profile(), ProgramError);
+}
+
+// A profile that is no file reads as empty without waiting (a FIFO nobody
+// writes) or reading for ever (a device); a long one is read up to 64 KiB.
+TEST_F(Profile, ProfileThatIsNoFileReadsEmptyAndALongOneIsCut) {
+    const std::string long_profile =
+        "PAPER WIDTH 12\r\n" + std::string(70 * 1024, '\n') + "PAPER HEIGHT 7\r\n";
+    struct Case {
+        const char* name;
+        void (*make)(const std::string&);
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string&) { fs::create_directory("TORVEL.PRO"); }},
+        {"FIFO", [](const std::string&) { ASSERT_EQ(::mkfifo("TORVEL.PRO", 0644), 0); }},
+        {"device", [](const std::string&) { fs::create_symlink("/dev/urandom", "torvel.pro"); }},
+        {"long", [](const std::string& text) { put("TORVEL.PRO", text); }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        c.make(long_profile);
+        Settings expected = default_settings();
+        if (std::string(c.name) == "long") expected.paper_width = "  12";
+        read_profile();
+        EXPECT_EQ(settings, expected) << c.name;
+    }
 }
 
 TEST_F(Profile, DefaultsAreWrittenExactly) {

@@ -46,7 +46,7 @@ struct SetupScreen : ::testing::Test {
         try {
             setup_screen(from_title);
             return true;
-        } catch (const std::logic_error&) {
+        } catch (const tv::KeysRanOut&) {
             return false;
         }
     }

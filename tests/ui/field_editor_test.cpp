@@ -93,7 +93,7 @@ TEST_F(FieldEditorTest, KeysEditTheFieldAndEndIt) {
         int exit_key = 0;
         try {
             exit_key = edit_field(text, 5, 10);
-        } catch (const std::logic_error&) {
+        } catch (const tv::KeysRanOut&) {
             ADD_FAILURE() << c.what << ": the edit wanted more keys";
         }
         EXPECT_EQ(text, c.result) << c.what;

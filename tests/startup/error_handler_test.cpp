@@ -1,0 +1,48 @@
+#include "startup/error_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "platform/headless.h"
+#include "startup/settings.h"
+
+namespace tv {
+namespace {
+
+TEST(ErrorHandler, RuntimeFailuresGetAProgramCodeAndNeverTheirText) {
+    struct Case {
+        const std::exception& failure;
+        int code;
+    };
+    const std::length_error too_long("cannot create std::vector larger than max_size()");
+    const std::out_of_range out_of_range("basic_string::substr");
+    const std::overflow_error overflow("overflow");
+    const std::bad_alloc no_memory;
+    const std::logic_error other("logic");
+    const ProgramError program(61, 0, "error 61: No space left on device");
+    const Case cases[] = {
+        {too_long, 9}, {out_of_range, 9}, {overflow, 6}, {no_memory, 7}, {other, 5}, {program, 61},
+    };
+    for (const Case& c : cases) {
+        const ProgramError e = error_for_exception(c.failure);
+        EXPECT_EQ(e.code, c.code) << c.failure.what();
+        if (&c.failure != &program) {
+            EXPECT_EQ(std::string(e.what()), "error " + std::to_string(c.code));
+        }
+    }
+
+    use_headless().keys = {'x'};
+    apply_colour_defaults();
+    try {
+        general_error_handler(error_for_exception(too_long));
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.message, "Program error has occurred. Error 9 at line 0...Press any key.");
+    }
+}
+
+}  // namespace
+}  // namespace tv
