@@ -3,6 +3,8 @@
 // and every failure turned into the program's error code.
 #include "platform/files.h"
 
+#include "platform/directory.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,6 +91,15 @@ std::string find_ignoring_case(const std::string& dir, std::string_view componen
 
 std::string resolve_path(std::string_view name) {
     if (name.empty()) return {};
+    // "~/" at the start is the user's home folder.
+    std::string expanded;
+    if (name.front() == '~' && (name.size() == 1 || is_separator(name[1]))) {
+        const std::string home = home_directory();
+        if (!home.empty()) {
+            expanded = home + std::string(name.substr(1));
+            name = expanded;
+        }
+    }
     std::string path;
     if (is_separator(name.front())) path = "/";
     bool resolving = true;

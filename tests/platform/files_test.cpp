@@ -62,6 +62,16 @@ TEST_F(FilesTest, ResolvePathMatchesExactlyThenIgnoringCase) {
 
     const std::string abs = dir.string();
     EXPECT_EQ(tv::resolve_path(abs + "\\DATA\\SUB"), abs + "/Data/Sub");
+
+    // "~/" is the home folder; "~" inside a name is a letter.
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    setenv("HOME", abs.c_str(), 1);
+    EXPECT_EQ(tv::resolve_path("~/DATA/SUB"), abs + "/Data/Sub");
+    EXPECT_EQ(tv::resolve_path("~\\DATA"), abs + "/Data");
+    EXPECT_EQ(tv::resolve_path("~X"), "~X");
+    if (home) setenv("HOME", saved.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 std::vector<std::string> read_all(const std::string& bytes) {
