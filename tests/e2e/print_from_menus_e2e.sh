@@ -1,0 +1,66 @@
+#!/bin/sh
+# A whole print from the title screen in a real terminal (tmux, 80 by 25):
+# the main menu, the three print set-up screens, the ready prompt, the
+# print, and the quit confirmation. The printed bytes must equal those of
+# printing the same file at once, the exit status must be 0, and the
+# terminal's settings must be as they were before.
+#   print_from_menus_e2e.sh PATH/TO/torvel
+set -eu
+
+torvel=$(realpath "$1")
+work=$(mktemp -d)
+session="torvel-menus-$$"
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $1" >&2
+    tmux capture-pane -p -t "$session" >&2 2>/dev/null || true
+    exit 1
+}
+
+# Waits until the screen shows the text (at most 20 seconds).
+wait_for() {
+    for _ in $(seq 200); do
+        if tmux capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1"; then return 0; fi
+        sleep 0.1
+    done
+    fail "the screen never showed: $1"
+}
+
+keys() {
+    tmux send-keys -t "$session" "$@"
+    sleep 0.3
+}
+
+printf 'FIRST LINE OF THE REPORT\r\nSECOND LINE\r\n\fTHE SECOND PAGE\r\n' > "$work/R.PRN"
+
+tmux new-session -d -x 80 -y 25 -s "$session" \
+    "cd '$work' && stty -a > stty.before && TERM=xterm-256color TORVEL_PRINTER='$work/menus.bin' '$torvel'; echo \$? > status; stty -a > stty.after; sleep 30"
+wait_for "Press <Enter> to start"
+keys Enter
+wait_for "MAIN MENU"
+keys 1
+wait_for "File to be printed:"
+wait_for "./R.PRN"
+keys F10
+wait_for "Width magnification (1 to 5)"
+keys F10
+wait_for "E. Lines per page (maximum of"
+keys F10
+wait_for "Ready to start printing"
+keys Enter
+wait_for "File to be printed:"
+keys Escape
+wait_for "MAIN MENU"
+keys 5
+wait_for "Do you want to exit from Tor-Vel?"
+keys Enter
+for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
+
+[ "$(cat "$work/status")" = 0 ] || fail "the exit status was $(cat "$work/status")"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal's settings changed"
+(cd "$work" && TORVEL_PRINTER="$work/once.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1) ||
+    fail "printing at once failed"
+[ -s "$work/menus.bin" ] || fail "nothing was printed from the menus"
+cmp -s "$work/menus.bin" "$work/once.bin" || fail "the menus printed other bytes than printing at once"
+echo "PASS"
