@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
@@ -59,6 +60,7 @@ struct DeviceSink : PrinterSink {
         // unplugged and plugged in again is a new device, and a FIFO whose
         // reader left needs a new reader.
         const std::size_t taken = write_now(fd, data, n, refused);
+        refusal = refused ? std::strerror(errno) : "";
         if (refused && (errno == ENODEV || errno == ENXIO || errno == EPIPE)) close_device();
         return taken;
     }

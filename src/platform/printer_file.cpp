@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/files.h"
 #include "platform/printer_port.h"
@@ -36,10 +37,12 @@ struct FileSink : PrinterSink {
         while (fd >= 0 && done < n) {
             const ssize_t put = ::write(fd, data + done, n - done);
             if (put < 0 && errno == EINTR) continue;
+            if (put < 0) refusal = std::strerror(errno);
             if (put <= 0) break;
             done += static_cast<std::size_t>(put);
         }
         refused = done < n;
+        if (!refused) refusal.clear();
         return done;
     }
 

@@ -241,6 +241,11 @@ std::string printer_end_job() {
     return p.sink->end_job();
 }
 
+std::string printer_refusal() {
+    const Port& p = port();
+    return p.sink ? p.sink->refusal : std::string();
+}
+
 void printer_abandon() {
     Port& p = port();
     reset_queue(p);

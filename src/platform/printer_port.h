@@ -57,6 +57,9 @@ struct PrinterSink {
     virtual std::size_t ahead_limit() const { return fast_ahead_limit; }
     // Status byte to report for taken bytes (never 1).
     virtual std::uint8_t status() { return printer_ready; }
+    // Why the destination last refused bytes, as the system said it ("No
+    // space left on device"); empty when it only stalled.
+    std::string refusal;
     // Ends the job after all bytes were taken; returns a line for the user
     // saying where the output is, or empty. Throws ProgramError when the
     // destination reports that the job failed.
@@ -103,6 +106,8 @@ std::uint8_t printer_flush();
 std::vector<std::string> printer_take_back();
 // Ends the job: the caller has drained. Returns the sink's closing line.
 std::string printer_end_job();
+// Why the destination last refused bytes; empty when it did not say.
+std::string printer_refusal();
 // Drops queued bytes and forgets the job (the program is ending).
 void printer_abandon();
 

@@ -52,10 +52,12 @@ void not_responding_dialogue() {
             return;
         }
         if (k == key::esc) {
+            const std::string why = printer_refusal();
             printer_abandon();
             close_all_files();
             clear_screen(0x0F);
-            throw ProgramExit{1, "The printer did not respond; printing abandoned."};
+            throw ProgramExit{1, "The printer did not respond" + (why.empty() ? "" : " (" + why + ")") +
+                                     "; printing abandoned."};
         }
         if (k == 0) backend().wait_for_input(100);
     }

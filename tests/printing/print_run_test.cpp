@@ -287,6 +287,19 @@ TEST_F(PrintRun, EscWhileThePrinterDoesNotRespondEndsTheProgram) {
     }
 }
 
+TEST_F(PrintRun, AnAbandonedJobSaysWhyThePrinterRefused) {
+    tv::set_printer_sink(tv::make_file_sink("/dev/full"));
+    screen->keys = {tv::key::esc};
+    tv::printer_begin_job();
+    try {
+        tv::send_to_printer("abc");
+        tv::flush_printer();
+        FAIL() << "expected the program to end";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "The printer did not respond (No space left on device); printing abandoned.");
+    }
+}
+
 TEST_F(PrintRun, InterruptThenEscFeedsTheSheetAndEndsTheJob) {
     screen->keys = {'x', tv::key::esc};
     const auto result = print("ABC\r\n");
