@@ -6,31 +6,9 @@
 set -eu
 
 torvel=$(realpath "$1")
-work=$(mktemp -d)
-session="torvel-e2e-$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+. "$(dirname "$0")/tmux_session.sh"
 
-fail() {
-    echo "FAIL: $1" >&2
-    tmux capture-pane -p -t "$session" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Waits until the screen shows the text (at most 10 seconds).
-wait_for() {
-    for _ in $(seq 100); do
-        if tmux capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "the screen never showed: $1"
-}
-
-keys() {
-    tmux send-keys -t "$session" "$@"
-    sleep 0.3
-}
-
-tmux new-session -d -x 80 -y 25 -s "$session" "cd '$work' && TERM=xterm-256color '$torvel'; sleep 30"
+start_session "TERM=xterm-256color '$torvel'; sleep 30"
 wait_for "Press <Enter> to start"
 keys Enter
 wait_for "MAIN MENU"

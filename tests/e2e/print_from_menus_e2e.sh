@@ -8,34 +8,12 @@
 set -eu
 
 torvel=$(realpath "$1")
-work=$(mktemp -d)
-session="torvel-menus-$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-    echo "FAIL: $1" >&2
-    tmux capture-pane -p -t "$session" >&2 2>/dev/null || true
-    exit 1
-}
-
-# Waits until the screen shows the text (at most 20 seconds).
-wait_for() {
-    for _ in $(seq 200); do
-        if tmux capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "the screen never showed: $1"
-}
-
-keys() {
-    tmux send-keys -t "$session" "$@"
-    sleep 0.3
-}
+. "$(dirname "$0")/tmux_session.sh"
 
 printf 'FIRST LINE OF THE REPORT\r\nSECOND LINE\r\n\fTHE SECOND PAGE\r\n' > "$work/R.PRN"
 
-tmux new-session -d -x 80 -y 25 -s "$session" \
-    "cd '$work' && stty -a > stty.before && TERM=xterm-256color TORVEL_PRINTER='$work/menus.bin' '$torvel'; echo \$? > status; stty -a > stty.after; sleep 30"
+start_session \
+    "stty -a > stty.before && TERM=xterm-256color TORVEL_PRINTER='$work/menus.bin' '$torvel'; echo \$? > status; stty -a > stty.after; sleep 30"
 wait_for "Press <Enter> to start"
 keys Enter
 wait_for "MAIN MENU"
