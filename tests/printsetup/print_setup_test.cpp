@@ -49,6 +49,7 @@ struct PrintSetup : tvtest::SetupFixture {
     // The stream a print at once sends with the settings as they stand.
     std::vector<std::uint8_t> printed_at_once() {
         tv::CapturePrinter& again = tv::use_capture_printer();
+        backend.printer = &again;  // the first capture printer is gone
         tv::print_without_prompt();
         return again.bytes;
     }
