@@ -80,25 +80,6 @@ bool after_pass() {
     return true;
 }
 
-// Checks and completes the settings before a job; corrections stay.
-void correct_settings() {
-    Settings& s = settings;
-    for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
-        const double v = numeric_value(*mag);
-        if (v < 1) *mag = "1";
-        else if (v > 5) *mag = "5";
-    }
-    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1) {
-        s.top_margin = "0";
-        s.top_margin.resize(4, ' ');
-    }
-    const int maximum = lines_per_page_maximum(open_font.rows);
-    if (numeric_value(s.lines_per_page) > maximum) {
-        std::string text = shortest_decimal(maximum);
-        text.resize(3, ' ');
-        s.lines_per_page = text;
-    }
-}
 
 PrintResult job_end() {
     send_to_printer(std::string{esc, '2', esc, '2'});
@@ -194,6 +175,25 @@ PrintResult run_job() {
 }
 
 }  // namespace
+
+void correct_settings() {
+    Settings& s = settings;
+    for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
+        const double v = numeric_value(*mag);
+        if (v < 1) *mag = "1";
+        else if (v > 5) *mag = "5";
+    }
+    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1) {
+        s.top_margin = "0";
+        s.top_margin.resize(4, ' ');
+    }
+    const int maximum = lines_per_page_maximum(open_font.rows);
+    if (numeric_value(s.lines_per_page) > maximum) {
+        std::string text = shortest_decimal(maximum);
+        text.resize(3, ' ');
+        s.lines_per_page = text;
+    }
+}
 
 PrintResult print_with_prompt() {
     clear_screen(settings.menu_color);

@@ -57,7 +57,9 @@ void apply_command_line_options() {
     apply_number("/BLTR", s.between_letters);
     apply_number("/BLIN", s.between_lines);
     if (has_option("/WS")) s.strip_high_bit = true;
-    if (has_option("/DS")) s.double_strike = "Y";
+    // Assigned as one character: GCC 12 warns (-Wrestrict) wrongly about
+    // assigning the literal "Y" here once the calls around it are inlined.
+    if (has_option("/DS")) s.double_strike.assign(1, 'Y');
     apply_magnification("/HM", s.height_magnification);
     apply_magnification("/WM", s.width_magnification);
     apply_checked("/PW", s.paper_width, [](double v) { return v >= 3 && v <= 15; });

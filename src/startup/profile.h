@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tv {
 
@@ -16,6 +17,8 @@ inline constexpr const char* profile_name = "TORVEL.PRO";
 // be created (a read-only folder) it reads as empty, so that printing from
 // such a folder still works. Any other failure throws ProgramError.
 void read_profile();
+// The same for profile content already in memory (nothing is created).
+void read_profile_content(std::string_view content);
 
 // Replaces the profile with the saved part of `settings`. `colours` are the
 // six colour attributes as they stand on the setup screen, in the order
