@@ -1,7 +1,10 @@
 // The print-file reader: lines ending in CR LF or LF, the last perhaps
 // without an end, a Ctrl-Z ending the file, over-long lines refused. The
 // first byte chooses how many bytes each read takes, so lines straddle
-// reads; the lines read are checked against a plain model of the format.
+// reads, and how often the rest is repeated, so that short inputs reach the
+// line limit and the end of the reader's 64 KiB buffer; the lines read are
+// checked against a plain model of the format.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,7 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     constexpr std::size_t blocks[] = {1, 2, 3, 7, 16, 61, 4096, 0};
     const std::size_t block = blocks[data[0] % 8];
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // 1 to 32768 copies: at most 70 KiB in all (past the line limit and
+    // the buffer's end) when reads take whole blocks, 4 KiB when they take
+    // a few bytes, to keep each run quick.
+    const std::size_t copies = std::size_t{1} << (data[0] >> 3) % 16;
+    const std::size_t most = block == 0 || block >= 4096 ? 70 * 1024 : 4 * 1024;
+    std::string content;
+    for (std::size_t k = 0; k < copies && content.size() < most; ++k)
+        content.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    content.resize(std::min(content.size(), std::max(most, size - 1)));
+    const std::string_view text = content;
 
     bool too_long = false;
     const std::vector<std::string> expected = model_lines(text, too_long);
