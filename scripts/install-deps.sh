@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing and the benchmark
-# need; only those that are missing. Run as root, or with sudo available.
+# Installs the Debian packages that building, testing, fuzzing and the
+# benchmark need; only those that are missing. Run as root, or with sudo
+# available. libFuzzer (libclang_rt.fuzzer) comes with libclang-rt-14-dev.
 set -eu
 
-packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev googletest libgtest-dev libgmock-dev tmux"
+packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev googletest libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev"
 if [ "${1:-}" = "--bench" ]; then
     packages="$packages enscript ghostscript time"
 fi

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Sets up what is missing, builds Tor-Vel with its tests and runs them: once
-# as built for use, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# as built for use, once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then runs each fuzz target for a short while (FUZZ_SECONDS, default 10).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -14,3 +15,5 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTORVEL_SAN
 cmake --build "$root/build-sanitize" -j"$jobs"
 (cd "$root/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs")
+
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"

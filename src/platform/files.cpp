@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -257,9 +258,9 @@ constexpr char ctrl_z = 26;
 bool fill(TextReader& r) {
     if (r.pos < r.len) return true;
     if (r.eof) return false;
-    if (r.buffer.size() != text_buffer_size) r.buffer.resize(text_buffer_size);
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(r.buffer.size(), r.bytes_left));
+    const std::size_t size = r.block ? r.block : text_buffer_size;
+    if (r.buffer.size() != size) r.buffer.resize(size);
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(r.buffer.size(), r.bytes_left));
     ssize_t got = 0;
     if (want > 0) {
         do got = ::read(r.fd, r.buffer.data(), want);
@@ -328,6 +329,47 @@ void close_text(TextReader& r) {
     r.pos = r.len = 0;
     r.eof = false;
     r.bytes_left = UINT64_MAX;
+    r.block = 0;
+}
+
+namespace {
+
+// An anonymous in-memory file holding `bytes`, positioned at its start.
+int memory_file(std::string_view bytes) {
+    const int fd = ::memfd_create("torvel", MFD_CLOEXEC);
+    if (fd < 0) throw_errno(errno);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            const int err = put < 0 ? errno : ENOSPC;
+            ::close(fd);
+            throw_errno(err);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw_errno(err);
+    }
+    return fd;
+}
+
+}  // namespace
+
+BinaryFile binary_from_bytes(std::string_view bytes) {
+    BinaryFile f;
+    f.fd = memory_file(bytes);
+    f.size = static_cast<std::int64_t>(bytes.size());
+    return f;
+}
+
+void text_from_bytes(TextReader& r, std::string_view bytes, std::size_t block) {
+    close_text(r);
+    r.fd = memory_file(bytes);
+    r.block = block;
 }
 
 // ---- Output files ----

@@ -74,6 +74,8 @@ struct TextReader {
     std::size_t len = 0;
     bool eof = false;  // no more bytes from the file (or Ctrl-Z seen)
     std::uint64_t bytes_left = UINT64_MAX;  // the file reads as ending after these
+
+    std::size_t block = 0;  // bytes asked for per read; 0: the usual 64 KiB
 };
 // Opens a regular file for reading; returns the errno on failure (0 on
 // success), because the print run reports this failure in its own words:
@@ -85,6 +87,14 @@ bool at_end(TextReader& r);
 // Reads the next line without its end; false at the end of the file.
 bool read_line(TextReader& r, std::string& line);
 void close_text(TextReader& r);
+
+// The same readers over bytes held in memory (an anonymous in-memory file:
+// nothing touches the disk), for reading content that did not come from a
+// named file. `block` sets how many bytes each read of the text reader
+// takes (0: the usual size), so that short content can still straddle
+// reads. Both throw ProgramError on failure.
+BinaryFile binary_from_bytes(std::string_view bytes);
+void text_from_bytes(TextReader& r, std::string_view bytes, std::size_t block = 0);
 
 // Writes a whole file (replacing it); throws ProgramError on failure, with
 // the bytes written so far left in the file. A FIFO with no reader fails at

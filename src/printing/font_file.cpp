@@ -58,11 +58,16 @@ int highest_letter_code(std::int64_t file_length, int length) {
 
 void open_letters(const std::string& path, const FontDims& dims) {
     close_font();
+    use_letters(open_binary(path), dims);
+}
+
+void use_letters(BinaryFile file, const FontDims& dims) {
+    close_font();
     open_font.dims = dims;
     open_font.rows = letter_rows(dims);
     open_font.cells = letter_cells(dims);
     open_font.length = record_length(dims);
-    open_font.file = open_binary(path);
+    open_font.file = file;
     open_font.highest_code = highest_letter_code(open_font.file.size, open_font.length);
 }
 

@@ -62,6 +62,9 @@ extern OpenFont open_font;
 // Opens the letters of the font file at `path`, whose dimensions were
 // read; computes the highest letter code from the file length.
 void open_letters(const std::string& path, const FontDims& dims);
+// The same for a font file already open (for example one held in memory);
+// the font takes the file over and closes it.
+void use_letters(BinaryFile file, const FontDims& dims);
 void close_font();
 
 // Highest letter code for a file of `file_length` bytes and records of

@@ -85,64 +85,6 @@ bool after_pass() {
     return false;
 }
 
-// Writes a corrected value into a setting, left-justified in its width.
-void correct_to(std::string& field, std::string_view value) {
-    const std::size_t width = std::max(field.size(), value.size());
-    field.assign(value);
-    field.resize(width, ' ');
-}
-
-// The most data columns an ESC L count can say.
-constexpr double max_graphics_columns = 65535;
-// The most inches a four-character setting holds; a paper height or a
-// left margin beyond it would overflow the paper position.
-constexpr double max_setting_inches = 9999;
-
-// Checks and completes the settings before a job; corrections stay. Values
-// that the printer arithmetic handles soundly are kept, even beyond the
-// forms' ranges; a value that would overflow, feed without end or send a
-// malformed command becomes the nearest value the forms accept.
-void correct_settings() {
-    Settings& s = settings;
-    for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
-        const double v = numeric_value(*mag);
-        if (v < 1) correct_to(*mag, "1");
-        else if (v > 5) correct_to(*mag, "5");
-    }
-    // A negative height would move the paper back without end.
-    const double height = numeric_value(s.paper_height);
-    if (height < 0) correct_to(s.paper_height, "0");
-    else if (height > max_setting_inches) correct_to(s.paper_height, "20");
-    const double left = numeric_value(s.left_margin);
-    if (left < -max_setting_inches) correct_to(s.left_margin, "0");
-    else if (left > max_setting_inches) correct_to(s.left_margin, "99.9");
-    // Every graphics line spans the paper less the top margin.
-    const double width = numeric_value(s.paper_width);
-    if (std::nearbyint(width * 120) > max_graphics_columns) correct_to(s.paper_width, "15");
-    else if (width < -max_setting_inches) correct_to(s.paper_width, "3");
-    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1 ||
-        std::nearbyint(numeric_value(s.paper_width) * 120) -
-                std::nearbyint(numeric_value(s.top_margin) * 120) >
-            max_graphics_columns)
-        correct_to(s.top_margin, "0");
-    // Every feed of a character position must fit the one byte of ESC 3.
-    const long letter_width = round_even(numeric_value(s.width_magnification)) * open_font.cells;
-    const long passes = letter_width / 7 + 1;
-    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) +
-                           round_even(numeric_value(s.between_letters)) - 1;
-    if (last_feed > 255)
-        correct_to(s.between_letters, "9");
-    else if (last_feed < 0 && (passes == 1 || 21 + last_feed < 0))
-        correct_to(s.between_letters, std::to_string(std::clamp(open_font.dims.spacing, 0, 9)));
-    // One line slot alone must fit a graphics line.
-    const double spacing = numeric_value(s.between_lines);
-    const long letter_height = round_even(numeric_value(s.height_magnification)) * open_font.rows;
-    if (spacing < 0) correct_to(s.between_lines, "0");
-    else if (round_even(spacing) + letter_height > max_graphics_columns) correct_to(s.between_lines, "9");
-    const int maximum = lines_per_page_maximum(open_font.rows);
-    const double lines = numeric_value(s.lines_per_page);
-    if (round_even(lines) < 1 || lines > maximum) correct_to(s.lines_per_page, shortest_decimal(maximum));
-}
 
 PrintResult job_end() {
     send_to_printer(std::string{esc, '2', esc, '2'});
@@ -245,6 +187,69 @@ PrintResult run_job() {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes a corrected value into a setting, left-justified in its width.
+void correct_to(std::string& field, std::string_view value) {
+    const std::size_t width = std::max(field.size(), value.size());
+    field.assign(value);
+    field.resize(width, ' ');
+}
+
+// The most data columns an ESC L count can say.
+constexpr double max_graphics_columns = 65535;
+// The most inches a four-character setting holds; a paper height or a
+// left margin beyond it would overflow the paper position.
+constexpr double max_setting_inches = 9999;
+
+}  // namespace
+
+// Checks and completes the settings before a job; corrections stay. Values
+// that the printer arithmetic handles soundly are kept, even beyond the
+// forms' ranges; a value that would overflow, feed without end or send a
+// malformed command becomes the nearest value the forms accept.
+void correct_settings() {
+    Settings& s = settings;
+    for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
+        const double v = numeric_value(*mag);
+        if (v < 1) correct_to(*mag, "1");
+        else if (v > 5) correct_to(*mag, "5");
+    }
+    // A negative height would move the paper back without end.
+    const double height = numeric_value(s.paper_height);
+    if (height < 0) correct_to(s.paper_height, "0");
+    else if (height > max_setting_inches) correct_to(s.paper_height, "20");
+    const double left = numeric_value(s.left_margin);
+    if (left < -max_setting_inches) correct_to(s.left_margin, "0");
+    else if (left > max_setting_inches) correct_to(s.left_margin, "99.9");
+    // Every graphics line spans the paper less the top margin.
+    const double width = numeric_value(s.paper_width);
+    if (std::nearbyint(width * 120) > max_graphics_columns) correct_to(s.paper_width, "15");
+    else if (width < -max_setting_inches) correct_to(s.paper_width, "3");
+    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1 ||
+        std::nearbyint(numeric_value(s.paper_width) * 120) -
+                std::nearbyint(numeric_value(s.top_margin) * 120) >
+            max_graphics_columns)
+        correct_to(s.top_margin, "0");
+    // Every feed of a character position must fit the one byte of ESC 3.
+    const long letter_width = round_even(numeric_value(s.width_magnification)) * open_font.cells;
+    const long passes = letter_width / 7 + 1;
+    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) +
+                           round_even(numeric_value(s.between_letters)) - 1;
+    if (last_feed > 255)
+        correct_to(s.between_letters, "9");
+    else if (last_feed < 0 && (passes == 1 || 21 + last_feed < 0))
+        correct_to(s.between_letters, std::to_string(std::clamp(open_font.dims.spacing, 0, 9)));
+    // One line slot alone must fit a graphics line.
+    const double spacing = numeric_value(s.between_lines);
+    const long letter_height = round_even(numeric_value(s.height_magnification)) * open_font.rows;
+    if (spacing < 0) correct_to(s.between_lines, "0");
+    else if (round_even(spacing) + letter_height > max_graphics_columns) correct_to(s.between_lines, "9");
+    const int maximum = lines_per_page_maximum(open_font.rows);
+    const double lines = numeric_value(s.lines_per_page);
+    if (round_even(lines) < 1 || lines > maximum) correct_to(s.lines_per_page, shortest_decimal(maximum));
+}
 
 PrintResult print_with_prompt() {
     clear_screen(settings.menu_color);

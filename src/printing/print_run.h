@@ -19,6 +19,11 @@ struct PrintResult {
     int pages = 0;      // the pages of the file, counting those bypassed
 };
 
+// Checks and completes the settings before a job, for the open font:
+// magnifications into 1..5, a top margin that leaves no room set to 0, at
+// most as many lines per page as fit. The corrections stay.
+void correct_settings();
+
 // With the ready prompt (from the forms and the sample print).
 PrintResult print_with_prompt();
 // At once (the command line's /GO).

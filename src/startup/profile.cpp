@@ -122,6 +122,13 @@ void apply_profile_line(std::string_view raw) {
         s.printer_term = trim_blanks(std::string_view(line).substr(printer_term_key.size()));
 }
 
+// Applies every line of the open profile, then closes it.
+void apply_profile_lines() {
+    std::string line;
+    while (read_line(profile_reader, line)) apply_profile_line(line);
+    close_profile();
+}
+
 void write_line(std::string line) {
     line += "\r\n";
     write_output(profile_writer, line);
@@ -150,9 +157,19 @@ void read_profile() {
             if (err == not_a_regular_file || err == EISDIR) return;
             throw_errno(err);
         }
-        std::string line;
-        while (read_line(profile_reader, line)) apply_profile_line(line);
+        apply_profile_lines();
+    } catch (...) {
         close_profile();
+        throw;
+    }
+}
+
+void read_profile_content(std::string_view content) {
+    register_file_closer(close_profile);  // kept once, however often
+    close_profile();
+    try {
+        text_from_bytes(profile_reader, content);
+        apply_profile_lines();
     } catch (...) {
         close_profile();
         throw;

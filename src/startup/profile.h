@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tv {
 
@@ -18,6 +19,8 @@ inline constexpr const char* profile_name = "TORVEL.PRO";
 // folder, a FIFO, a device) reads as empty too, and only its first 64 KiB
 // are read. Any other failure throws ProgramError.
 void read_profile();
+// The same for profile content already in memory (nothing is created).
+void read_profile_content(std::string_view content);
 
 // Replaces the profile with the saved part of `settings`. `colours` are the
 // six colour attributes as they stand on the setup screen, in the order

@@ -111,6 +111,33 @@ TEST_F(FilesTest, TextLinesEndInCrLfOrLfAndCtrlZEndsTheFile) {
     for (const Case& k : cases) EXPECT_EQ(read_all(k.bytes), k.lines) << k.bytes.substr(0, 20);
 }
 
+// Bytes held in memory read as the same file would, however few bytes
+// each read takes: a CR LF, a line or a Ctrl-Z may straddle reads.
+TEST(Files, TextFromBytesReadsLikeAFileInAnyBlockSize) {
+    const std::string bytes = "AB\r\nC\nDEF\r\r\n\r\nG\x1aH\r\n";
+    const std::vector<std::string> expected = {"AB", "C", "DEF\r", "", "G"};
+    for (const std::size_t block : {1u, 2u, 3u, 5u, 0u}) {
+        tv::TextReader r;
+        tv::text_from_bytes(r, bytes, block);
+        std::vector<std::string> lines;
+        std::string line;
+        while (tv::read_line(r, line)) lines.push_back(line);
+        EXPECT_TRUE(tv::at_end(r));
+        EXPECT_EQ(lines, expected) << "block " << block;
+        tv::close_text(r);
+        EXPECT_EQ(r.block, 0u);
+    }
+}
+
+TEST(Files, BinaryFromBytesReadsAtAnyOffset) {
+    tv::BinaryFile f = tv::binary_from_bytes(std::string("\0ABC", 4));
+    EXPECT_EQ(f.size, 4);
+    std::uint8_t out[4] = {};
+    EXPECT_EQ(tv::read_at(f, 1, out, 4), 3u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "ABC");
+    tv::close_file(f);
+}
+
 TEST_F(FilesTest, OverlongLineIsError14WithBoundedMemory) {
     for (const std::string& bytes :
          {std::string(tv::max_line_length + 1, 'x') + "\r\n", std::string(4 << 20, 'x')}) {

@@ -117,6 +117,17 @@ TEST_F(Profile, LinesGiveSettings) {
     }
 }
 
+TEST_F(Profile, ContentInMemoryReadsLikeTheFile) {
+    const std::string text = "PAPER WIDTH 14\r\nsound off\nPRINTER INIT <esc>E";
+    put("TORVEL.PRO", text);
+    read_profile();
+    const Settings from_file = settings;
+    settings = default_settings();
+    read_profile_content(text);
+    EXPECT_EQ(settings, from_file);
+    EXPECT_EQ(settings.paper_width, "  14");
+}
+
 TEST_F(Profile, MissingProfileIsCreatedEmpty) {
     const Settings expected = settings;
     read_profile();
