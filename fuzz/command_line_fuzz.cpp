@@ -9,30 +9,10 @@
 #include "platform/command_tail.h"
 #include "startup/command_line.h"
 
-namespace {
-
-// The option-name check of the command tail tries every split of a run of
-// letters after a "/" ("SPWM" is S+PW+M or SP+WM), so its time doubles with
-// every four letters and its depth grows with the run. Known; inputs with
-// runs long enough to show it are skipped so the search goes on past it.
-constexpr std::size_t longest_letter_run = 40;
-
-bool has_long_letter_run(const std::uint8_t* data, std::size_t size) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char c = data[i];
-        run = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') ? run + 1 : 0;
-        if (run > longest_letter_run) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();
     fuzz::fresh_settings();
-    if (has_long_letter_run(data, size)) return 0;
 
     std::vector<std::string> words{"torvel"};
     std::string word;

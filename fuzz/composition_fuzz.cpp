@@ -106,13 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::compute_job_geometry();
     const tv::JobGeometry& g = tv::job;
     const int data_length = std::max(g.blank_columns, 0) + g.lines * (g.letter_height + g.line_spacing);
-    // Known faults of the settings check before a job, skipped so the
-    // search goes on past them: it lets through a paper width that no form
-    // or option accepts (over 546 inches, from a hand-edited profile: a
-    // graphics line's count holds 16 bits), a negative paper height (the
-    // page end then feeds without end) and negative lines per page (the
-    // page cannot be held).
-    if (data_length > 0xFFFF || g.paper_height < 0 || g.lines < 0) return 0;
+    // The settings check before a job bounds every setting that could
+    // make a graphics line longer than its 16-bit count, feed without end
+    // (a negative paper height) or hold no page (lines per page below 1).
+    if (data_length > 0xFFFF || g.paper_height < 0 || g.lines < 1) __builtin_trap();
 
     tv::printer_begin_job();
     tv::move_to_left_margin();
