@@ -3,9 +3,13 @@
 # need; only those that are missing. Run as root, or with sudo available.
 set -eu
 
-packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev googletest libgtest-dev libgmock-dev tmux"
+packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux"
 if [ "${1:-}" = "--bench" ]; then
     packages="$packages enscript ghostscript time"
+fi
+# The source faces of the shipped fonts, to regenerate them (fonts/README).
+if [ "${1:-}" = "--fonts" ]; then
+    packages="$packages xfonts-base"
 fi
 
 missing=""
