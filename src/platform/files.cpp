@@ -321,6 +321,39 @@ bool read_line(TextReader& r, std::string& line) {
     return true;
 }
 
+std::string_view peek_text(TextReader& r, std::size_t n, bool& whole) {
+    whole = true;
+    if (r.fd < 0) return {};
+    n = std::min(n, text_peek_limit);
+    if (r.buffer.size() != text_buffer_size) {
+        r.buffer.resize(text_buffer_size);
+        r.pos = r.len = 0;
+    }
+    if (r.pos > 0) {
+        std::memmove(r.buffer.data(), r.buffer.data() + r.pos, r.len - r.pos);
+        r.len -= r.pos;
+        r.pos = 0;
+    }
+    // A read may return less than asked: read on until the view is full.
+    while (!r.eof && r.len < n) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(r.buffer.size() - r.len, r.bytes_left));
+        ssize_t got = 0;
+        if (want > 0) {
+            do got = ::read(r.fd, r.buffer.data() + r.len, want);
+            while (got < 0 && errno == EINTR);
+        }
+        if (got < 0) throw_errno(errno);
+        if (got == 0) r.eof = true;
+        r.len += static_cast<std::size_t>(got);
+        r.bytes_left -= static_cast<std::uint64_t>(got);
+    }
+    std::string_view view(r.buffer.data(), r.len);
+    if (const std::size_t z = view.find(ctrl_z); z != std::string_view::npos) return view.substr(0, z);
+    whole = r.eof && view.size() <= n;
+    return view.substr(0, n);
+}
+
 void close_text(TextReader& r) {
     if (r.fd >= 0) ::close(r.fd);
     r.fd = -1;

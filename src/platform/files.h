@@ -86,6 +86,12 @@ int open_text(TextReader& r, std::string_view name, std::uint64_t byte_limit = U
 bool at_end(TextReader& r);
 // Reads the next line without its end; false at the end of the file.
 bool read_line(TextReader& r, std::string& line);
+// The bytes of the file still to be read, up to `n` of them (at most
+// text_peek_limit) and up to a Ctrl-Z, without consuming them. `whole` is
+// set when the file (or its Ctrl-Z) ends within them, so a cut at the end
+// of the view is the end of the file. Throws ProgramError on a failed read.
+constexpr std::size_t text_peek_limit = 64 * 1024;
+std::string_view peek_text(TextReader& r, std::size_t n, bool& whole);
 void close_text(TextReader& r);
 
 // The same readers over bytes held in memory (an anonymous in-memory file:

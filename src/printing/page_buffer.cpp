@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "printing/print_text.h"
 #include "printing/printer_codes.h"
 
 namespace tv {
@@ -31,6 +32,7 @@ int read_page(int lines_per_page) {
     }
     std::string line;
     while (slot < capacity && read_line(print_file_reader, line)) {
+        prepare_print_line(line);
         if (!line.empty() && line[0] == form_feed) {
             // A form feed right after a page that the line count filled
             // opens this page: that page has ended already, and an empty

@@ -29,7 +29,7 @@ void empty_page_buffer();
 // with a form feed is held over to open the next page, a form feed inside
 // a line ends the page after it. A form feed line right after a page that
 // the line count filled opens the next page itself. Returns the number of
-// slots filled.
+// slots filled. Each line is read as its letters (print_text.h).
 int read_page(int lines_per_page);
 
 // True when nothing more is to be printed: the file is at its end and no

@@ -16,8 +16,10 @@
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/print_text.h"
 #include "printing/printer_codes.h"
 #include "printing/progress.h"
+#include "printing/sheet_overrun.h"
 #include "startup/command_line.h"
 #include "startup/settings.h"
 #include "ui/windows.h"
@@ -97,6 +99,7 @@ PrintResult job_end() {
                      : pages_printed == 0 ? PrintOutcome::no_page
                                           : PrintOutcome::printed;
     result.pages = page_number;
+    result.overrun = sheet_overrun_advice();
     return result;
 }
 
@@ -118,6 +121,7 @@ PrintResult run_job() {
         close_all_files();
         return {};
     }
+    choose_print_text_reading(print_file_reader);
 
     const std::string font = font_path(settings.default_font);
     const auto dims = font_dimensions_at(font);
@@ -133,6 +137,7 @@ PrintResult run_job() {
     compute_job_geometry();
     page_number = 0;
     pages_printed = 0;
+    reset_sheet_overrun();
     empty_page_buffer();
 
     if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
@@ -180,6 +185,7 @@ PrintResult run_job() {
             go_on = print_position(page.lines, i, progress, after_pass);
         advance_to_next_page();
         if (!go_on) break;
+        note_sheet_overruns(page.lines, filled);
         clear_screen(settings.menu_color);
         if (print_file_done()) break;
     }

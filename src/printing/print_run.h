@@ -17,6 +17,9 @@ struct PrintResult {
     PrintOutcome outcome = PrintOutcome::not_started;
     std::string where;  // the destination's closing line (e.g. the preview file)
     int pages = 0;      // the pages of the file, counting those bypassed
+    // What to say of lines that ran past the end of the sheet; empty when
+    // all fitted (sheet_overrun.h).
+    std::string overrun;
 };
 
 // Checks and completes the settings before a job, for the open font:

@@ -64,6 +64,13 @@ void apply_command_line_options() {
     apply_checked("/PW", s.paper_width, [](double v) { return v >= 3 && v <= 15; });
     apply_checked("/PH", s.paper_height, [](double v) { return v == 0 || (v >= 3 && v <= 20); });
     if (go_requested()) s.go_mode = true;
+    if (has_option("/UTF8")) s.text_encoding = Settings::TextEncoding::utf8;
+    if (has_option("/CP437")) s.text_encoding = Settings::TextEncoding::cp437;
+    if (has_option("/TABS")) {
+        // A refused distance leaves the one in force.
+        const long n = round_even(numeric_value(option_value("/TABS")));
+        if (n >= 0 && n <= max_tab_distance) s.tab_distance = static_cast<int>(n);
+    }
 }
 
 namespace {

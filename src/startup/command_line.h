@@ -19,7 +19,12 @@ namespace tv {
 //   "/HM", "/WM": rounded half to even; outside 1..5 becomes 1.
 //   "/PW": accepted from 3 to 15; "/PH": accepted as 0 or from 3 to 20.
 //   A refused value leaves the setting as the defaults and profile left it.
-// Also sets `go_mode` when "/GO" occurs.
+// Also sets `go_mode` when "/GO" occurs; "/UTF8" and "/CP437" force how
+// the print file is read ("/CP437" winning when both are given); "/TABS"
+// sets the tab distance, 0 to max_tab_distance, a value outside refused.
+// No option's text holds another's or is held in one, since options are
+// found anywhere in the tail.
+constexpr int max_tab_distance = 80;
 void apply_command_line_options();
 
 // Sets `print_file` (and `default_font` when a second word is given) from

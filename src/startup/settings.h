@@ -61,6 +61,13 @@ struct Settings {
     std::string print_file;
     bool strip_high_bit = false;
     bool go_mode = false;
+    // How the print file's bytes become letters: UTF-8 when its start reads
+    // as UTF-8 (automatic), or as forced by "/UTF8" or "/CP437".
+    enum class TextEncoding { automatic, utf8, cp437 };
+    TextEncoding text_encoding = TextEncoding::automatic;
+    // A tab moves to the next multiple of this many columns; 0 prints it
+    // as one empty cell.
+    int tab_distance = 8;
 
     bool operator==(const Settings&) const = default;
 };

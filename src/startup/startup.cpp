@@ -31,7 +31,10 @@ void print_at_once() {
     const PrintResult result = print_without_prompt();
     leave_screen_clean();
     switch (result.outcome) {
-        case PrintOutcome::printed: throw ProgramExit{0, result.where};
+        case PrintOutcome::printed:
+            throw ProgramExit{0, result.overrun.empty() ? result.where
+                                 : result.where.empty() ? result.overrun
+                                                        : result.where + " " + result.overrun};
         case PrintOutcome::stopped:
             throw ProgramExit{1, "Printing was stopped before the end." +
                                      (result.where.empty() ? "" : " " + result.where)};

@@ -116,6 +116,19 @@ TEST(CommandLine, TailsGiveSettings) {
              s.strip_high_bit = true;
          }},
         {"/X STRAY", [](Settings&) {}},  // unrecognised options are ignored
+        {"/UTF8", [](Settings& s) { s.text_encoding = Settings::TextEncoding::utf8; }},
+        {"/CP437", [](Settings& s) { s.text_encoding = Settings::TextEncoding::cp437; }},
+        {"/UTF8/CP437", [](Settings& s) { s.text_encoding = Settings::TextEncoding::cp437; }},
+        {"/TABS=4", [](Settings& s) { s.tab_distance = 4; }},
+        {"/TABS=0", [](Settings& s) { s.tab_distance = 0; }},
+        {"/TABS=80", [](Settings& s) { s.tab_distance = 80; }},
+        {"/TABS=81", [](Settings&) {}},   // refused: unchanged
+        {"/TABS=-1", [](Settings&) {}},   // refused
+        {"/TABS=X", [](Settings& s) { s.tab_distance = 0; }},  // not a number reads 0
+        {"/TABS=4/S", [](Settings& s) {  // holds no other option: only /S counts
+             s.tab_distance = 4;
+             s.sound = false;
+         }},
     };
     for (const TailCase& c : cases) {
         Settings expected = default_settings();

@@ -36,7 +36,8 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
         << int(s.message_color) << ',' << int(s.cursor_color) << ',' << int(s.heading_color)
         << ',' << int(s.shadow_color) << std::dec << ' ';
     q("file", s.print_file);
-    *os << "strip=" << s.strip_high_bit << " go=" << s.go_mode;
+    *os << "strip=" << s.strip_high_bit << " go=" << s.go_mode
+        << " encoding=" << static_cast<int>(s.text_encoding) << " tabs=" << s.tab_distance;
 }
 
 inline Settings default_settings() {

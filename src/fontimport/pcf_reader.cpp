@@ -1,0 +1,182 @@
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "fontimport/source_font.h"
+
+namespace tvfont {
+
+namespace {
+
+constexpr std::uint32_t pcf_properties = 1, pcf_metrics = 4, pcf_bitmaps = 8, pcf_encodings = 32;
+constexpr std::uint32_t compressed_metrics = 0x100;
+constexpr std::uint32_t format_mask = 0xFFFFFF00;
+
+// Reads the numbers of one table in the byte order its format says.
+struct Table {
+    const std::vector<unsigned char>& b;
+    std::size_t at;
+    bool big_endian = false;
+    std::uint32_t format = 0;
+
+    unsigned char u8() {
+        if (at >= b.size()) throw ImportError("is a damaged PCF file (a table ends early)");
+        return b[at++];
+    }
+    std::uint32_t u32() {
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            const std::uint32_t byte = u8();
+            v |= big_endian ? byte << (8 * (3 - k)) : byte << (8 * k);
+        }
+        return v;
+    }
+    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    std::int16_t i16() {
+        const unsigned a = u8(), c = u8();
+        return static_cast<std::int16_t>(big_endian ? a << 8 | c : c << 8 | a);
+    }
+};
+
+std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
+    if (at + 4 > b.size()) throw ImportError("is a damaged PCF file (it ends early)");
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+struct Metric {
+    int left = 0, right = 0, advance = 0, ascent = 0, descent = 0;
+};
+
+}  // namespace
+
+SourceFont read_pcf(const std::vector<unsigned char>& b) {
+    std::map<std::uint32_t, std::size_t> offsets;
+    const std::uint32_t tables = le32(b, 4);
+    for (std::uint32_t t = 0; t < tables && t < 64; ++t) {
+        const std::size_t entry = 8 + 16 * static_cast<std::size_t>(t);
+        offsets[le32(b, entry)] = le32(b, entry + 12);
+    }
+    auto open = [&](std::uint32_t type) {
+        const auto found = offsets.find(type);
+        if (found == offsets.end()) throw ImportError("is a PCF file without its table " + std::to_string(type));
+        Table t{b, found->second};
+        t.format = le32(b, t.at);
+        t.at += 4;
+        t.big_endian = t.format & 4;
+        return t;
+    };
+
+    SourceFont font;
+    std::string registry, encoding_name;
+    {
+        Table t = open(pcf_properties);
+        const std::int32_t count = t.i32();
+        if (count < 0 || count > 10000) throw ImportError("is a damaged PCF file (properties)");
+        struct Prop { std::int32_t name; bool text; std::int32_t value; };
+        std::vector<Prop> props;
+        for (std::int32_t k = 0; k < count; ++k) {
+            Prop p;
+            p.name = t.i32();
+            p.text = t.u8() != 0;
+            p.value = t.i32();
+            props.push_back(p);
+        }
+        if (count & 3) t.at += static_cast<std::size_t>(4 - (count & 3));
+        t.i32();  // size of the strings
+        const std::size_t strings = t.at;
+        auto text_at = [&](std::int32_t offset) {
+            std::string s;
+            for (std::size_t i = strings + static_cast<std::size_t>(offset); i < b.size() && b[i]; ++i)
+                s += static_cast<char>(b[i]);
+            return s;
+        };
+        for (const Prop& p : props) {
+            const std::string name = text_at(p.name);
+            if (name == "FONT_ASCENT") font.ascent = p.value;
+            else if (name == "FONT_DESCENT") font.descent = p.value;
+            else if (name == "CAP_HEIGHT") font.cap_height = p.value;
+            else if (name == "X_HEIGHT") font.x_height = p.value;
+            else if (name == "CHARSET_REGISTRY" && p.text) registry = text_at(p.value);
+            else if (name == "CHARSET_ENCODING" && p.text) encoding_name = text_at(p.value);
+        }
+    }
+    if (!registry.empty() && registry != "ISO10646" && !(registry == "ISO8859" && encoding_name == "1"))
+        throw ImportError("uses the character set " + registry + "-" + encoding_name + ", not Unicode");
+
+    std::vector<Metric> metrics;
+    {
+        Table t = open(pcf_metrics);
+        const bool compressed = (t.format & format_mask) == compressed_metrics;
+        const std::int32_t count = compressed ? t.i16() : t.i32();
+        for (std::int32_t k = 0; k < count; ++k) {
+            Metric m;
+            if (compressed) {
+                m.left = t.u8() - 0x80;
+                m.right = t.u8() - 0x80;
+                m.advance = t.u8() - 0x80;
+                m.ascent = t.u8() - 0x80;
+                m.descent = t.u8() - 0x80;
+            } else {
+                m.left = t.i16();
+                m.right = t.i16();
+                m.advance = t.i16();
+                m.ascent = t.i16();
+                m.descent = t.i16();
+                t.i16();  // attributes
+            }
+            metrics.push_back(m);
+        }
+    }
+
+    Table bits = open(pcf_bitmaps);
+    const std::int32_t glyph_count = bits.i32();
+    if (glyph_count != static_cast<std::int32_t>(metrics.size()))
+        throw ImportError("is a damaged PCF file (bitmaps and metrics disagree)");
+    std::vector<std::uint32_t> glyph_offsets;
+    for (std::int32_t k = 0; k < glyph_count; ++k) glyph_offsets.push_back(bits.u32());
+    bits.at += 16;  // the data sizes for each padding
+    const std::size_t data = bits.at;
+    const std::size_t pad = std::size_t{1} << (bits.format & 3);
+    const bool msb_bit_first = bits.format & 8;
+    const std::size_t unit = std::size_t{1} << ((bits.format >> 4) & 3);
+    if (msb_bit_first != bits.big_endian && unit > 1)
+        throw ImportError("uses a PCF bitmap layout that is not supported (swapped scan units)");
+    auto glyph_dots = [&](std::size_t g) {
+        const Metric& m = metrics[g];
+        const int width = m.right - m.left;
+        const int height = m.ascent + m.descent;
+        const std::size_t row = (static_cast<std::size_t>(std::max(width, 0)) + pad * 8 - 1) / (pad * 8) * pad;
+        Dots dots;
+        for (int k = 0; k < height; ++k)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t at = data + glyph_offsets[g] + static_cast<std::size_t>(k) * row +
+                                       static_cast<std::size_t>(x / 8);
+                if (at >= b.size()) throw ImportError("is a damaged PCF file (a bitmap ends early)");
+                const int bit = msb_bit_first ? 7 - x % 8 : x % 8;
+                if (b[at] >> bit & 1) dots.insert({m.left + x, m.ascent - 1 - k});
+            }
+        return dots;
+    };
+
+    Table enc = open(pcf_encodings);
+    const int min2 = enc.i16(), max2 = enc.i16(), min1 = enc.i16(), max1 = enc.i16();
+    enc.i16();  // the default character
+    for (int b1 = min1; b1 <= max1; ++b1)
+        for (int b2 = min2; b2 <= max2; ++b2) {
+            const auto index = static_cast<std::uint16_t>(enc.i16());
+            if (index == 0xFFFF || index >= metrics.size()) continue;
+            const auto code = static_cast<char32_t>(b1 << 8 | b2);
+            font.glyphs[code] = glyph_dots(index);
+            if (code == U'M') font.cell_width = metrics[index].advance;
+        }
+    if (font.cell_width == 0)
+        for (const Metric& m : metrics) font.cell_width = std::max(font.cell_width, m.advance);
+    if (font.ascent == 0 && font.descent == 0)
+        for (const Metric& m : metrics) {
+            font.ascent = std::max(font.ascent, m.ascent);
+            font.descent = std::max(font.descent, m.descent);
+        }
+    return font;
+}
+
+}  // namespace tvfont

@@ -1,0 +1,111 @@
+#include <cstdint>
+
+#include "fontimport/source_font.h"
+#include "platform/cp437.h"
+
+namespace tvfont {
+
+namespace {
+
+std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
+    if (at + 4 > b.size()) throw ImportError("is a damaged PSF file (it ends early)");
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+// The characters of each glyph from the Unicode table at `at` (PSF 2:
+// UTF-8, each glyph's list ended by 0xFF; PSF 1: 16-bit values ended by
+// 0xFFFF). Sequences of several characters (after 0xFE / 0xFFFE) are
+// skipped.
+std::vector<std::vector<char32_t>> unicode_table(const std::vector<unsigned char>& b, std::size_t at,
+                                                 std::size_t count, bool psf2) {
+    std::vector<std::vector<char32_t>> table(count);
+    for (std::size_t g = 0; g < count && at < b.size(); ++g) {
+        bool in_sequence = false;
+        while (at < b.size()) {
+            char32_t c;
+            if (psf2) {
+                const unsigned char lead = b[at];
+                if (lead == 0xFF) { ++at; break; }
+                if (lead == 0xFE) { in_sequence = true; ++at; continue; }
+                int n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                c = n == 1 ? lead : lead & (0x7F >> n);
+                for (int k = 1; k < n && at + static_cast<std::size_t>(k) < b.size(); ++k)
+                    c = c << 6 | (b[at + static_cast<std::size_t>(k)] & 0x3F);
+                at += static_cast<std::size_t>(n);
+            } else {
+                if (at + 2 > b.size()) break;
+                c = static_cast<char32_t>(b[at] | b[at + 1] << 8);
+                at += 2;
+                if (c == 0xFFFF) break;
+                if (c == 0xFFFE) { in_sequence = true; continue; }
+            }
+            if (!in_sequence) table[g].push_back(c);
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+SourceFont read_psf(const std::vector<unsigned char>& b) {
+    std::size_t header, count, height, width, length;
+    bool has_table;
+    const bool psf2 = b.size() >= 4 && b[0] == 0x72;
+    if (psf2) {
+        header = le32(b, 8);
+        has_table = le32(b, 12) & 1;
+        count = le32(b, 16);
+        length = le32(b, 20);
+        height = le32(b, 24);
+        width = le32(b, 28);
+    } else {
+        if (b.size() < 4) throw ImportError("is a damaged PSF file (it ends early)");
+        header = 4;
+        count = b[2] & 1 ? 512 : 256;
+        has_table = b[2] & 6;
+        height = b[3];
+        width = 8;
+        length = height;
+    }
+    if (width == 0 || height == 0 || length < height * ((width + 7) / 8) || count > 65536)
+        throw ImportError("is a damaged PSF file (glyph size " + std::to_string(width) + "x" +
+                          std::to_string(height) + ")");
+    if (header + count * length > b.size()) throw ImportError("is a damaged PSF file (it ends early)");
+    std::vector<std::vector<char32_t>> table;
+    if (has_table) {
+        table = unicode_table(b, header + count * length, count, psf2);
+    } else {
+        // A font without a table is laid out as code page 437.
+        table.resize(count);
+        for (std::size_t g = 0; g < count && g < 256; ++g)
+            table[g].push_back(g < 128 && g >= 32 ? static_cast<char32_t>(g)
+                                                  : tv::cp437_to_unicode(static_cast<std::uint8_t>(g)));
+    }
+    // Rows from the top; the base line is found from "H" below.
+    std::vector<std::set<std::pair<int, int>>> cells(count);
+    const std::size_t row_bytes = (width + 7) / 8;
+    for (std::size_t g = 0; g < count; ++g)
+        for (std::size_t k = 0; k < height; ++k)
+            for (std::size_t x = 0; x < width; ++x)
+                if (b[header + g * length + k * row_bytes + x / 8] >> (7 - x % 8) & 1)
+                    cells[g].insert({static_cast<int>(x), static_cast<int>(k)});
+    int base_row = static_cast<int>(height) - 1;  // the bottom row when there is no "H"
+    for (std::size_t g = 0; g < count; ++g)
+        for (const char32_t c : table[g])
+            if (c == U'H' && !cells[g].empty()) {
+                base_row = 0;
+                for (const auto& [x, k] : cells[g]) base_row = std::max(base_row, k);
+            }
+    SourceFont font;
+    font.ascent = base_row + 1;
+    font.descent = static_cast<int>(height) - 1 - base_row;
+    font.cell_width = static_cast<int>(width);
+    for (std::size_t g = 0; g < count; ++g) {
+        Dots dots;
+        for (const auto& [x, k] : cells[g]) dots.insert({x, base_row - k});
+        for (const char32_t c : table[g]) font.glyphs.emplace(c, dots);
+    }
+    return font;
+}
+
+}  // namespace tvfont

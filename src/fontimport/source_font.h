@@ -1,0 +1,49 @@
+// A bitmap font as read from the Linux font world (BDF, PCF, PSF): its
+// glyphs by Unicode character, as sets of dots around the base line.
+#pragma once
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tvfont {
+
+// A glyph's dots: (x, y) with x from the left of the cell and y upwards,
+// 0 the row on the base line, negative in the descender.
+using Dots = std::set<std::pair<int, int>>;
+
+struct SourceFont {
+    int ascent = 0;       // rows above the base line
+    int descent = 0;      // rows below it
+    int cap_height = 0;   // rows of a capital
+    int x_height = 0;     // rows of a lower-case letter without ascender
+    int cell_width = 0;   // columns a letter advances
+    std::map<char32_t, Dots> glyphs;
+};
+
+// A source that cannot be read: the message names the reason; the caller
+// adds the file's name.
+struct ImportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The bytes of a file, unpacked when it is gzip-compressed (.gz).
+std::vector<unsigned char> read_source_bytes(const std::string& path);
+
+// Each reader throws ImportError when the bytes are not a font of its
+// format or use a form of it this reader does not support.
+SourceFont read_bdf(const std::vector<unsigned char>& bytes);
+SourceFont read_pcf(const std::vector<unsigned char>& bytes);
+SourceFont read_psf(const std::vector<unsigned char>& bytes);
+
+// Reads a font in whichever of the formats its bytes are.
+SourceFont read_source_font(const std::string& path);
+
+// Fills the cap height, x height and descent from the glyphs of "H" and
+// "x" where the format did not give them.
+void complete_metrics(SourceFont& font);
+
+}  // namespace tvfont

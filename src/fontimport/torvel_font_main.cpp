@@ -1,0 +1,154 @@
+// torvel-font: makes Tor-Vel fonts from the bitmap fonts of the Linux font
+// world (BDF, PCF, PSF) and shows the letters of a font as text.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fontimport/letter_building.h"
+#include "fontimport/source_font.h"
+
+namespace {
+
+const char* const usage_text =
+    "Usage: torvel-font import SOURCE NAME [--height ROWS] [--width COLUMNS] [--spacing N]\n"
+    "       torvel-font show NAME.FNT [LETTERS]\n"
+    "Imports a BDF, PCF (.pcf.gz) or PSF (.psf.gz) bitmap font as NAME.FNT, its\n"
+    "letters in proportion on paper unless --height (rows a letter) and --width\n"
+    "(columns of a capital) say otherwise; shows a font's letters as text.\n";
+
+// Writes the file whole under a temporary name, then renames it into
+// place: a failed write leaves no half-written font.
+void write_whole(const std::string& path, const std::string& bytes) {
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            throw tvfont::ImportError("cannot be written");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        throw tvfont::ImportError("cannot be written");
+    }
+}
+
+int number_arg(const char* text, const char* option) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < 0 || v > 99) {
+        std::fprintf(stderr, "torvel-font: %s needs a number from 0 to 99, not \"%s\"\n", option, text);
+        std::exit(2);
+    }
+    return static_cast<int>(v);
+}
+
+int import_font(int argc, char** argv) {
+    if (argc < 4) {
+        std::fputs(usage_text, stderr);
+        return 2;
+    }
+    const std::string source = argv[2];
+    std::string target = argv[3];
+    if (!target.ends_with(".FNT") && !target.ends_with(".fnt")) target += ".FNT";
+    tvfont::SizeRequest request;
+    for (int i = 4; i < argc; ++i) {
+        const bool has_value = i + 1 < argc;
+        if (std::strcmp(argv[i], "--height") == 0 && has_value) request.rows = number_arg(argv[++i], "--height");
+        else if (std::strcmp(argv[i], "--width") == 0 && has_value) request.cap_width = number_arg(argv[++i], "--width");
+        else if (std::strcmp(argv[i], "--spacing") == 0 && has_value) request.spacing = number_arg(argv[++i], "--spacing");
+        else {
+            std::fprintf(stderr, "torvel-font: unknown option \"%s\"\n%s", argv[i], usage_text);
+            return 2;
+        }
+    }
+    std::string bytes;
+    std::vector<int> missing;
+    tvfont::TargetDims dims;
+    try {
+        const tvfont::SourceFont font = tvfont::read_source_font(source);
+        dims = tvfont::choose_dims(font, request);
+        bytes = tvfont::build_font_file(font, dims, missing);
+    } catch (const tvfont::ImportError& e) {
+        std::fprintf(stderr, "torvel-font: %s %s\n", source.c_str(), e.what());
+        return 1;
+    }
+    try {
+        write_whole(target, bytes);
+    } catch (const tvfont::ImportError& e) {
+        std::fprintf(stderr, "torvel-font: %s %s\n", target.c_str(), e.what());
+        return 1;
+    }
+    std::printf("%s: capital height %d, capital width %d, spacing %d, lower-case height %d, descender %d\n",
+                target.c_str(), dims.cap_height, dims.cap_width, dims.spacing, dims.lower_height, dims.descender);
+    if (!missing.empty()) {
+        std::printf("No glyph in %s for %zu codes, left empty:", source.c_str(), missing.size());
+        for (int c : missing) std::printf(" %d", c);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int field(const std::string& bytes, std::size_t at) {
+    return std::atoi(bytes.substr(at, 4).c_str());
+}
+
+int show_font(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs(usage_text, stderr);
+        return 2;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (!in.good() && bytes.size() < 20) {
+        std::fprintf(stderr, "torvel-font: %s is not a font file\n", argv[2]);
+        return 1;
+    }
+    const int cap = field(bytes, 0), width = field(bytes, 4), spacing = field(bytes, 8), lower = field(bytes, 12),
+              desc = field(bytes, 16);
+    const int rows = cap + desc, cells = width + spacing;
+    if (rows < 1 || rows > 22 || cells < 1 || cells > 22) {
+        std::fprintf(stderr, "torvel-font: %s is not a font file (letters of %d rows by %d columns)\n", argv[2],
+                     rows, cells);
+        return 1;
+    }
+    std::printf("capital height %d, capital width %d, spacing %d, lower-case height %d, descender %d\n", cap, width,
+                spacing, lower, desc);
+    const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
+    std::vector<int> codes;
+    if (argc > 3)
+        for (const char* p = argv[3]; *p; ++p) codes.push_back(static_cast<unsigned char>(*p));
+    else
+        for (int c = 33; c <= 254; ++c) codes.push_back(c);
+    for (int code : codes) {
+        std::printf("%d:\n", code);
+        for (int r = 0; r < rows; ++r) {
+            std::string line;
+            for (int c = 0; c < cells; ++c) {
+                const std::size_t at = static_cast<std::size_t>(code - 32) * record +
+                                       static_cast<std::size_t>(r * (cells + 2) + c);
+                line += code >= 33 && at < bytes.size() && bytes[at] == 'B' ? '#' : '.';
+            }
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return import_font(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "show") == 0) return show_font(argc, argv);
+    std::fputs(usage_text, argc >= 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
+    return argc >= 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+}

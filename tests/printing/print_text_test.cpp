@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/printer_port.h"
+#include "printing/page_buffer.h"
+#include "printing/print_run.h"
+#include "printing/print_text.h"
+#include "startup/settings.h"
+#include "support/font_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using tv::Settings;
+
+TEST(PrintText, Utf8Detection) {
+    struct { const char* name; std::string start; bool whole; bool utf8; } cases[] = {
+        {"plain ASCII", "LINE 1\r\n", true, false},
+        {"an accented letter", "caf\xC3\xA9\n", true, true},
+        {"a byte order mark alone", "\xEF\xBB\xBFTEXT", true, true},
+        {"box drawing of code page 437 forming no sequence", "\xDA\xC4\xC4\xBF\r\n\xB3  \xB3", true, false},
+        {"code page 437 letters that happen to pair", "\xC4\xB3 \x82", true, false},
+        {"an overlong form", "\xC0\xAF", true, false},
+        {"a surrogate", "\xED\xA0\x80", true, false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", true, false},
+        {"a sequence cut by the end of the view", "abc\xE2\x94", false, true},
+        {"a sequence cut by the end of the file", "abc\xE2\x94", true, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::looks_like_utf8(c.start, c.whole), c.utf8) << c.name;
+}
+
+TEST(PrintText, NearestLetters) {
+    struct { char32_t ch; unsigned char code; } cases[] = {
+        {U'A', 'A'}, {U'é', 130}, {U'─', 196}, {U'╬', 206}, {U'ß', 225}, {U'■', 254},
+        {U'⌂', 127}, {U'\u201C', '"'}, {U'\u2019', '\''}, {U'\u2014', '-'}, {U'\u00A0', ' '},
+        {U'ã', 'a'}, {U'Ø', 'O'}, {U'•', 249}, {U'€', '?'}, {U'☺', '?'}, {U'\u4E2D', '?'},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::nearest_cp437(c.ch), c.code) << static_cast<long>(c.ch);
+}
+
+TEST(PrintText, LinesAndTabs) {
+    EXPECT_EQ(tv::utf8_line_to_cp437("caf\xC3\xA9 \xE2\x94\x80 \xE2\x80\x9Cq\xE2\x80\x9D"), "caf\x82 \xC4 \"q\"");
+    // A byte that begins no valid sequence prints as its own letter.
+    EXPECT_EQ(tv::utf8_line_to_cp437("\xC3\xA9\x82\xE2\x94"), "\x82\x82\xE2\x94");
+    struct { std::string line; int distance; std::string expanded; } tabs[] = {
+        {"A\tB", 8, "A       B"},
+        {"\tX", 8, "        X"},
+        {"ABCDEFGH\tI", 8, "ABCDEFGH        I"},
+        {"AB\tC\tD", 4, "AB  C   D"},
+        {"A\tB", 0, "A\tB"},
+        {"A\tB", 1, "A B"},
+    };
+    for (const auto& t : tabs) {
+        std::string line = t.line;
+        tv::expand_tabs(line, t.distance);
+        EXPECT_EQ(line, t.expanded) << t.line << " by " << t.distance;
+    }
+}
+
+// The print file read page by page as the print run reads it.
+struct PrintFileReading : ::testing::Test {
+    tvtest::TempDir dir;
+    void SetUp() override {
+        tv::settings = Settings{};
+        tv::apply_defaults();
+    }
+    void TearDown() override { tv::close_text(tv::print_file_reader); }
+
+    std::vector<std::string> read(const std::string& bytes, int lines = 120) {
+        tvtest::write_file("R.PRN", bytes);
+        EXPECT_EQ(tv::open_text(tv::print_file_reader, "R.PRN"), 0);
+        tv::choose_print_text_reading(tv::print_file_reader);
+        tv::empty_page_buffer();
+        const int n = tv::read_page(lines);
+        return {tv::page.lines.begin(), tv::page.lines.begin() + n};
+    }
+};
+
+TEST_F(PrintFileReading, ByteOrderMarkIsSkippedOnlyAtTheStart) {
+    EXPECT_EQ(read("\xEF\xBB\xBF" "A\xC3\xA9\n\xEF\xBB\xBF"),
+              (std::vector<std::string>{"A\x82", "?"}));
+    tv::settings.text_encoding = Settings::TextEncoding::cp437;
+    EXPECT_EQ(read("\xEF\xBB\xBF" "A\n"), (std::vector<std::string>{"\xEF\xBB\xBF" "A"}));
+}
+
+TEST_F(PrintFileReading, CodePage437BoxDrawingStaysAsItIs) {
+    const std::string box = "\xDA\xC4\xC4\xBF\r\n\xB3\t\xB3\r\n\xC0\xC4\xC4\xD9\r\n";
+    EXPECT_EQ(read(box), (std::vector<std::string>{"\xDA\xC4\xC4\xBF", "\xB3       \xB3", "\xC0\xC4\xC4\xD9"}));
+}
+
+TEST_F(PrintFileReading, ForcedReadings) {
+    tv::settings.text_encoding = Settings::TextEncoding::utf8;
+    EXPECT_EQ(read("\xE2\x94\x80 \xC4\n"), (std::vector<std::string>{"\xC4 \xC4"}));
+    tv::settings.text_encoding = Settings::TextEncoding::cp437;
+    EXPECT_EQ(read("\xC3\xA9\n"), (std::vector<std::string>{"\xC3\xA9"}));
+}
+
+TEST_F(PrintFileReading, TabsCountFromTheLineAfterAnOpeningFormFeed) {
+    tv::settings.tab_distance = 4;
+    read("A\r\n\f\tB\r\nC\tD\r\n", 5);
+    EXPECT_EQ(tv::page.held_over, "\f    B");
+    EXPECT_EQ(tv::read_page(5), 2);
+    EXPECT_EQ(tv::page.lines[0], "    B");
+    EXPECT_EQ(tv::page.lines[1], "C   D");
+}
+
+TEST_F(PrintFileReading, AnInvalidSequenceAfterTheFirst64KiBPrintsAsCodePage437) {
+    std::string text = "\xC3\xA9\n";
+    while (text.size() < 70000) text += std::string(99, 'x') + "\n";
+    text += "\x82\xC3\xA9\n";
+    const auto lines = read(text);
+    EXPECT_EQ(lines.front(), "\x82");
+    std::string last;
+    while (tv::read_page(120) > 0)
+        for (const auto& l : tv::page.lines)
+            if (!l.empty()) last = l;
+    EXPECT_EQ(last, "\x82\x82");
+}
+
+TEST_F(PrintFileReading, ASequenceCutByThe64KiBBoundary) {
+    // The only multi-byte sequence of the file straddles the end of the
+    // part that is looked at: still UTF-8, and the letter comes out whole.
+    std::string text;
+    while (text.size() < tv::text_peek_limit - 100) text += std::string(99, 'x') + "\n";
+    text += std::string(tv::text_peek_limit - 1 - text.size(), 'y');
+    text += "\xE2\x94\x80" "z\n";
+    ASSERT_EQ(static_cast<unsigned char>(text[tv::text_peek_limit - 1]), 0xE2);
+    read(text);
+    std::string last;
+    while (tv::read_page(120) > 0)
+        for (const auto& l : tv::page.lines)
+            if (!l.empty()) last = l;
+    EXPECT_EQ(last.substr(last.size() - 2), "\xC4z");
+}
+
+// The same page printed from a UTF-8 file with tabs and from the code
+// page 437 file of its letters gives the same stream and the same screen.
+struct PrintedLetters : ::testing::Test {
+    tvtest::TempDir dir;
+    tv::HeadlessBackend* screen = nullptr;
+    tv::CapturePrinter* printer = nullptr;
+
+    void SetUp() override {
+        screen = &tv::use_headless();
+        printer = &tv::use_capture_printer();
+        tv::settings = Settings{};
+        tv::apply_defaults();
+        tv::settings.printer_init.clear();
+        tv::settings.printer_term.clear();
+        tv::apply_colour_defaults();
+        tv::settings.default_font = "T";
+        tv::settings.print_file = "R.PRN";
+        tv::settings.go_mode = true;
+        // Every letter different: its code in dots down the first column.
+        tvtest::FontPicture f{12, 5, 1, 8, 3};
+        f.last_code = 254;
+        for (int c = 33; c <= 254; ++c)
+            for (int bit = 0; bit < 8; ++bit) f.letters[c].push_back((c >> bit) & 1 ? "B" : " ");
+        tvtest::write_file("T.FNT", tvtest::font_bytes(f));
+    }
+
+    std::string print(const std::string& text) {
+        tvtest::write_file("R.PRN", text);
+        printer->bytes.clear();
+        EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
+        return std::string(printer->bytes.begin(), printer->bytes.end());
+    }
+};
+
+TEST_F(PrintedLetters, Utf8AndTabsPrintAsTheirCodePage437Letters) {
+    const std::string expected = print("caf\x82  \xC4\xC4\xB3 \"q\" \xE0\r\nA       B\r\n");
+    const std::string utf8 = print(
+        "caf\xC3\xA9  \xE2\x94\x80\xE2\x94\x80\xE2\x94\x82 \xE2\x80\x9Cq\xE2\x80\x9D \xCE\xB1\r\nA\tB\r\n");
+    EXPECT_EQ(utf8, expected);
+}
+
+TEST_F(PrintedLetters, TabsZeroPrintsOneEmptyCell) {
+    tv::settings.tab_distance = 0;
+    EXPECT_EQ(print("A\tB\r\n"), print("A B\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/printer_port.h"
+#include "printing/print_run.h"
+#include "startup/settings.h"
+#include "support/font_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct SheetOverrun : ::testing::Test {
+    tvtest::TempDir dir;
+
+    void SetUp() override {
+        tv::use_headless();
+        tv::use_capture_printer();
+        tv::settings = tv::Settings{};
+        tv::apply_defaults();  // 11-inch sheet, half-inch left margin
+        tv::settings.printer_init.clear();
+        tv::settings.printer_term.clear();
+        tv::apply_colour_defaults();
+        tv::settings.default_font = "T";
+        tv::settings.print_file = "R.PRN";
+        tv::settings.go_mode = true;
+        tvtest::FontPicture f{12, 5, 1, 8, 3};  // 6 columns: 18/216 inch a letter
+        for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
+        tvtest::write_file("T.FNT", tvtest::font_bytes(f));
+    }
+
+    tv::PrintResult print(const std::string& text) {
+        tvtest::write_file("R.PRN", text);
+        return tv::print_without_prompt();
+    }
+};
+
+std::string x(int n) { return std::string(static_cast<std::size_t>(n), 'X'); }
+
+TEST_F(SheetOverrun, LinesThatFitSayNothing) {
+    // 108 + 126 * 18 = 2376: the last letter ends at the sheet's end;
+    // blanks past it print nothing.
+    const auto result = print(x(126) + "    \r\n");
+    EXPECT_EQ(result.outcome, tv::PrintOutcome::printed);
+    EXPECT_EQ(result.overrun, "");
+}
+
+TEST_F(SheetOverrun, TheClosingLineCountsTheLinesAndSaysWhatFits) {
+    const std::string text = x(126) + "\r\n" + x(127) + "\r\n" + x(130) + "  \r\n";
+    EXPECT_EQ(print(text).overrun,
+              "2 lines run past the end of the sheet (the longest, 130 characters, ends "
+              "11.34 inches down the 11-inch sheet); to fit: /LM=.16 or /PH=12.");
+    tvtest::FontPicture narrow{8, 4, 1, 5, 2};
+    tvtest::write_file("NARROW.FNT", tvtest::font_bytes(narrow));
+    EXPECT_EQ(print(text).overrun,
+              "2 lines run past the end of the sheet (the longest, 130 characters, ends "
+              "11.34 inches down the 11-inch sheet); to fit: /LM=.16, /PH=12 or the font NARROW.");
+}
+
+TEST_F(SheetOverrun, OnlyWhatHelpsIsOffered) {
+    tvtest::write_file("NARROW.FNT", tvtest::font_bytes(tvtest::FontPicture{8, 4, 1, 5, 2}));
+    // 300 letters take 25 inches: no margin, paper or font makes that fit.
+    EXPECT_EQ(print(x(300) + "\r\n").overrun,
+              "1 line runs past the end of the sheet (the longest, 300 characters, ends "
+              "25.5 inches down the 11-inch sheet).");
+    // Already in NARROW, it is not offered again.
+    tv::settings.default_font = "NARROW";
+    EXPECT_EQ(print(x(155) + "\r\n").overrun,
+              "1 line runs past the end of the sheet (the longest, 155 characters, ends "
+              "11.27 inches down the 11-inch sheet); to fit: /LM=.23 or /PH=12.");
+}
+
+TEST_F(SheetOverrun, PaperEndedByFormFeedsHasNoKnownEnd) {
+    tv::settings.paper_height = "   0";
+    EXPECT_EQ(print(x(300) + "\r\n").overrun, "");
+}
+
+}  // namespace
