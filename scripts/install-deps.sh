@@ -3,7 +3,7 @@
 # need; only those that are missing. Run as root, or with sudo available.
 set -eu
 
-packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev googletest libgtest-dev libgmock-dev tmux"
+packages="build-essential cmake pkg-config libncurses-dev libcairo2-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux"
 if [ "${1:-}" = "--bench" ]; then
     packages="$packages enscript ghostscript time"
 fi

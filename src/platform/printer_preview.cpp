@@ -72,13 +72,15 @@ struct PreviewSink : PrinterSink {
 
     // Turns a renderer that ended badly into the program's error, by the
     // renderer's exit status: a full disk (61), a folder that does not
-    // exist (76), a paper size it cannot draw, an output it could not
-    // create (70), anything else a device error (57).
+    // exist (76), a paper size beyond its limits (refused as its usage,
+    // the one thing of its command line that comes from the settings), an
+    // output it could not create (70), anything else a device error (57).
     [[noreturn]] void fail(int status, const std::string& said) {
         const int exit_status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         const std::string line = line_of(said);
-        if (exit_status == 6)
-            throw ProgramExit{1, "The preview cannot use this paper size: " + line + "."};
+        if (exit_status == 2 || exit_status == 6)
+            throw ProgramExit{1, "The preview cannot use this paper size: " +
+                                     line.substr(0, line.find('\n')) + "."};
         const int code = exit_status == 3 ? 70 : exit_status == 4 ? 61 : exit_status == 5 ? 76 : 57;
         throw ProgramError(code, 0, line.empty() ? "the preview renderer failed" : line);
     }

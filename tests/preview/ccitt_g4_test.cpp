@@ -61,6 +61,23 @@ TEST(CcittG4, CodesRowsAgainstTheRowAbove) {
     }
 }
 
+TEST(CcittG4, RowsEndAtTheWidthWhateverLiesPastIt) {
+    // The last pixel black: no change at the width itself; the row again
+    // is V0 for its one change and V0 at the end.
+    std::vector<std::uint8_t> out;
+    encode_g4(bitmap({"#######", "#######"}), out);
+    const std::string want = "001" "00110101" "00011" "1" "1" + eofb;
+    EXPECT_EQ(bits_of(out).substr(0, want.size()), want);
+
+    // Bits past the width in a row's last word are no pixels.
+    Bitmap untidy = bitmap({std::string(36, '.'), std::string(36, '.'), "..###" + std::string(31, '.')});
+    for (int y = 0; y < 3; ++y) untidy.words[y * 2 + 1] |= 0xFFFFFFF0u;
+    std::vector<std::uint8_t> tidy_out;
+    encode_g4(bitmap({std::string(36, '.'), std::string(36, '.'), "..###" + std::string(31, '.')}), tidy_out);
+    encode_g4(untidy, out);
+    EXPECT_EQ(out, tidy_out);
+}
+
 TEST(CcittG4, ParametersDescribeTheBitmap) {
     EXPECT_EQ(g4_parameters(bitmap({"....", "...."})), "Columns=4 Rows=2 K=-1 BlackIs1=true");
 }
