@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace tv::preview {
 
@@ -223,9 +225,13 @@ std::size_t row_bound(std::size_t cur_changes, std::size_t ref_changes, int widt
 
 }  // namespace
 
-void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out) {
-    out.resize(std::max<std::size_t>(out.capacity(), 4096));
-    BitWriter w{out};
+namespace {
+
+// Codes rows first..end-1, the first against the row above it (the white
+// row above the sheet for row 0). The coding of a row depends only on it
+// and the row above, so parts of a sheet can be coded apart and their bits
+// joined.
+void encode_rows(const Bitmap& b, int first, int end, BitWriter& w) {
     const RowShape shape{b.width, b.words_per_row,
                          b.width % 32 ? (1u << (b.width % 32)) - 1 : ~0u};
     const std::size_t room = static_cast<std::size_t>(b.width) + 4;
@@ -233,11 +239,14 @@ void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out) {
     int* ref = changes.data();
     int* cur = ref + room;
     const std::vector<std::uint32_t> white(static_cast<std::size_t>(b.words_per_row), 0);
-    std::size_t ref_count = row_changes(white.data(), shape, ref);  // the white row above the first
-    const std::uint32_t* above = white.data();
-    for (int y = 0; y < b.height; ++y) {
-        const std::uint32_t* row = b.words.empty() ? white.data()  // never drawn on
-                                                   : b.words.data() + static_cast<std::size_t>(y) * b.words_per_row;
+    const auto row_at = [&](int y) {
+        return b.words.empty() ? white.data()  // never drawn on
+                               : b.words.data() + static_cast<std::size_t>(y) * b.words_per_row;
+    };
+    const std::uint32_t* above = first == 0 ? white.data() : row_at(first - 1);
+    std::size_t ref_count = row_changes(above, shape, ref);
+    for (int y = first; y < end; ++y) {
+        const std::uint32_t* row = row_at(y);
         if (same_row(row, above, shape)) {
             // Every change right below its like: V0 for each, and at the end.
             w.make_room(ref_count / 8 + 8);
@@ -250,6 +259,54 @@ void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out) {
             ref_count = count;
         }
         above = row;
+    }
+}
+
+// Appends the bits another writer gathered.
+void append_bits(BitWriter& w, const BitWriter& part) {
+    w.make_room(part.at + 16);
+    const std::uint8_t* p = part.out.data();
+    for (std::size_t i = 0; i < part.at; i += 4)
+        w.put_bits(std::uint32_t{p[i]} << 24 | std::uint32_t{p[i + 1]} << 16 |
+                       std::uint32_t{p[i + 2]} << 8 | p[i + 3],
+                   32);
+    if (part.count > 0)
+        w.put_bits(static_cast<std::uint32_t>(part.pending & ((std::uint64_t{1} << part.count) - 1)),
+                   part.count);
+}
+
+// Sheets from this many rows are coded in two halves at once.
+constexpr int split_rows = 512;
+
+}  // namespace
+
+void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out) {
+    out.resize(std::max<std::size_t>(out.capacity(), 4096));
+    BitWriter w{out};
+    if (b.height < split_rows) {
+        encode_rows(b, 0, b.height, w);
+    } else {
+        // The lower half on a thread of its own, the upper here.
+        const int middle = b.height / 2;
+        std::vector<std::uint8_t> lower_bytes(out.size() / 2 + 4096);
+        BitWriter lower{lower_bytes};
+        std::exception_ptr failure;
+        std::thread coder([&] {
+            try {
+                encode_rows(b, middle, b.height, lower);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            encode_rows(b, 0, middle, w);
+        } catch (...) {
+            coder.join();
+            throw;
+        }
+        coder.join();
+        if (failure) std::rethrow_exception(failure);
+        append_bits(w, lower);
     }
     const Code eol = code_of("000000000001");
     w.make_room(8);

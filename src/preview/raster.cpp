@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace tv::preview {
 
@@ -98,8 +99,35 @@ void stamp_dot(Bitmap& b, int px, int py) {
 }
 
 void stamp_pins(Bitmap& b, int px, int top_row, unsigned pins) {
-    for (int k = 0; k < pin_count; ++k)
-        if (pins & (0x100u >> k)) stamp_dot(b, px, top_row + k * pin_pixels);
+    pins &= (1u << pin_count) - 1;
+    if (pins == 0 || px < 0 || px >= b.width) return;
+    if (top_row < 0 || top_row + pin_count * pin_pixels > b.height) {  // at an edge: cut
+        for (int k = 0; k < pin_count; ++k)
+            if (pins & (0x100u >> k)) stamp_dot(b, px, top_row + k * pin_pixels);
+        return;
+    }
+    ensure_words(b);
+    const int shift = px & 31;
+    const bool spills = shift + dot_pixels > 32 && (px >> 5) + 1 < b.words_per_row;
+    std::uint32_t low[dot_pixels], high[dot_pixels];
+    for (int r = 0; r < dot_pixels; ++r) {
+        const std::uint64_t bits = std::uint64_t{dot_rows[r]} << shift;
+        low[r] = static_cast<std::uint32_t>(bits);
+        high[r] = spills ? static_cast<std::uint32_t>(bits >> 32) : 0;
+    }
+    const auto stride = static_cast<std::size_t>(b.words_per_row);
+    std::uint32_t* const column = b.words.data() + static_cast<std::size_t>(top_row) * stride + (px >> 5);
+    for (int k = 0; k < pin_count; ++k) {
+        if (!(pins & (0x100u >> k))) continue;
+        std::uint32_t* w = column + static_cast<std::size_t>(k * pin_pixels) * stride;
+        for (int r = 0; r < dot_pixels; ++r, w += stride) {
+            w[0] |= low[r];
+            if (spills) w[1] |= high[r];
+        }
+    }
+    const int first = std::countl_zero(pins) - (32 - pin_count);  // the highest pin
+    const int last = pin_count - 1 - std::countr_zero(pins);      // the lowest
+    mark_ink(b, top_row + first * pin_pixels, top_row + last * pin_pixels + dot_pixels - 1);
 }
 
 void stamp_dots(Bitmap& b, const std::vector<Dot>& dots) {

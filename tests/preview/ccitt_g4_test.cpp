@@ -78,6 +78,25 @@ TEST(CcittG4, RowsEndAtTheWidthWhateverLiesPastIt) {
     EXPECT_EQ(out, tidy_out);
 }
 
+TEST(CcittG4, ATallSheetCodedInPartsJoinsThemBitForBit) {
+    // Rows shifting right and back by turns: each coded against the one
+    // above, the rows where a sheet is parted among them.
+    for (int height : {511, 512, 601, 1000}) {
+        std::vector<std::string> rows;
+        std::string want = "001" "0111" "10" "1";
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(y % 2 ? "...###.." : "..###...");
+            if (y > 0) want += y % 2 ? "011" "011" "1" : "010" "010" "1";
+        }
+        want += eofb;
+        std::vector<std::uint8_t> out;
+        encode_g4(bitmap(rows), out);
+        const std::string got = bits_of(out);
+        EXPECT_EQ(got.substr(0, want.size()), want) << height << " rows";
+        EXPECT_EQ(got.size(), (want.size() + 7) / 8 * 8) << height << " rows";
+    }
+}
+
 TEST(CcittG4, ParametersDescribeTheBitmap) {
     EXPECT_EQ(g4_parameters(bitmap({"....", "...."})), "Columns=4 Rows=2 K=-1 BlackIs1=true");
 }
