@@ -152,6 +152,7 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
 struct PngState {
     Output* out;
     char message[200];
+    std::vector<std::uint8_t>* copy;  // also gets the file's bytes, when set
 };
 
 extern "C" void on_png_error(png_structp png, png_const_charp message) {
@@ -165,6 +166,7 @@ extern "C" void on_png_warning(png_structp, png_const_charp) {}
 extern "C" void png_to_file(png_structp png, png_bytep data, png_size_t length) {
     auto* state = static_cast<PngState*>(png_get_io_ptr(png));
     Output* out = state->out;
+    if (state->copy) state->copy->insert(state->copy->end(), data, data + length);
     errno = 0;
     if (std::fwrite(data, 1, length, out->file) != length) {
         out->write_errno = errno ? errno : EIO;
@@ -213,7 +215,21 @@ void write_png_file(Output& out, const Sheet& sheet) {
     out.file_name = (std::filesystem::path(out.path) / name).string();
     out.write_errno = 0;
     create_file(out);
-    PngState state{&out, "out of memory"};
+    // Every blank sheet of a job is the same file: coded once, then copied.
+    const bool blank = is_blank(sheet.bitmap);
+    if (blank && !out.blank_png.empty()) {
+        errno = 0;
+        if (std::fwrite(out.blank_png.data(), 1, out.blank_png.size(), out.file) != out.blank_png.size())
+            out.write_errno = errno ? errno : EIO;
+        close_file(out);
+        if (out.write_errno) {
+            settle_file(out, false);
+            fail("write", out.file_name, out.write_errno);
+        }
+        settle_file(out, true);
+        return;
+    }
+    PngState state{&out, "out of memory", blank ? &out.blank_png : nullptr};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = false;
@@ -223,6 +239,7 @@ void write_png_file(Output& out, const Sheet& sheet) {
     }
     png_destroy_write_struct(&png, &info);
     close_file(out);
+    if (out.write_errno || !written) out.blank_png.clear();
     if (out.write_errno || !written) {
         settle_file(out, false);
         if (out.write_errno) fail("write", out.file_name, out.write_errno);

@@ -24,6 +24,7 @@ struct Output {
     double height_pt = 0;
     Bitmap shape;                         // of every sheet, without words
     std::vector<std::uint32_t> blank_row;  // PNG: a row of a blank sheet
+    std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
     std::string g4_parameters;
     std::FILE* file = nullptr;          // the file being written

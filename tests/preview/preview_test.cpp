@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -210,6 +211,19 @@ TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
         EXPECT_EQ(differing, 0) << file;
         EXPECT_EQ(black > 0, n > 1) << file;
     }
+}
+
+TEST(Preview, BlankPngSheetsAreWhiteAndAlike) {
+    Scratch s;
+    EXPECT_EQ(render(Format::png, s.dir, {12, 12}, {15, 20}), "2 sheets written to " + s.dir.string());
+    const std::string first = slurp(s.dir / "SHEET001.PNG");
+    EXPECT_EQ(first, slurp(s.dir / "SHEET002.PNG"));
+    EXPECT_NE(first.find("pHYs"), std::string::npos);
+    int width = 0, height = 0;
+    const auto pixels = png_pixels(s.dir / "SHEET002.PNG", width, height);
+    EXPECT_EQ(width, 15 * 288);
+    EXPECT_EQ(height, 20 * 288);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 255), std::ptrdiff_t(width) * height);
 }
 
 TEST(Preview, OutputsThatCannotBeMadeAreReported) {
