@@ -30,6 +30,8 @@ std::string renderer_path() {
     return std::string(TORVEL_BIN_DIR) + "/torvel-render";
 }
 
+constexpr std::size_t preview_pipe_bytes = 1 << 20;
+
 std::string inches(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -110,6 +112,10 @@ struct PreviewSink : PrinterSink {
             throw ProgramError(53, 0, "cannot start " + program);
         }
         ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) | O_NONBLOCK);
+        // The renderer takes the stream in bursts, between the sheets its
+        // writer hands back: a pipe that holds more than it reads during
+        // one of the program's naps keeps it from waiting on the program.
+        grow_pipe(input, preview_pipe_bytes);
         return true;
     }
 
