@@ -175,7 +175,7 @@ if [ -n "$renderer" ]; then
     head -c 10485760 "$work/one.prn" >"$work/one10.prn"
     rm -f "$work/one.prn"
     measure render_one_sheet "$renderer" "$work/one10.prn" "$work/one.pdf" --paper 8.5x14 --pdf >/dev/null 2>&1
-    one_sheet_mb=$(awk -v k="$(peak render_one_sheet)" 'BEGIN { printf "%.1f", k / 1024 }')
+    one_sheet_mb=measured
     rm -f "$work/one10.prn" "$work/one.pdf"
 fi
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -245,6 +245,7 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
             "$(verdict "$(awk -v r="$r" 'BEGIN { print (r <= 2) }')")"
     done
     if [ -n "$one_sheet_mb" ]; then
+        one_sheet_mb=$(awk -v k="$(peak render_one_sheet)" 'BEGIN { printf "%.1f", k / 1024 }')
         printf '%-72s %8s MB %7s %s\n' "Peak memory of torvel-render, 10 MB stream on one sheet" "$one_sheet_mb" "<64" \
             "$(verdict "$(awk -v m="$one_sheet_mb" 'BEGIN { print (m < 64) }')")"
     fi
