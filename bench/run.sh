@@ -127,7 +127,7 @@ mkdir -p "$work/scratch"
 for r in $(seq 21); do measure wrapper env -C "$work/scratch" true; done
 overhead=$(awk '$1 == "wrapper" { print $2 }' "$samples" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 say "The measuring wrapper takes $overhead s; it is taken off every time."
-declare -A info
+declare -A info png_sheets
 for n in $sizes; do
     txt=$work/listing-$n.txt
     awk -v n="$n" -f "$bench/make_listing.awk" >"$txt"
@@ -140,6 +140,19 @@ for n in $sizes; do
         say "  round $r of $runs"
         round "$n" "$txt"
     done
+    # The physical limit of the ESC/P path: copying a file of the stream's
+    # size to the same destination.
+    for r in $(seq "$runs"); do
+        measure "cat_prn_$n" sh -c "cat '$work/stream.prn' >'$work/out.cat.prn'"
+        rm -f "$work/out.cat.prn"
+    done
+    # PNG sheets, per sheet.
+    if [ -n "$renderer" ]; then
+        rm -rf "$work/png"
+        measure "render_png_$n" "$renderer" "$work/stream.prn" "$work/png" --paper 8.5x14 --png >/dev/null 2>&1
+        png_sheets[$n]=$(find "$work/png" -name 'SHEET*.PNG' | wc -l)
+        rm -rf "$work/png"
+    fi
     # When the preview is drawn by torvel-render in a process of its own,
     # /usr/bin/time reports the larger of the two processes, not their sum:
     # the renderer's own peak is measured on the same stream.
@@ -151,6 +164,20 @@ for n in $sizes; do
     rm -f "$work/stream.prn"
     info[$n]="Tor-Vel: $sheets_prn pages to the printer ($size_prn bytes), $sheets_pdf PDF sheets ($size_pdf bytes); enscript: $pages_ps pages, epson stream $size_gs_prn bytes, PDF $size_ps2pdf bytes"
 done
+# A 10 MB stream that strikes one sheet over and over (a graphics line and
+# a carriage return, again and again): the renderer's memory must not grow
+# with it.
+one_sheet_mb=""
+if [ -n "$renderer" ]; then
+    say "A 10 MB stream on one sheet..."
+    { printf '\033L\377\003'; head -c 1023 /dev/zero | tr '\0' '\252'; printf '\r'; } >"$work/one.prn"
+    for d in $(seq 14); do cat "$work/one.prn" "$work/one.prn" >"$work/two.prn"; mv "$work/two.prn" "$work/one.prn"; done
+    head -c 10485760 "$work/one.prn" >"$work/one10.prn"
+    rm -f "$work/one.prn"
+    measure render_one_sheet "$renderer" "$work/one10.prn" "$work/one.pdf" --paper 8.5x14 --pdf >/dev/null 2>&1
+    one_sheet_mb=measured
+    rm -f "$work/one10.prn" "$work/one.pdf"
+fi
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- the table ------------------------------------------------------------
@@ -180,11 +207,23 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
             printf '%-8s %-34s %5s %10.3f %8.3f %12s\n' "$n" "${m#*:}" "$(count "$key")" "$(median "$key" 2)" \
                 "$(fastest "$key")" "$(peak "$key")"
         done
+        printf '%-8s %-34s %5s %10.3f %8.3f %12s\n' "$n" "cat of the stream (ESC/P limit)" "$(count "cat_prn_$n")" \
+            "$(median "cat_prn_$n" 2)" "$(fastest "cat_prn_$n")" "$(peak "cat_prn_$n")"
         if [ -n "$renderer" ]; then
             printf '%-8s %-34s %5s %10s %8s %12s\n' "$n" "torvel-render alone, same stream" "1" "-" "-" \
                 "$(peak "render_$n")"
+            printf '%-8s %-34s %5s %10.3f %8s %12s\n' "$n" "torvel-render to PNG, all sheets" "1" \
+                "$(median "render_png_$n" 2)" "-" "$(peak "render_png_$n")"
         fi
     done
+    if [ -n "$renderer" ]; then
+        printf '%-8s %-34s %5s %10.3f %8s %12s\n' "-" "torvel-render, 10 MB on one sheet" "1" \
+            "$(median render_one_sheet 2)" "-" "$(peak render_one_sheet)"
+        echo
+        for n in $sizes; do
+            echo "PNG, $n lines: ${png_sheets[$n]} sheets, $(awk -v t="$(median "render_png_$n" 2)" -v s="${png_sheets[$n]}" 'BEGIN { printf "%.4f", t / s }') s a sheet"
+        done
+    fi
     echo
     for n in $sizes; do echo "$n lines: ${info[$n]}"; done
     echo
@@ -197,9 +236,19 @@ verdict() { awk -v c="$1" 'BEGIN { print (c ? "PASS" : "FAIL") }'; }
     done
     for n in $sizes; do
         r=$(awk -v a="$(median "ps2pdf_$n" 2)" -v b="$(median "tv_pdf_$n" 2)" 'BEGIN { printf "%.2f", a / b }')
-        printf '%-72s %9sx %7sx %s\n' "PDF, $n lines: enscript|ps2pdf time / Tor-Vel time" "$r" "1" \
-            "$(verdict "$(awk -v r="$r" 'BEGIN { print (r >= 1) }')")"
+        printf '%-72s %9sx %7sx %s\n' "PDF, $n lines: enscript|ps2pdf time / Tor-Vel time" "$r" "6" \
+            "$(verdict "$(awk -v r="$r" 'BEGIN { print (r >= 6) }')")"
     done
+    for n in $sizes; do
+        r=$(awk -v a="$(median "tv_prn_$n" 2)" -v b="$(median "cat_prn_$n" 2)" 'BEGIN { printf "%.2f", a / b }')
+        printf '%-72s %9sx %7s %s\n' "ESC/P, $n lines: Tor-Vel time / cat of the stream" "$r" "<=2" \
+            "$(verdict "$(awk -v r="$r" 'BEGIN { print (r <= 2) }')")"
+    done
+    if [ -n "$one_sheet_mb" ]; then
+        one_sheet_mb=$(awk -v k="$(peak render_one_sheet)" 'BEGIN { printf "%.1f", k / 1024 }')
+        printf '%-72s %8s MB %7s %s\n' "Peak memory of torvel-render, 10 MB stream on one sheet" "$one_sheet_mb" "<64" \
+            "$(verdict "$(awk -v m="$one_sheet_mb" 'BEGIN { print (m < 64) }')")"
+    fi
     # shellcheck disable=SC2086
     set -- $sizes
     small=$1

@@ -30,6 +30,8 @@ std::string renderer_path() {
     return std::string(TORVEL_BIN_DIR) + "/torvel-render";
 }
 
+constexpr std::size_t preview_pipe_bytes = 1 << 20;
+
 std::string inches(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
@@ -72,13 +74,15 @@ struct PreviewSink : PrinterSink {
 
     // Turns a renderer that ended badly into the program's error, by the
     // renderer's exit status: a full disk (61), a folder that does not
-    // exist (76), a paper size it cannot draw, an output it could not
-    // create (70), anything else a device error (57).
+    // exist (76), a paper size beyond its limits (refused as its usage,
+    // the one thing of its command line that comes from the settings), an
+    // output it could not create (70), anything else a device error (57).
     [[noreturn]] void fail(int status, const std::string& said) {
         const int exit_status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         const std::string line = line_of(said);
-        if (exit_status == 6)
-            throw ProgramExit{1, "The preview cannot use this paper size: " + line + "."};
+        if (exit_status == 2 || exit_status == 6)
+            throw ProgramExit{1, "The preview cannot use this paper size: " +
+                                     line.substr(0, line.find('\n')) + "."};
         const int code = exit_status == 3 ? 70 : exit_status == 4 ? 61 : exit_status == 5 ? 76 : 57;
         throw ProgramError(code, 0, line.empty() ? "the preview renderer failed" : line);
     }
@@ -108,6 +112,10 @@ struct PreviewSink : PrinterSink {
             throw ProgramError(53, 0, "cannot start " + program);
         }
         ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) | O_NONBLOCK);
+        // The renderer takes the stream in bursts, between the sheets its
+        // writer hands back: a pipe that holds more than it reads during
+        // one of the program's naps keeps it from waiting on the program.
+        grow_pipe(input, preview_pipe_bytes);
         return true;
     }
 

@@ -1,7 +1,11 @@
 #include "preview/ccitt_g4.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <exception>
+#include <thread>
 
 namespace tv::preview {
 
@@ -93,22 +97,41 @@ constexpr Code vertical_codes[7] = {
     code_of("011"),     code_of("000011"), code_of("0000011"),
 };
 
+// Bits gathered 32 at a time into a buffer made room for before each row.
 struct BitWriter {
     std::vector<std::uint8_t>& out;
+    std::size_t at = 0;         // bytes written
     std::uint64_t pending = 0;  // bits not yet written, at the low end
-    int count = 0;
+    int count = 0;              // how many; fewer than 32 between calls
 
-    void put(Code c) {
-        pending = pending << c.length | c.bits;
-        count += c.length;
-        while (count >= 8) {
-            count -= 8;
-            out.push_back(static_cast<std::uint8_t>(pending >> count));
+    void make_room(std::size_t bytes) {
+        if (out.size() < at + bytes) out.resize(std::max(2 * out.size(), at + bytes));
+    }
+    // At most 32 bits.
+    void put_bits(std::uint32_t bits, int length) {
+        pending = pending << length | bits;
+        count += length;
+        if (count >= 32) {
+            count -= 32;
+            const auto word = static_cast<std::uint32_t>(pending >> count);
+            out[at] = static_cast<std::uint8_t>(word >> 24);
+            out[at + 1] = static_cast<std::uint8_t>(word >> 16);
+            out[at + 2] = static_cast<std::uint8_t>(word >> 8);
+            out[at + 3] = static_cast<std::uint8_t>(word);
+            at += 4;
         }
     }
+    void put(Code c) { put_bits(c.bits, c.length); }
+    void put_ones(std::size_t n) {
+        for (; n >= 32; n -= 32) put_bits(0xFFFFFFFFu, 32);
+        if (n > 0) put_bits((1u << n) - 1, static_cast<int>(n));
+    }
     void flush() {
-        if (count > 0) out.push_back(static_cast<std::uint8_t>(pending << (8 - count)));
+        make_room(8);
+        for (; count >= 8; count -= 8) out[at++] = static_cast<std::uint8_t>(pending >> (count - 8));
+        if (count > 0) out[at++] = static_cast<std::uint8_t>(pending << (8 - count));
         count = 0;
+        out.resize(at);
     }
 };
 
@@ -125,52 +148,66 @@ void put_run(BitWriter& w, int length, int colour) {
     w.put(codes.terminating[length]);
 }
 
-// The changing elements of a row: where the colour changes, starting from
-// white; followed by the width three times, so lookups past the last
-// change find the end of the row.
-void row_changes(const std::uint32_t* row, int width, std::vector<int>& changes) {
-    changes.clear();
-    std::uint32_t colour_mask = 0;  // 0 for white, all ones for black
-    int pos = 0;
-    while (pos < width) {
-        const std::uint32_t differing = (row[pos >> 5] ^ colour_mask) >> (pos & 31);
-        if (differing == 0) {
-            pos = (pos | 31) + 1;
-            continue;
+// A row of the bitmap: its words, the last one's pixels.
+struct RowShape {
+    int width;
+    int words;
+    std::uint32_t last_mask;  // the bits of the last word that are pixels
+};
+
+// The changing elements of a row (the pixels whose colour differs from the
+// pixel to their left; left of the row is white) into `changes`, found a
+// word at a time, followed by the width three times so that lookups past
+// the last change find the end of the row. Returns how many there are.
+std::size_t row_changes(const std::uint32_t* row, const RowShape& shape, int* changes) {
+    std::size_t n = 0;
+    std::uint32_t carry = 0;  // the colour of the pixel left of the word
+    for (int w = 0; w < shape.words; ++w) {
+        std::uint32_t word = row[w];
+        std::uint32_t mask = ~0u;
+        if (w + 1 == shape.words) mask = shape.last_mask;
+        word &= mask;
+        std::uint32_t changed = (word ^ (word << 1 | carry)) & mask;
+        carry = word >> 31;
+        while (changed) {
+            changes[n++] = 32 * w + std::countr_zero(changed);
+            changed &= changed - 1;
         }
-        pos += std::countr_zero(differing);
-        if (pos >= width) break;
-        changes.push_back(pos);
-        colour_mask = ~colour_mask;
     }
-    changes.insert(changes.end(), 3, width);
+    changes[n] = changes[n + 1] = changes[n + 2] = shape.width;
+    return n;
 }
 
-void encode_row(BitWriter& w, const std::vector<int>& cur, const std::vector<int>& ref, int width) {
+bool same_row(const std::uint32_t* a, const std::uint32_t* b, const RowShape& shape) {
+    const int last = shape.words - 1;
+    return std::memcmp(a, b, static_cast<std::size_t>(last) * 4) == 0 &&
+           ((a[last] ^ b[last]) & shape.last_mask) == 0;
+}
+
+// Codes a row against the row above. Both pointers only move forward: the
+// next change of the row (a1) and the first change of the row above right
+// of a0 (b1 is that one or the next, by colour).
+void encode_row(BitWriter& w, const int* cur, const int* ref, int width) {
     int a0 = -1;
     int colour = 0;  // of a0: 0 white, 1 black
-    std::size_t i = 0, j = 0;
+    const int* a = cur;
+    const int* b = ref;
     while (a0 < width) {
-        while (cur[i] <= a0) ++i;
-        const int a1 = cur[i];
-        // b1: the first change on the reference row right of a0 to the
-        // colour opposite a0's; changes to black sit at even indices. (The
-        // index can step back one: a change skipped for its colour may lie
-        // beyond the new a0.)
-        while (j > 0 && ref[j - 1] > a0) --j;
-        while (ref[j] <= a0) ++j;
-        if ((j & 1) != static_cast<std::size_t>(colour)) ++j;
-        const int b1 = ref[j];
-        const int b2 = ref[j + 1];
+        while (*a <= a0) ++a;
+        while (*b <= a0) ++b;
+        const int a1 = *a;
+        // Changes to black sit at even indices.
+        const int* b1 = b + (static_cast<int>((b - ref) & 1) != colour);
+        const int b2 = b1[1];
         if (b2 < a1) {
             w.put(pass_code);
             a0 = b2;
-        } else if (a1 - b1 >= -3 && a1 - b1 <= 3) {
-            w.put(vertical_codes[a1 - b1 + 3]);
+        } else if (a1 - *b1 >= -3 && a1 - *b1 <= 3) {
+            w.put(vertical_codes[a1 - *b1 + 3]);
             a0 = a1;
             colour ^= 1;
         } else {
-            const int a2 = cur[i + 1];
+            const int a2 = a[1];
             w.put(horizontal_code);
             put_run(w, a1 - (a0 < 0 ? 0 : a0), colour);
             put_run(w, a2 - a1, colour ^ 1);
@@ -179,20 +216,100 @@ void encode_row(BitWriter& w, const std::vector<int>& cur, const std::vector<int
     }
 }
 
+// Bytes that coding a row can take at most: each step codes at least one
+// change of either row, a horizontal step at most 53 bits, and the long
+// make-up codes of the runs add at most 26 bits per 2560 pixels.
+std::size_t row_bound(std::size_t cur_changes, std::size_t ref_changes, int width) {
+    return (cur_changes + ref_changes + 2) * 7 + (static_cast<std::size_t>(width) / 2560 + 2) * 4 + 16;
+}
+
+}  // namespace
+
+namespace {
+
+// Codes rows first..end-1, the first against the row above it (the white
+// row above the sheet for row 0). The coding of a row depends only on it
+// and the row above, so parts of a sheet can be coded apart and their bits
+// joined.
+void encode_rows(const Bitmap& b, int first, int end, BitWriter& w) {
+    const RowShape shape{b.width, b.words_per_row,
+                         b.width % 32 ? (1u << (b.width % 32)) - 1 : ~0u};
+    const std::size_t room = static_cast<std::size_t>(b.width) + 4;
+    std::vector<int> changes(2 * room);
+    int* ref = changes.data();
+    int* cur = ref + room;
+    const std::vector<std::uint32_t> white(static_cast<std::size_t>(b.words_per_row), 0);
+    const auto row_at = [&](int y) {
+        return b.words.empty() ? white.data()  // never drawn on
+                               : b.words.data() + static_cast<std::size_t>(y) * b.words_per_row;
+    };
+    const std::uint32_t* above = first == 0 ? white.data() : row_at(first - 1);
+    std::size_t ref_count = row_changes(above, shape, ref);
+    for (int y = first; y < end; ++y) {
+        const std::uint32_t* row = row_at(y);
+        if (same_row(row, above, shape)) {
+            // Every change right below its like: V0 for each, and at the end.
+            w.make_room(ref_count / 8 + 8);
+            w.put_ones(ref_count + 1);
+        } else {
+            const std::size_t count = row_changes(row, shape, cur);
+            w.make_room(row_bound(count, ref_count, b.width));
+            encode_row(w, cur, ref, b.width);
+            std::swap(ref, cur);
+            ref_count = count;
+        }
+        above = row;
+    }
+}
+
+// Appends the bits another writer gathered.
+void append_bits(BitWriter& w, const BitWriter& part) {
+    w.make_room(part.at + 16);
+    const std::uint8_t* p = part.out.data();
+    for (std::size_t i = 0; i < part.at; i += 4)
+        w.put_bits(std::uint32_t{p[i]} << 24 | std::uint32_t{p[i + 1]} << 16 |
+                       std::uint32_t{p[i + 2]} << 8 | p[i + 3],
+                   32);
+    if (part.count > 0)
+        w.put_bits(static_cast<std::uint32_t>(part.pending & ((std::uint64_t{1} << part.count) - 1)),
+                   part.count);
+}
+
+// Sheets from this many rows are coded in two halves at once.
+constexpr int split_rows = 512;
+
 }  // namespace
 
 void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(b.height) * 4);
+    out.resize(std::max<std::size_t>(out.capacity(), 4096));
     BitWriter w{out};
-    std::vector<int> ref, cur;
-    ref.assign(3, b.width);  // the imaginary white row above the first
-    for (int y = 0; y < b.height; ++y) {
-        row_changes(b.words.data() + static_cast<std::size_t>(y) * b.words_per_row, b.width, cur);
-        encode_row(w, cur, ref, b.width);
-        std::swap(ref, cur);
+    if (b.height < split_rows) {
+        encode_rows(b, 0, b.height, w);
+    } else {
+        // The lower half on a thread of its own, the upper here.
+        const int middle = b.height / 2;
+        std::vector<std::uint8_t> lower_bytes(out.size() / 2 + 4096);
+        BitWriter lower{lower_bytes};
+        std::exception_ptr failure;
+        std::thread coder([&] {
+            try {
+                encode_rows(b, middle, b.height, lower);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        try {
+            encode_rows(b, 0, middle, w);
+        } catch (...) {
+            coder.join();
+            throw;
+        }
+        coder.join();
+        if (failure) std::rethrow_exception(failure);
+        append_bits(w, lower);
     }
     const Code eol = code_of("000000000001");
+    w.make_room(8);
     w.put(eol);
     w.put(eol);
     w.flush();

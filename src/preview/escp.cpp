@@ -18,18 +18,36 @@ void move_head(Printer& p, std::int64_t to) {
     p.head = static_cast<std::int32_t>(std::clamp<std::int64_t>(to, 0, head_limit));
 }
 
+// The rows of the next sheet's top that the lowest pins can reach.
+int next_top_rows() { return to_pixels_y((pin_count - 1) * pin_pitch - 1) + dot_pixels; }
+
 // Hands on, in order, every open sheet numbered below `number`.
 void hand_on_before(Printer& p, std::int64_t number) {
     while (p.first_open < number) {
         Sheet sheet;
         sheet.number = static_cast<int>(p.first_open);
-        if (!p.open.empty()) {
-            sheet.dots = std::move(p.open.front());
-            p.open.pop_front();
+        if (p.strikes == Strikes::listed) {
+            if (!p.open.empty()) {
+                sheet.dots = std::move(p.open.front());
+                p.open.pop_front();
+            }
+        } else {
+            std::swap(sheet.bitmap, p.sheet);
         }
         ++p.first_open;
         ++p.sheets_handed;
         p.sink(std::move(sheet));
+        if (p.strikes == Strikes::stamped) {
+            // The sink's bitmap takes the next sheet, which begins with
+            // what the lowest pins struck past the end of this one.
+            // The sink took `sheet` by reference: it holds what the sink left.
+            std::swap(sheet.bitmap, p.sheet);
+            if (p.sheet.width != p.next_top.width || p.sheet.words_per_row != p.next_top.words_per_row)
+                p.sheet = bitmap_shape(p.sheet_width, p.sheet_height);
+            clear_bitmap(p.sheet);
+            overlay_top(p.sheet, p.next_top);
+            clear_bitmap(p.next_top);
+        }
     }
 }
 
@@ -55,17 +73,32 @@ std::vector<Dot>& sheet_dots(Printer& p, std::int64_t sheet_index) {
     return p.open[slot];
 }
 
+void list_dots(Printer& p, unsigned pins) {
+    for (int k = 0; k < pin_count; ++k) {
+        if (!(pins & (0x100u >> k))) continue;
+        const std::int64_t y = p.paper + k * pin_pitch;
+        const std::int64_t index = y / p.sheet_height;
+        sheet_dots(p, index).push_back(
+            {p.head, static_cast<std::int32_t>(y - index * p.sheet_height)});
+    }
+}
+
 // Strikes one column: bit 8 of `pins` is the top pin, bit 0 pin 9. Dots
 // past the sheet's end land on the next sheet at the wrapped place.
 void strike(Printer& p, unsigned pins) {
     if (p.head >= p.sheet_width) return;
-    const std::int64_t top_pin = p.paper;
-    for (int k = 0; k < 9; ++k) {
+    if (p.strikes == Strikes::listed) return list_dots(p, pins);
+    const int px = to_pixels_x(p.head);
+    const std::int64_t top = p.paper % p.sheet_height;  // the paper is at the sheet under the head
+    if (top + (pin_count - 1) * pin_pitch < p.sheet_height)
+        return stamp_pins(p.sheet, px, to_pixels_y(top), pins);
+    for (int k = 0; k < pin_count; ++k) {
         if (!(pins & (0x100u >> k))) continue;
-        const std::int64_t y = top_pin + k * pin_pitch;
-        const std::int64_t index = y / p.sheet_height;
-        sheet_dots(p, index).push_back(
-            {p.head, static_cast<std::int32_t>(y - index * p.sheet_height)});
+        const std::int64_t y = top + k * pin_pitch;
+        if (y < p.sheet_height)
+            stamp_dot(p.sheet, px, to_pixels_y(y));
+        else
+            stamp_dot(p.next_top, px, to_pixels_y(y - p.sheet_height));
     }
 }
 
@@ -219,13 +252,18 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
 
 }  // namespace
 
-Printer make_printer(double width_in, double height_in, SheetSink sink) {
+Printer make_printer(double width_in, double height_in, SheetSink sink, Strikes strikes) {
     Printer p;
     p.sink = std::move(sink);
-    p.sheet_width = static_cast<std::int32_t>(std::lround(width_in * x_units_per_inch));
-    p.sheet_height = std::max<std::int64_t>(
-        1, std::llround((height_in > 0 ? height_in : 11.0) * y_units_per_inch));
+    p.strikes = strikes;
+    const auto within = [](double v) { return std::clamp(v, smallest_side_in, largest_side_in); };
+    p.sheet_width = static_cast<std::int32_t>(std::lround(within(width_in) * x_units_per_inch));
+    p.sheet_height = std::llround(within(height_in > 0 ? height_in : 11.0) * y_units_per_inch);
     p.form_length = p.sheet_height;
+    if (strikes == Strikes::stamped) {
+        p.sheet = bitmap_shape(p.sheet_width, p.sheet_height);
+        p.next_top = strip_like(p.sheet, next_top_rows());
+    }
     return p;
 }
 
@@ -257,6 +295,8 @@ int finish_printer(Printer& p) {
     for (std::size_t slot = 0; slot < p.open.size(); ++slot)
         if (!p.open[slot].empty())
             last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
+    if (!is_blank(p.sheet)) last = std::max(last, p.first_open);
+    if (!is_blank(p.next_top)) last = std::max(last, p.first_open + 1);
     hand_on_before(p, last + 1);
     return p.sheets_handed;
 }

@@ -1,13 +1,12 @@
-// A 9-pin ESC/P printer as pure code: the byte stream in, the dots it
-// strikes out, sheet by sheet. No drawing happens here.
+// A 9-pin ESC/P printer as pure code: the byte stream in, the sheets it
+// strikes out, one by one. Places are exact (preview/units.h).
 //
-// Places are exact: across the sheet in 1/1440 inch (every graphics density
-// of the printer is a whole number of these), along it in 1/216 inch (the
-// paper's smallest step; the pins are 3 of these apart). A dot's place is
-// the top left corner of the square that holds its round dot.
-//
-// Memory stays bounded: each sheet's dots are handed to the sink as soon as
-// the paper has left that sheet, and then forgotten.
+// Each pin's dot is stamped into the bitmap of the sheet under the head as
+// it fires, so memory is that sheet's bitmap (and a strip of the next
+// sheet's top, which the lowest pins reach past the sheet's end) whatever
+// the stream holds. A sheet is handed to the sink as soon as the paper has
+// left it. For checking where dots land, the printer lists them instead,
+// in exact units; that is what it does unless told to stamp.
 #pragma once
 
 #include <cstddef>
@@ -16,27 +15,36 @@
 #include <functional>
 #include <vector>
 
+#include "preview/raster.h"
+#include "preview/units.h"
+
 namespace tv::preview {
 
-constexpr int x_units_per_inch = 1440;
-constexpr int y_units_per_inch = 216;
-constexpr int pin_pitch = y_units_per_inch / 72;  // between two pins
+// The shortest and the longest sheet side, in inches. The lower limit
+// keeps a column of pins on at most two sheets and a line feed from
+// making pages by the thousand; the upper keeps a sheet's bitmap small.
+constexpr double smallest_side_in = 1.0;
+constexpr double largest_side_in = 50.0;
 
-struct Dot {
-    std::int32_t x;  // 1/1440 inch from the sheet's left edge
-    std::int32_t y;  // 1/216 inch from the sheet's top edge
+enum class Strikes : std::uint8_t {
+    stamped,  // into each sheet's bitmap
+    listed,   // as a list of dots per sheet (for checking)
 };
 
-// A finished sheet: numbered from 1, dots in the order they were struck
-// (a dot struck twice appears twice).
+// A finished sheet, numbered from 1. Stamped: `bitmap` holds its dots (it
+// is blank, possibly without words, when nothing was struck). Listed:
+// `dots` in the order they were struck (a dot struck twice appears twice).
 struct Sheet {
     int number = 0;
+    Bitmap bitmap;
     std::vector<Dot> dots;
 };
 
-// Receives every sheet in order, blank sheets included, to keep or drop
-// (the printer forgets it). May throw; the exception leaves the feed or
-// finish call that caused it.
+// Receives every sheet in order, blank sheets included. It may take the
+// bitmap, leaving a blank one of the same shape (with or without words)
+// for the printer to draw the next sheet in; whatever it leaves is
+// cleared, and a bitmap of another shape is replaced. May throw; the
+// exception leaves the feed or finish call that caused it.
 using SheetSink = std::function<void(Sheet&&)>;
 
 enum class ParseMode : std::uint8_t {
@@ -60,10 +68,15 @@ struct Printer {
     std::int64_t form_top = 0;       // paper position of the current top of form
     std::int64_t form_length = 0;    // used by form feed
 
-    // Sheets not yet handed on; open.front() is sheet number first_open.
+    // The sheet under the head is number first_open.
     std::int64_t first_open = 1;
-    std::deque<std::vector<Dot>> open;
     int sheets_handed = 0;
+    Strikes strikes = Strikes::listed;
+    // Stamped: the sheet under the head, and the top of the next one.
+    Bitmap sheet;
+    Bitmap next_top;
+    // Listed: the dots of the open sheets, front() the sheet under the head.
+    std::deque<std::vector<Dot>> open;
 
     // The command being read.
     ParseMode mode = ParseMode::text;
@@ -78,9 +91,11 @@ struct Printer {
     std::uint8_t first_byte = 0;
 };
 
-// A printer loaded with sheets of the given size (height 0 means 11 inches)
-// at the top of sheet 1, in its power-on state.
-Printer make_printer(double width_in, double height_in, SheetSink sink);
+// A printer loaded with sheets of the given size (height 0 means 11 inches,
+// each side within the limits above) at the top of sheet 1, in its
+// power-on state.
+Printer make_printer(double width_in, double height_in, SheetSink sink,
+                     Strikes strikes = Strikes::listed);
 
 // Interprets more of the stream; a command may be split across calls.
 void feed_printer(Printer& p, const std::uint8_t* data, std::size_t n);

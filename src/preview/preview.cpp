@@ -14,16 +14,15 @@
 
 namespace tv::preview {
 
-// The largest sheet side drawn, in inches; keeps a sheet's bitmap small.
-constexpr double largest_side_in = 50.0;
-
-// Sheets are drawn and written by a second thread while the stream is
-// read on: the hand-over holds at most one sheet, so memory stays that of
-// two sheets whatever the length of the stream.
+// Sheets are coded and written by a second thread while the stream is
+// read and stamped on: two bitmaps take turns, one stamped while the other
+// is written, so memory stays that of two sheets whatever the stream. A
+// blank sheet is handed on without a bitmap.
 struct SheetHandOver {
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<Sheet> waiting;
+    std::optional<Sheet> waiting;  // handed on, not yet taken by the writer
+    std::optional<Bitmap> spare;   // blank, for the printer's next inked sheet
     bool closing = false;
     std::exception_ptr failure;  // from writing a sheet
 };
@@ -68,7 +67,16 @@ struct Job {
             }
             hand_over.changed.notify_all();
             try {
+                const bool inked = !is_blank(sheet.bitmap);
                 write_sheet(output, sheet);
+                if (inked) {
+                    clear_bitmap(sheet.bitmap);
+                    {
+                        std::lock_guard lock(hand_over.mutex);
+                        hand_over.spare = std::move(sheet.bitmap);
+                    }
+                    hand_over.changed.notify_all();
+                }
             } catch (...) {
                 {
                     std::lock_guard lock(hand_over.mutex);
@@ -80,12 +88,24 @@ struct Job {
         }
     }
 
-    // Hands a finished sheet to the writer, waiting while it holds one.
-    void hand_on(Sheet&& sheet) {
+    // Hands a finished sheet to the writer, waiting while it holds one; an
+    // inked sheet's bitmap is swapped for the spare, once the writer has
+    // given that back.
+    void hand_on(Sheet& sheet) {
         std::unique_lock lock(hand_over.mutex);
-        hand_over.changed.wait(lock, [&] { return !hand_over.waiting || hand_over.failure; });
+        const bool inked = !is_blank(sheet.bitmap);
+        hand_over.changed.wait(lock, [&] {
+            return (!hand_over.waiting && (!inked || hand_over.spare)) || hand_over.failure;
+        });
         if (hand_over.failure) std::rethrow_exception(hand_over.failure);
-        hand_over.waiting = std::move(sheet);
+        Sheet handed;
+        handed.number = sheet.number;
+        if (inked) {
+            handed.bitmap = std::move(sheet.bitmap);
+            sheet.bitmap = std::move(*hand_over.spare);
+            hand_over.spare.reset();
+        }
+        hand_over.waiting = std::move(handed);
         lock.unlock();
         hand_over.changed.notify_all();
     }
@@ -112,16 +132,24 @@ std::string sheets_line(const Output& out, int sheets) {
 
 }  // namespace
 
+const char* const paper_limits =
+    "each side from 1 to 50 inches (a height of 0 means 11)";
+
+bool paper_within_limits(Paper paper) {
+    // Written as "within" so that NaN is refused too.
+    const auto within = [](double v) { return v >= smallest_side_in && v <= largest_side_in; };
+    return within(paper.width_in) && (paper.height_in == 0 || within(paper.height_in));
+}
+
 std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) {
-    // Written as "not within" so that NaN is refused too.
-    if (!(paper.width_in > 0 && paper.width_in <= largest_side_in) ||
-        !(paper.height_in >= 0 && paper.height_in <= largest_side_in))
+    if (!paper_within_limits(paper))
         throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " +
-                                 inches(paper.height_in) + " inches");
+                         inches(paper.height_in) + " inches; " + paper_limits);
     std::unique_ptr<Job> job(new Job);
     Job* j = job.get();
     job->printer = make_printer(paper.width_in, paper.height_in,
-                                [j](Sheet&& sheet) { j->hand_on(std::move(sheet)); });
+                                [j](Sheet&& sheet) { j->hand_on(sheet); }, Strikes::stamped);
+    job->hand_over.spare = job->printer.sheet;
     open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;

@@ -32,6 +32,10 @@ struct PaperError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The sizes of paper drawn, and the words that say so.
+bool paper_within_limits(Paper paper);
+extern const char* const paper_limits;
+
 // Removes the output being written under its temporary name, if any.
 // Safe in a signal handler: an ended renderer leaves no partial output.
 void remove_partial_output() noexcept;

@@ -2,66 +2,150 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace tv::preview {
 
 namespace {
 
-constexpr int dot_size = render_dpi / 72;  // pixels across a dot
-static_assert(dot_size >= 1 && dot_size <= 32);
+static_assert(dot_pixels >= 1 && dot_pixels <= 32);
 
 // The round dot, one bit mask per row, its left column in bit 0.
-constexpr std::array<std::uint32_t, dot_size> make_dot() {
-    std::array<std::uint32_t, dot_size> rows{};
+constexpr std::array<std::uint32_t, dot_pixels> make_dot() {
+    std::array<std::uint32_t, dot_pixels> rows{};
     // Pixel centres within the circle inscribed in the dot's square; in
     // units of half a pixel so everything stays integral.
-    const int r2 = dot_size * dot_size;
-    for (int row = 0; row < dot_size; ++row)
-        for (int col = 0; col < dot_size; ++col) {
-            const int dy = 2 * row + 1 - dot_size;
-            const int dx = 2 * col + 1 - dot_size;
+    const int r2 = dot_pixels * dot_pixels;
+    for (int row = 0; row < dot_pixels; ++row)
+        for (int col = 0; col < dot_pixels; ++col) {
+            const int dy = 2 * row + 1 - dot_pixels;
+            const int dx = 2 * col + 1 - dot_pixels;
             if (dx * dx + dy * dy <= r2) rows[row] |= 1u << col;
         }
     return rows;
 }
 constexpr auto dot_rows = make_dot();
 
-int to_pixels_x(std::int64_t x) { return static_cast<int>((x * render_dpi + x_units_per_inch / 2) / x_units_per_inch); }
-int to_pixels_y(std::int64_t y) { return static_cast<int>((y * render_dpi + y_units_per_inch / 2) / y_units_per_inch); }
+void ensure_words(Bitmap& b) {
+    if (b.words.empty()) b.words.assign(static_cast<std::size_t>(b.words_per_row) * b.height, 0);
+}
+
+void mark_ink(Bitmap& b, int top, int bottom) {
+    if (is_blank(b)) {
+        b.ink_top = top;
+        b.ink_bottom = bottom;
+    } else {
+        b.ink_top = std::min(b.ink_top, top);
+        b.ink_bottom = std::max(b.ink_bottom, bottom);
+    }
+}
 
 }  // namespace
 
-Bitmap make_bitmap(std::int32_t sheet_width, std::int64_t sheet_height) {
+int to_pixels_x(std::int64_t x) {
+    return static_cast<int>((x * render_dpi + x_units_per_inch / 2) / x_units_per_inch);
+}
+int to_pixels_y(std::int64_t y) {
+    return static_cast<int>((y * render_dpi + y_units_per_inch / 2) / y_units_per_inch);
+}
+
+Bitmap bitmap_shape(std::int32_t sheet_width, std::int64_t sheet_height) {
     Bitmap b;
     b.width = std::max(1, to_pixels_x(sheet_width));
     b.height = std::max(1, to_pixels_y(sheet_height));
     b.words_per_row = (b.width + 31) / 32;
-    b.words.assign(static_cast<std::size_t>(b.words_per_row) * b.height, 0);
     return b;
 }
 
-void clear_bitmap(Bitmap& b) { std::fill(b.words.begin(), b.words.end(), 0u); }
+Bitmap make_bitmap(std::int32_t sheet_width, std::int64_t sheet_height) {
+    Bitmap b = bitmap_shape(sheet_width, sheet_height);
+    ensure_words(b);
+    return b;
+}
 
-void stamp_dots(Bitmap& b, const std::vector<Dot>& dots) {
-    std::uint32_t* const words = b.words.data();
-    for (const Dot& d : dots) {
-        const int px = to_pixels_x(d.x);
-        const int py = to_pixels_y(d.y);
-        if (px < 0 || px >= b.width || py < 0) continue;
-        const int rows = std::min(dot_size, b.height - py);
-        std::uint32_t* w = words + static_cast<std::size_t>(py) * b.words_per_row + (px >> 5);
-        const int shift = px & 31;
-        const bool spills = shift + dot_size > 32 && (px >> 5) + 1 < b.words_per_row;
-        for (int r = 0; r < rows; ++r, w += b.words_per_row) {
-            const std::uint64_t bits = std::uint64_t{dot_rows[r]} << shift;
-            w[0] |= static_cast<std::uint32_t>(bits);
-            if (spills) w[1] |= static_cast<std::uint32_t>(bits >> 32);
+Bitmap strip_like(const Bitmap& b, int rows) {
+    Bitmap s;
+    s.width = b.width;
+    s.height = std::max(1, rows);
+    s.words_per_row = b.words_per_row;
+    return s;
+}
+
+void clear_bitmap(Bitmap& b) {
+    if (is_blank(b) || b.words.empty()) {
+        b.ink_top = 0;
+        b.ink_bottom = -1;
+        return;
+    }
+    const auto row = static_cast<std::ptrdiff_t>(b.words_per_row);
+    std::fill(b.words.begin() + b.ink_top * row, b.words.begin() + (b.ink_bottom + 1) * row, 0u);
+    b.ink_top = 0;
+    b.ink_bottom = -1;
+}
+
+void stamp_dot(Bitmap& b, int px, int py) {
+    if (px < 0 || px >= b.width || py < 0 || py >= b.height) return;
+    ensure_words(b);
+    const int rows = std::min(dot_pixels, b.height - py);
+    std::uint32_t* w = b.words.data() + static_cast<std::size_t>(py) * b.words_per_row + (px >> 5);
+    const int shift = px & 31;
+    const bool spills = shift + dot_pixels > 32 && (px >> 5) + 1 < b.words_per_row;
+    for (int r = 0; r < rows; ++r, w += b.words_per_row) {
+        const std::uint64_t bits = std::uint64_t{dot_rows[r]} << shift;
+        w[0] |= static_cast<std::uint32_t>(bits);
+        if (spills) w[1] |= static_cast<std::uint32_t>(bits >> 32);
+    }
+    mark_ink(b, py, py + rows - 1);
+}
+
+void stamp_pins(Bitmap& b, int px, int top_row, unsigned pins) {
+    pins &= (1u << pin_count) - 1;
+    if (pins == 0 || px < 0 || px >= b.width) return;
+    if (top_row < 0 || top_row + pin_count * pin_pixels > b.height) {  // at an edge: cut
+        for (int k = 0; k < pin_count; ++k)
+            if (pins & (0x100u >> k)) stamp_dot(b, px, top_row + k * pin_pixels);
+        return;
+    }
+    ensure_words(b);
+    const int shift = px & 31;
+    const bool spills = shift + dot_pixels > 32 && (px >> 5) + 1 < b.words_per_row;
+    std::uint32_t low[dot_pixels], high[dot_pixels];
+    for (int r = 0; r < dot_pixels; ++r) {
+        const std::uint64_t bits = std::uint64_t{dot_rows[r]} << shift;
+        low[r] = static_cast<std::uint32_t>(bits);
+        high[r] = spills ? static_cast<std::uint32_t>(bits >> 32) : 0;
+    }
+    const auto stride = static_cast<std::size_t>(b.words_per_row);
+    std::uint32_t* const column = b.words.data() + static_cast<std::size_t>(top_row) * stride + (px >> 5);
+    for (int k = 0; k < pin_count; ++k) {
+        if (!(pins & (0x100u >> k))) continue;
+        std::uint32_t* w = column + static_cast<std::size_t>(k * pin_pixels) * stride;
+        for (int r = 0; r < dot_pixels; ++r, w += stride) {
+            w[0] |= low[r];
+            if (spills) w[1] |= high[r];
         }
     }
+    const int first = std::countl_zero(pins) - (32 - pin_count);  // the highest pin
+    const int last = pin_count - 1 - std::countr_zero(pins);      // the lowest
+    mark_ink(b, top_row + first * pin_pixels, top_row + last * pin_pixels + dot_pixels - 1);
+}
+
+void stamp_dots(Bitmap& b, const std::vector<Dot>& dots) {
+    for (const Dot& d : dots) stamp_dot(b, to_pixels_x(d.x), to_pixels_y(d.y));
+}
+
+void overlay_top(Bitmap& b, const Bitmap& from) {
+    if (is_blank(from)) return;
+    const int bottom = std::min(from.ink_bottom, b.height - 1);
+    if (bottom < from.ink_top) return;
+    ensure_words(b);
+    const auto row = static_cast<std::size_t>(b.words_per_row);
+    for (std::size_t i = from.ink_top * row; i < (bottom + 1) * row; ++i) b.words[i] |= from.words[i];
+    mark_ink(b, from.ink_top, bottom);
 }
 
 bool pixel_is_dot(const Bitmap& b, int x, int y) {
-    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return false;
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height || b.words.empty()) return false;
     return (b.words[static_cast<std::size_t>(y) * b.words_per_row + (x >> 5)] >> (x & 31)) & 1u;
 }
 

@@ -1,5 +1,7 @@
 // torvel-render: draws a saved 9-pin printer stream on sheets, the same way
 // the program's preview does, as a PDF or a folder of PNG files.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -25,7 +27,7 @@ constexpr const char* usage_text =
     "gets a PDF with one page per sheet; any other OUT is a folder that gets\n"
     "one PNG file per sheet (SHEET001.PNG, ...).\n"
     "  --paper WxH  sheet width and height in inches (default 8.5x11;\n"
-    "               a height of 0 means 11)\n"
+    "               each from 1 to 50, a height of 0 means 11)\n"
     "  --pdf, --png force the kind of output whatever OUT is called\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
@@ -96,8 +98,9 @@ tv::preview::Paper parse_paper(const std::string& text) {
     tv::preview::Paper paper;
     paper.width_in = inches(text.substr(0, x), text);
     paper.height_in = inches(text.substr(x + 1), text);
-    if (paper.width_in <= 0 || paper.height_in < 0)
-        throw UsageError{"paper size \"" + text + "\" must be positive"};
+    if (!tv::preview::paper_within_limits(paper))
+        throw UsageError{"paper size \"" + text + "\" is beyond the limits: " +
+                         tv::preview::paper_limits};
     return paper;
 }
 
@@ -127,6 +130,18 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+[[noreturn]] void cannot_read(const std::string& stream, int err) {
+    throw std::runtime_error("Cannot read " + stream + ": " + std::strerror(err ? err : EIO));
+}
+
+// Reads up to a buffer's worth; throws when the stream cannot be read.
+std::size_t read_some(std::FILE* in, const std::string& name, std::vector<std::uint8_t>& buffer) {
+    errno = 0;
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (std::ferror(in)) cannot_read(name, errno);
+    return n;
+}
+
 std::string render(const Options& o) {
     const bool from_stdin = o.stream == "-";
     std::FILE* in = from_stdin ? stdin : std::fopen(o.stream.c_str(), "rb");
@@ -138,6 +153,12 @@ std::string render(const Options& o) {
             if (mine) std::fclose(f);
         }
     } closer{in, !from_stdin};
+    // A stream that cannot be read (a folder among them) fails before any
+    // output is made.
+    struct stat st;
+    if (::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) cannot_read(o.stream, EISDIR);
+    std::vector<std::uint8_t> buffer(1 << 16);
+    std::size_t n = read_some(in, o.stream, buffer);
 
     const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
     std::unique_ptr<tv::preview::Job> job;
@@ -147,13 +168,11 @@ std::string render(const Options& o) {
     } catch (const tv::preview::OutputError& e) {
         throw CreateError{e.what(), e.error_number};
     }
-    std::vector<std::uint8_t> buffer(1 << 16);
     for (;;) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
         if (n > 0) tv::preview::feed(*job, buffer.data(), n);
         if (n < buffer.size()) break;
+        n = read_some(in, o.stream, buffer);
     }
-    if (std::ferror(in)) throw std::runtime_error("Cannot read " + o.stream + ": " + std::strerror(errno));
     return tv::preview::finish(*job);
 }
 

@@ -1,6 +1,8 @@
 #include "preview/sheet_writer.h"
 
 #include <cairo-pdf.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,20 +108,21 @@ void close_file(Output& out) {
     if ((!flushed || !closed) && !out.write_errno) out.write_errno = err ? err : EIO;
 }
 
-cairo_surface_t* image_of(std::vector<std::uint32_t>& words, const Bitmap& b) {
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data()),
+cairo_surface_t* image_of(const Bitmap& b) {
+    // cairo only reads the words: the mask is drawn from its coded data.
+    auto* data = const_cast<std::uint32_t*>(b.words.data());
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data),
                                                CAIRO_FORMAT_A1, b.width, b.height,
                                                b.words_per_row * 4);
 }
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
-    if (!sheet.dots.empty()) {
-        clear_bitmap(out.bitmap);
-        stamp_dots(out.bitmap, sheet.dots);
-        cairo_surface_t* mask = image_of(out.bitmap.words, out.bitmap);
+    const Bitmap& b = sheet.bitmap;
+    if (!is_blank(b)) {
+        cairo_surface_t* mask = image_of(b);
         // Handed over already coded, so cairo need not compress the bitmap.
-        encode_g4(out.bitmap, out.g4_data);
-        out.g4_parameters = g4_parameters(out.bitmap);
+        encode_g4(b, out.g4_data);
+        out.g4_parameters = g4_parameters(b);
         cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX, out.g4_data.data(),
                                     out.g4_data.size(), nullptr, nullptr);
         cairo_surface_set_mime_data(
@@ -129,7 +132,7 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
         cairo_save(out.cr);
-        cairo_scale(out.cr, out.width_pt / out.bitmap.width, out.height_pt / out.bitmap.height);
+        cairo_scale(out.cr, out.width_pt / b.width, out.height_pt / b.height);
         cairo_set_source_rgb(out.cr, 0, 0, 0);
         cairo_mask(out.cr, pattern);
         cairo_restore(out.cr);
@@ -145,25 +148,103 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
     check(out, status);
 }
 
-void write_png_file(Output& out, const Sheet& sheet) {
-    clear_bitmap(out.bitmap);
-    stamp_dots(out.bitmap, sheet.dots);
-    // A 1-bit image is written as grey with set bits white: paper is set.
-    const auto& dots = out.bitmap.words;
-    out.png_bits.resize(dots.size());
-    for (std::size_t i = 0; i < dots.size(); ++i) out.png_bits[i] = ~dots[i];
+// libpng's failures end its call through longjmp; the message is kept.
+struct PngState {
+    Output* out;
+    char message[200];
+    std::vector<std::uint8_t>* copy;  // also gets the file's bytes, when set
+};
 
+extern "C" void on_png_error(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+extern "C" void on_png_warning(png_structp, png_const_charp) {}
+
+extern "C" void png_to_file(png_structp png, png_bytep data, png_size_t length) {
+    auto* state = static_cast<PngState*>(png_get_io_ptr(png));
+    Output* out = state->out;
+    if (state->copy) state->copy->insert(state->copy->end(), data, data + length);
+    errno = 0;
+    if (std::fwrite(data, 1, length, out->file) != length) {
+        out->write_errno = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+extern "C" void png_flush_nothing(png_structp) {}
+
+// Pixels per metre of the drawn sheets, for the file's pHYs.
+constexpr png_uint_32 pixels_per_metre = static_cast<png_uint_32>(render_dpi / 0.0254 + 0.5);
+
+// The sheet as a 1-bit grey PNG with the paper white: the bitmap's rows go
+// in as they are, libpng turns each byte's bit order round (pixel 0 is the
+// low bit here, the high bit in PNG) and the dots to 0. Rows are coded as
+// the difference from the row above and run-length compressed, which a
+// printed sheet's many repeated and blank rows take best. Holds no object
+// with a destructor: libpng leaves it through longjmp. False on failure.
+bool code_png(png_structp png, png_infop info, const Bitmap& shape, const Bitmap& sheet,
+              const std::uint32_t* blank_row) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width),
+                 static_cast<png_uint_32>(shape.height), 1, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, pixels_per_metre, pixels_per_metre, PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    png_set_packswap(png);
+    png_set_invert_mono(png);
+    const bool blank = is_blank(sheet);
+    for (int y = 0; y < shape.height; ++y) {
+        const bool inked = !blank && y >= sheet.ink_top && y <= sheet.ink_bottom;
+        const std::uint32_t* row =
+            inked ? sheet.words.data() + static_cast<std::size_t>(y) * sheet.words_per_row : blank_row;
+        png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+void write_png_file(Output& out, const Sheet& sheet) {
     char name[32];
     std::snprintf(name, sizeof name, "SHEET%03d.PNG", sheet.number);
     out.file_name = (std::filesystem::path(out.path) / name).string();
     out.write_errno = 0;
     create_file(out);
-    cairo_surface_t* image = image_of(out.png_bits, out.bitmap);
-    const cairo_status_t status = cairo_surface_write_to_png_stream(image, write_to_file, &out);
-    cairo_surface_destroy(image);
+    // Every blank sheet of a job is the same file: coded once, then copied.
+    const bool blank = is_blank(sheet.bitmap);
+    if (blank && !out.blank_png.empty()) {
+        errno = 0;
+        if (std::fwrite(out.blank_png.data(), 1, out.blank_png.size(), out.file) != out.blank_png.size())
+            out.write_errno = errno ? errno : EIO;
+        close_file(out);
+        if (out.write_errno) {
+            settle_file(out, false);
+            fail("write", out.file_name, out.write_errno);
+        }
+        settle_file(out, true);
+        return;
+    }
+    PngState state{&out, "out of memory", blank ? &out.blank_png : nullptr};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info) {
+        png_set_write_fn(png, &state, png_to_file, png_flush_nothing);
+        written = code_png(png, info, out.shape, sheet.bitmap, out.blank_row.data());
+    }
+    png_destroy_write_struct(&png, &info);
     close_file(out);
-    if (out.write_errno || status != CAIRO_STATUS_SUCCESS) settle_file(out, false);
-    check(out, status);
+    if (out.write_errno || !written) out.blank_png.clear();
+    if (out.write_errno || !written) {
+        settle_file(out, false);
+        if (out.write_errno) fail("write", out.file_name, out.write_errno);
+        fail("write", out.file_name, std::string(state.message));
+    }
     settle_file(out, true);
 }
 
@@ -175,11 +256,12 @@ void open_output(Output& out, Format format, const std::string& path,
     out.path = path;
     out.width_pt = sheet_width * 72.0 / x_units_per_inch;
     out.height_pt = sheet_height * 72.0 / y_units_per_inch;
-    out.bitmap = make_bitmap(sheet_width, sheet_height);
-    if (out.bitmap.words_per_row * 4 != cairo_format_stride_for_width(CAIRO_FORMAT_A1, out.bitmap.width))
+    out.shape = bitmap_shape(sheet_width, sheet_height);
+    if (out.shape.words_per_row * 4 != cairo_format_stride_for_width(CAIRO_FORMAT_A1, out.shape.width))
         throw std::logic_error("sheet bitmap rows do not match cairo's 1-bit rows");
     out.file_name = path;
     if (format == Format::png) {
+        out.blank_row.assign(static_cast<std::size_t>(out.shape.words_per_row), 0);
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
         if (!ec && !std::filesystem::is_directory(path, ec))

@@ -1,6 +1,7 @@
-// Drawn sheets written out with cairo: a PDF with a page per sheet, or a
-// folder of PNG files (SHEET001.PNG, SHEET002.PNG, ...). Each sheet is
-// drawn, written and forgotten before the next, so memory stays bounded.
+// Drawn sheets written out: a PDF with a page per sheet (through cairo,
+// each page one image already coded in CCITT Group 4), or a folder of
+// 1-bit PNG files (SHEET001.PNG, SHEET002.PNG, ...) through libpng. Each
+// sheet is written and forgotten before the next, so memory stays bounded.
 #pragma once
 
 #include <cairo.h>
@@ -21,8 +22,9 @@ struct Output {
     std::string path;  // the PDF file, or the folder of PNG files
     double width_pt = 0;
     double height_pt = 0;
-    Bitmap bitmap;                      // the sheet being drawn
-    std::vector<std::uint32_t> png_bits;  // PNG: the bitmap, white set
+    Bitmap shape;                         // of every sheet, without words
+    std::vector<std::uint32_t> blank_row;  // PNG: a row of a blank sheet
+    std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
     std::string g4_parameters;
     std::FILE* file = nullptr;          // the file being written
@@ -38,7 +40,8 @@ struct Output {
 // Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path,
                  std::int32_t sheet_width, std::int64_t sheet_height);
-// Draws and writes one sheet. Throws OutputError on a write failure.
+// Writes one sheet (its bitmap, or blank when it has none). Throws
+// OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);
 // Completes the output; a PDF takes its name only when `keep` (it holds
 // sheets). Throws OutputError on a write failure.

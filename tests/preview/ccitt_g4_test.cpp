@@ -61,6 +61,42 @@ TEST(CcittG4, CodesRowsAgainstTheRowAbove) {
     }
 }
 
+TEST(CcittG4, RowsEndAtTheWidthWhateverLiesPastIt) {
+    // The last pixel black: no change at the width itself; the row again
+    // is V0 for its one change and V0 at the end.
+    std::vector<std::uint8_t> out;
+    encode_g4(bitmap({"#######", "#######"}), out);
+    const std::string want = "001" "00110101" "00011" "1" "1" + eofb;
+    EXPECT_EQ(bits_of(out).substr(0, want.size()), want);
+
+    // Bits past the width in a row's last word are no pixels.
+    Bitmap untidy = bitmap({std::string(36, '.'), std::string(36, '.'), "..###" + std::string(31, '.')});
+    for (int y = 0; y < 3; ++y) untidy.words[y * 2 + 1] |= 0xFFFFFFF0u;
+    std::vector<std::uint8_t> tidy_out;
+    encode_g4(bitmap({std::string(36, '.'), std::string(36, '.'), "..###" + std::string(31, '.')}), tidy_out);
+    encode_g4(untidy, out);
+    EXPECT_EQ(out, tidy_out);
+}
+
+TEST(CcittG4, ATallSheetCodedInPartsJoinsThemBitForBit) {
+    // Rows shifting right and back by turns: each coded against the one
+    // above, the rows where a sheet is parted among them.
+    for (int height : {511, 512, 601, 1000}) {
+        std::vector<std::string> rows;
+        std::string want = "001" "0111" "10" "1";
+        for (int y = 0; y < height; ++y) {
+            rows.push_back(y % 2 ? "...###.." : "..###...");
+            if (y > 0) want += y % 2 ? "011" "011" "1" : "010" "010" "1";
+        }
+        want += eofb;
+        std::vector<std::uint8_t> out;
+        encode_g4(bitmap(rows), out);
+        const std::string got = bits_of(out);
+        EXPECT_EQ(got.substr(0, want.size()), want) << height << " rows";
+        EXPECT_EQ(got.size(), (want.size() + 7) / 8 * 8) << height << " rows";
+    }
+}
+
 TEST(CcittG4, ParametersDescribeTheBitmap) {
     EXPECT_EQ(g4_parameters(bitmap({"....", "...."})), "Columns=4 Rows=2 K=-1 BlackIs1=true");
 }

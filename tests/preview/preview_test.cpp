@@ -2,18 +2,24 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "preview/escp.h"
+#include "preview/raster.h"
 
 namespace tv::preview {
 namespace {
@@ -140,6 +146,86 @@ TEST(Preview, PngFilesShowBlackDotsOnWhite) {
     EXPECT_FALSE(fs::exists(folder / "SHEET003.PNG"));
 }
 
+// A PNG file's pixels, 0 for black; empty when it cannot be read.
+std::vector<std::uint8_t> png_pixels(const fs::path& file, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = int(image.width);
+    height = int(image.height);
+    return pixels;
+}
+
+// A big-endian number of `n` bytes at `at`.
+unsigned long number_at(const std::string& bytes, std::size_t at, int n) {
+    unsigned long v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
+    Scratch s;
+    Bytes stream = {12};  // a blank sheet first
+    std::mt19937 random(4);
+    for (int row = 0; row < 40; ++row) {
+        stream.insert(stream.end(), {27, 'L', 0xF0, 3});  // 1008 columns: past the edge
+        for (int c = 0; c < 1008; ++c) stream.push_back(static_cast<std::uint8_t>(random() & random()));
+        stream.insert(stream.end(), {13, 27, 'J', static_cast<std::uint8_t>(7 + row)});
+    }
+    const Paper paper{8.4, 3};
+    EXPECT_EQ(render(Format::png, s.dir, stream, paper), "3 sheets written to " + s.dir.string());
+
+    // What the printer strikes, drawn from its list of dots.
+    std::vector<Bitmap> want;
+    Printer p = make_printer(paper.width_in, paper.height_in, [&](Sheet&& sheet) {
+        want.push_back(make_bitmap(8.4 * 1440, 3 * 216));
+        stamp_dots(want.back(), sheet.dots);
+    }, Strikes::listed);
+    feed_printer(p, stream.data(), stream.size());
+    ASSERT_EQ(finish_printer(p), 3);
+    for (int n = 1; n <= 3; ++n) {
+        const fs::path file = s.dir / ("SHEET00" + std::to_string(n) + ".PNG");
+        const std::string bytes = slurp(file);
+        ASSERT_GT(bytes.size(), 33u) << file;
+        EXPECT_EQ(bytes[24], 1) << "bit depth of " << file;
+        const auto phys = bytes.find("pHYs");
+        ASSERT_NE(phys, std::string::npos) << file;
+        EXPECT_EQ(number_at(bytes, phys + 4, 4), 11339u);  // 288 per inch
+        EXPECT_EQ(number_at(bytes, phys + 8, 4), 11339u);
+        EXPECT_EQ(bytes[phys + 12], 1);  // per metre
+        int width = 0, height = 0;
+        const auto pixels = png_pixels(file, width, height);
+        const Bitmap& b = want[std::size_t(n - 1)];
+        ASSERT_EQ(width, b.width);
+        ASSERT_EQ(height, b.height);
+        int differing = 0, black = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool dot = pixels[std::size_t(y) * width + x] == 0;
+                black += dot;
+                differing += dot != pixel_is_dot(b, x, y);
+            }
+        EXPECT_EQ(differing, 0) << file;
+        EXPECT_EQ(black > 0, n > 1) << file;
+    }
+}
+
+TEST(Preview, BlankPngSheetsAreWhiteAndAlike) {
+    Scratch s;
+    EXPECT_EQ(render(Format::png, s.dir, {12, 12}, {15, 20}), "2 sheets written to " + s.dir.string());
+    const std::string first = slurp(s.dir / "SHEET001.PNG");
+    EXPECT_EQ(first, slurp(s.dir / "SHEET002.PNG"));
+    EXPECT_NE(first.find("pHYs"), std::string::npos);
+    int width = 0, height = 0;
+    const auto pixels = png_pixels(s.dir / "SHEET002.PNG", width, height);
+    EXPECT_EQ(width, 15 * 288);
+    EXPECT_EQ(height, 20 * 288);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 255), std::ptrdiff_t(width) * height);
+}
+
 TEST(Preview, OutputsThatCannotBeMadeAreReported) {
     Scratch s;
     std::ofstream(s.dir / "FILE") << "x";
@@ -154,6 +240,9 @@ TEST(Preview, OutputsThatCannotBeMadeAreReported) {
         {Format::png, s.dir / "FILE" / "SUB", {}, "Cannot create "},
         {Format::pdf, s.dir / "OUT.PDF", {0, 11}, "Cannot draw sheets of 0 by 11 inches"},
         {Format::pdf, s.dir / "OUT.PDF", {8.5, -1}, "Cannot draw sheets of 8.5 by -1 inches"},
+        {Format::png, s.dir / "SHEETS", {8.5, 0.001},
+         "Cannot draw sheets of 8.5 by 0.001 inches; each side from 1 to 50 inches"},
+        {Format::pdf, s.dir / "OUT.PDF", {50.5, 11}, "Cannot draw sheets of 50.5 by 11 inches; "},
     };
     for (const auto& c : cases) {
         try {
