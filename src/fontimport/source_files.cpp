@@ -57,7 +57,10 @@ void complete_metrics(SourceFont& font) {
 SourceFont read_source_font(const std::string& path) {
     const std::vector<unsigned char> bytes = read_source_bytes(path);
     const auto starts = [&](std::string_view magic) {
-        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+        // As unsigned bytes: PSF 2's magic has bytes above 0x7F.
+        return bytes.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), bytes.begin(),
+                          [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; });
     };
     SourceFont font;
     if (starts("STARTFONT"))

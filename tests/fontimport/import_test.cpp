@@ -1,0 +1,125 @@
+// Reading each source format and turning its glyphs into letters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fixture_fonts.h"
+#include "fontimport/letter_building.h"
+#include "fontimport/source_font.h"
+#include "support/temp_dir.h"
+
+namespace tvfont {
+namespace {
+
+SourceFont fixture_bdf() {
+    const std::string text = tvtest::bdf_font();
+    SourceFont font = read_bdf({text.begin(), text.end()});
+    complete_metrics(font);
+    return font;
+}
+
+// A letter of a built font file as lines of '#' and '.', from the top.
+std::vector<std::string> letter(const std::string& file, const TargetDims& d, int code) {
+    const std::size_t record = static_cast<std::size_t>((d.cells() + 2) * d.rows());
+    std::vector<std::string> lines;
+    for (int r = 0; r < d.rows(); ++r) {
+        std::string line;
+        for (int c = 0; c < d.cells(); ++c)
+            line += file.at(static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (d.cells() + 2) + c)) == 'B' ? '#' : '.';
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct FormatCase {
+    const char* name;
+    std::string file_name;
+    std::string bytes;
+    int cell_width = 4;   // PSF 1 glyphs are always 8 dots wide
+    bool sparse = true;   // a PSF 1 font without a table has a glyph in every slot
+};
+
+class EachFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
+    tvtest::TempDir dir;
+    tvtest::write_file(GetParam().file_name, GetParam().bytes);
+    const SourceFont font = read_source_font(GetParam().file_name);
+    EXPECT_EQ(font.ascent, 5);
+    EXPECT_EQ(font.descent, 1);
+    EXPECT_EQ(font.cap_height, 5);
+    EXPECT_EQ(font.x_height, 3);
+    // The fixture's own size: every dot lands where it was.
+    const TargetDims d = choose_dims(font, {6, GetParam().cell_width - 1, 1});
+    const std::string pad(static_cast<std::size_t>(GetParam().cell_width - 4), '.');
+    const auto padded = [&](std::vector<std::string> lines) {
+        for (std::string& line : lines) line += pad;
+        return lines;
+    };
+    std::vector<int> missing;
+    const std::string file = build_font_file(font, d, missing);
+    EXPECT_EQ(file.size(), static_cast<std::size_t>(223 * 6 * (GetParam().cell_width + 2)));
+    EXPECT_EQ(file.substr(0, 20), "5   " + std::to_string(GetParam().cell_width - 1) + "   1   3   1   ");
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(letter(file, d, 'H'), padded(Lines{"#..#", "#..#", "####", "#..#", "#..#", "...."}));
+    EXPECT_EQ(letter(file, d, 'p'), padded(Lines{"....", "....", "###.", "#.#.", "###.", "#..."}));
+    EXPECT_EQ(letter(file, d, 130), padded(Lines{"....", ".#..", "###.", "#...", ".##.", "...."}));  // e acute
+    // Box drawing is drawn to the cell edges whatever the source holds.
+    const std::vector<std::string> box = letter(file, d, 196);
+    EXPECT_EQ(box[2], std::string(static_cast<std::size_t>(d.cells()), '#'));
+    EXPECT_EQ(std::count(box.begin(), box.end(), box[2]), 1);
+    for (const std::string& line : letter(file, d, 179)) EXPECT_EQ(std::count(line.begin(), line.end(), '#'), 1);
+    EXPECT_EQ(letter(file, d, 'A'), padded(Lines(6, "....")));
+    for (int code : {72, 112, 120, 130, 179, 196, 219}) EXPECT_EQ(std::count(missing.begin(), missing.end(), code), 0) << code;
+    if (!GetParam().sparse) return;
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), 'A'), 1);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), 131), 1);  // a circumflex, not in the fixture
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EachFormat,
+                         testing::Values(FormatCase{"Bdf", "f.bdf", tvtest::bdf_font()},
+                                         FormatCase{"Pcf", "f.pcf", tvtest::pcf_font()},
+                                         FormatCase{"Psf2", "f.psf", tvtest::psf2_font()},
+                                         FormatCase{"Psf1WithoutTable", "f.psf", tvtest::psf1_font(), 8, false},
+                                         FormatCase{"GzippedPsf2", "f.psf.gz", tvtest::gzipped(tvtest::psf2_font())},
+                                         FormatCase{"GzippedPcf", "f.pcf.gz", tvtest::gzipped(tvtest::pcf_font())}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Resampling, KeepsTheProportionsOnPaper) {
+    // 4 by 6 square pixels: a row is 3/5 of a column on paper, so the 6
+    // rows become 10 and the 4 columns stay.
+    const SourceFont font = fixture_bdf();
+    const TargetDims d = choose_dims(font, {});
+    EXPECT_EQ(d.rows(), 10);
+    EXPECT_EQ(d.cells(), 4);
+    EXPECT_EQ(d.descender, 2);
+    EXPECT_EQ(d.cap_height, 8);
+    EXPECT_EQ(d.lower_height, 5);
+}
+
+TEST(Resampling, AFaceTooTallForTheFileShrinksInBothDirections) {
+    SourceFont font;
+    font.ascent = 14, font.descent = 4, font.cell_width = 9, font.cap_height = 13, font.x_height = 9;
+    const TargetDims d = choose_dims(font, {});
+    EXPECT_EQ(d.rows(), 22);           // 18 rows would take 30
+    EXPECT_EQ(d.cells(), 7);           // 9 columns times 22/30
+    EXPECT_EQ(d.spacing, 1);
+}
+
+TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
+    const SourceFont font = fixture_bdf();
+    const TargetDims d = choose_dims(font, {12, 3, 1});
+    ASSERT_EQ(d.rows(), 12);
+    std::vector<int> missing;
+    const std::string file = build_font_file(font, d, missing);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(letter(file, d, 'x'), (Lines{"....", "....", "....", "....", "#.#.", "#.#.", ".#..", ".#..", "#.#.",
+                                           "#.#.", "....", "...."}));
+    // A horizontal bar stays one row thin; the stems take the stretch.
+    const Lines h = letter(file, d, 'H');
+    EXPECT_EQ(std::count(h.begin(), h.end(), "####"), 1);
+    EXPECT_EQ(std::count(h.begin(), h.end(), "#..#"), 9);
+}
+
+}  // namespace
+}  // namespace tvfont
