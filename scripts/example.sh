@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets up what is missing, builds Tor-Vel and prints the shipped example
-# sideways with the NORMAL font on 8.5 by 14 inch paper. Where the bytes go
+# sideways with the NARROW font on letter paper (8.5 by 11 inches). Where the bytes go
 # follow TORVEL_PRINTER;
 # unset, they become the preview TORVEL.PDF in the current folder.
 set -eu
@@ -9,4 +9,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTORVEL_TESTS=OFF >/dev/null
 cmake --build "$root/build" -j"$(nproc)" >/dev/null
 cd "$root/examples"
-TORVEL_FONTS="$root/fonts" exec "$root/build/torvel" REPORT.PRN /PH=14 /GO
+TORVEL_FONTS="$root/fonts" exec "$root/build/torvel" REPORT.PRN NARROW /GO
