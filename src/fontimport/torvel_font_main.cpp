@@ -10,15 +10,18 @@
 
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
+#include "fontimport/specimen.h"
 
 namespace {
 
 const char* const usage_text =
     "Usage: torvel-font import SOURCE NAME [--height ROWS] [--width COLUMNS] [--spacing N]\n"
     "       torvel-font show NAME.FNT [LETTERS]\n"
+    "       torvel-font specimen NAME.FNT OUT.png\n"
     "Imports a BDF, PCF (.pcf.gz) or PSF (.psf.gz) bitmap font as NAME.FNT, its\n"
     "letters in proportion on paper unless --height (rows a letter) and --width\n"
-    "(columns of a capital) say otherwise; shows a font's letters as text.\n";
+    "(columns of a capital) say otherwise; shows a font's letters as text;\n"
+    "prints a font's sample sheet as a PNG image through the preview.\n";
 
 // Writes the file whole under a temporary name, then renames it into
 // place: a failed write leaves no half-written font.
@@ -144,11 +147,30 @@ int show_font(int argc, char** argv) {
     return 0;
 }
 
+int specimen(int argc, char** argv) {
+    if (argc != 4) {
+        std::fputs(usage_text, stderr);
+        return 2;
+    }
+    try {
+        tvfont::write_specimen(argv[2], argv[3]);
+    } catch (const tvfont::ImportError& e) {
+        std::fprintf(stderr, "torvel-font: %s %s\n", argv[2], e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "torvel-font: the specimen of %s was not printed: %s\n", argv[2], e.what());
+        return 1;
+    }
+    std::printf("%s: the specimen of %s\n", argv[3], argv[2]);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "import") == 0) return import_font(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "show") == 0) return show_font(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "specimen") == 0) return specimen(argc, argv);
     std::fputs(usage_text, argc >= 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
     return argc >= 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
 }

@@ -89,3 +89,39 @@ TEST(ImportAndShow, ShowRefusesWhatIsNoFontFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Specimen, PrintsOneSheetAsAPngAndLeavesNothingElse) {
+    tvtest::TempDir dir;
+    tvtest::write_file("f.bdf", tvtest::bdf_font());
+    ASSERT_EQ(torvel_font("import f.bdf T").status, 0);
+    const ToolRun run = torvel_font("specimen T.FNT t.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tvtest::read_file("t.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(std::filesystem::exists("t.png.parts"));
+}
+
+TEST(Specimen, AMissingFontNamesTheFileAndWritesNoImage) {
+    tvtest::TempDir dir;
+    const ToolRun run = torvel_font("specimen NONE.FNT t.png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("NONE.FNT cannot be opened"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("t.png"));
+    EXPECT_FALSE(std::filesystem::exists("t.png.parts"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Specimen, RefusesWhatIsNoFontFileByItsOwnName) {
+    tvtest::TempDir dir;
+    tvtest::write_file("BAD.FNT", "garbage");
+    const ToolRun run = torvel_font("specimen BAD.FNT t.png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("torvel-font: BAD.FNT is not a font file"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("t.png"));
+}
+
+}  // namespace

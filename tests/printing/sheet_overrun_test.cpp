@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/headless.h"
@@ -15,6 +17,10 @@ struct SheetOverrun : ::testing::Test {
     tvtest::TempDir dir;
 
     void SetUp() override {
+        // Only the fonts of the test's folder: NARROW is offered when it
+        // exists, and the shipped fonts beside the program must not count.
+        std::filesystem::create_directory(dir.path / "installed");
+        ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::use_headless();
         tv::use_capture_printer();
         tv::settings = tv::Settings{};
@@ -29,6 +35,8 @@ struct SheetOverrun : ::testing::Test {
         for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));
     }
+
+    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
 
     tv::PrintResult print(const std::string& text) {
         tvtest::write_file("R.PRN", text);
