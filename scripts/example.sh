@@ -1,8 +1,8 @@
 #!/bin/sh
 # Sets up what is missing, builds Tor-Vel and prints the shipped example
-# sideways with the NARROW font on letter paper (8.5 by 11 inches). Where the bytes go
-# follow TORVEL_PRINTER;
-# unset, they become the preview TORVEL.PDF in the current folder.
+# sideways with the NARROW font on letter paper (8.5 by 11 inches). The
+# bytes go where TORVEL_PRINTER says; unset, they become the preview
+# TORVEL.PDF in the examples folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
