@@ -52,30 +52,17 @@ struct PipeSink : PrinterSink {
     // to the program. It leads a process group of its own, so that ending
     // the job ends whatever it started.
     bool start() {
-        int in[2], err[2];
-        if (::pipe2(in, O_CLOEXEC) != 0) return false;
-        if (::pipe2(err, O_CLOEXEC) != 0) {
-            ::close(in[0]);
-            ::close(in[1]);
-            return false;
-        }
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        child = spawn_child("/bin/sh", argv, in[0], -1, err[1], true);
-        ::close(in[0]);
-        ::close(err[1]);
-        if (child < 0) {
-            ::close(in[1]);
-            ::close(err[0]);
-            return false;
-        }
+        const PipedChild started = spawn_piped("/bin/sh", argv, false, true);
+        if (started.pid < 0) return false;
+        child = started.pid;
         printer_child_group = child;
-        fd = in[1];
-        said.fd = err[0];
+        fd = started.input;
+        said.fd = started.said;
         said.tail.clear();
         ended_status = -1;
         pace = ReadingPace{};
         taken_total = 0;
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         ::fcntl(said.fd, F_SETFL, ::fcntl(said.fd, F_GETFL) | O_NONBLOCK);
         shrink_pipe(fd);
         return true;

@@ -93,25 +93,13 @@ struct PreviewSink : PrinterSink {
         const double h = numeric_value(settings.paper_height);
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        int in[2], out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0) return false;
-        if (::pipe2(out, O_CLOEXEC) != 0) {
-            ::close(in[0]);
-            ::close(in[1]);
-            return false;
-        }
         const char* argv[] = {"torvel-render", "-",          path.c_str(), "--paper",
                               paper.c_str(),   png ? "--png" : "--pdf", nullptr};
-        child = spawn_child(program.c_str(), argv, in[0], out[1], out[1]);
-        ::close(in[0]);
-        ::close(out[1]);
-        input = in[1];
-        output = out[0];
-        if (child < 0) {
-            stop();
-            throw ProgramError(53, 0, "cannot start " + program);
-        }
-        ::fcntl(input, F_SETFL, ::fcntl(input, F_GETFL) | O_NONBLOCK);
+        const PipedChild started = spawn_piped(program.c_str(), argv, true, false);
+        if (started.pid < 0) throw ProgramError(53, 0, "cannot start " + program);
+        child = started.pid;
+        input = started.input;
+        output = started.said;
         // The renderer takes the stream in bursts, between the sheets its
         // writer hands back: a pipe that holds more than it reads during
         // one of the program's naps keeps it from waiting on the program.

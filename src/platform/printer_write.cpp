@@ -141,6 +141,26 @@ int collect_child(pid_t child) {
     return got > 0 ? status : -1;
 }
 
+PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group) {
+    int in[2], said[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return {};
+    if (::pipe2(said, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return {};
+    }
+    const int pid = spawn_child(program, argv, in[0], output_said ? said[1] : -1, said[1], own_group);
+    ::close(in[0]);
+    ::close(said[1]);
+    if (pid < 0) {
+        ::close(in[1]);
+        ::close(said[0]);
+        return {};
+    }
+    ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
+    return {pid, in[1], said[0]};
+}
+
 void end_child_group(pid_t child) {
     if (child <= 0) return;
     ::kill(-child, SIGTERM);

@@ -63,6 +63,18 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms);
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,
                 bool own_group = false);
 
+// A child started with its standard input and its messages on pipes.
+struct PipedChild {
+    int pid = -1;
+    int input = -1;   // write end of its standard input, not blocking
+    int said = -1;    // read end of its messages
+};
+// Starts `program` as spawn_child does, its input on a pipe and its
+// standard error on another; its standard output goes to that second pipe
+// too with `output_said`, else to /dev/null. pid -1 (and no descriptors
+// left open) when a pipe or the start failed.
+PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group);
+
 // Ends the process group led by `child` (SIGTERM, then SIGKILL when it has
 // not ended within about a second) and collects the child.
 void end_child_group(pid_t child);

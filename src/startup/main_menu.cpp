@@ -76,14 +76,9 @@ void draw_main_menu() {
     for (int i = 0; i < 5; ++i) write_at(12 + i, 29, menu_items[i], item_colour);
 }
 
-// Ends the program, leaving the screen as it was found: cleared, bright
-// white on black, the cursor at the top left.
+// Ends the program, leaving the screen as it was found.
 [[noreturn]] void end_program() {
-    close_all_files();
-    set_border(0);
-    clear_screen(0x0F);
-    show_cursor();
-    place_cursor(1, 1);
+    leave_screen_clean();
     throw ProgramExit{0, ""};
 }
 

@@ -18,15 +18,6 @@ namespace tv {
 
 namespace {
 
-// Leaves the screen cleared, bright white on black, cursor at the top left.
-void leave_screen_clean() {
-    set_border(0);
-    show_cursor();
-    clear_screen(0x0F);
-    place_cursor(1, 1);
-    close_all_files();
-}
-
 void print_at_once() {
     const PrintResult result = print_without_prompt();
     leave_screen_clean();

@@ -134,11 +134,7 @@ void end_without_fonts() {
     show_message("There are no font files on the disk. At least one .FNT file is required.");
     hide_cursor();
     wait_key();
-    close_all_files();
-    set_border(0);
-    show_cursor();
-    clear_screen(0x0F);
-    place_cursor(1, 1);
+    leave_screen_clean();
     throw ProgramExit{1, "There are no font files on the disk. At least one .FNT file is required."};
 }
 

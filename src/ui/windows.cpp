@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "startup/settings.h"
 
@@ -152,6 +153,14 @@ void restore_area() {
             write_cell(cell.ch, cell.attr);
         }
     saved = SavedArea{};
+}
+
+void leave_screen_clean() {
+    set_border(0);
+    show_cursor();
+    clear_screen(0x0F);
+    place_cursor(1, 1);
+    close_all_files();
 }
 
 }  // namespace tv

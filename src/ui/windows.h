@@ -28,6 +28,11 @@ void draw_box(int top, int left, int width, int height, std::uint8_t attr,
 // `row_offset`. In batch use the text also goes out as a plain line.
 void show_message(std::string_view text, int row_offset = 0, bool no_save = false);
 
+// How the program leaves the screen when it ends: cleared bright white on
+// black with a black border, the cursor shown at the top left; and every
+// file closed.
+void leave_screen_clean();
+
 // The one saved area: a save replaces it, a restore consumes it.
 void save_area(int left, int top, int width, int height);
 void restore_area();
