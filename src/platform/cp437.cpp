@@ -1,5 +1,9 @@
 #include "cp437.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace tv {
 
 namespace {
@@ -51,12 +55,19 @@ char32_t cp437_to_unicode(std::uint8_t byte) {
 
 int unicode_to_cp437(char32_t ch) {
     if (ch < 128) return static_cast<int>(ch);
-    for (int b = 1; b < 32; ++b)
-        if (low_glyphs[b] == ch) return b;
-    if (ch == U'⌂') return 127;
-    for (int b = 128; b < 256; ++b)
-        if (high_glyphs[b - 128] == ch) return b;
-    return -1;
+    // The glyphs of bytes 1-31 and 127-255 sorted by character, for a
+    // quick search: a print file read as UTF-8 asks for every letter.
+    static const auto by_glyph = [] {
+        std::vector<std::pair<char32_t, int>> table;
+        for (int b = 1; b < 256; ++b)
+            if (b < 32 || b >= 127) table.emplace_back(cp437_to_unicode(static_cast<std::uint8_t>(b)), b);
+        std::stable_sort(table.begin(), table.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return table;
+    }();
+    const auto found = std::lower_bound(by_glyph.begin(), by_glyph.end(), ch,
+                                        [](const auto& entry, char32_t c) { return entry.first < c; });
+    return found != by_glyph.end() && found->first == ch ? found->second : -1;
 }
 
 std::string cp437_to_utf8(std::string_view text) {

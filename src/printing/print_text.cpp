@@ -87,19 +87,6 @@ constexpr std::pair<char32_t, unsigned char> nearest_table[] = {
     {0x2503, 179}, {0x256D, 218}, {0x256E, 191}, {0x256F, 217}, {0x2570, 192},
 };
 
-// Code page 437's letters 127 to 254 by their Unicode character, sorted,
-// for a quick search.
-const std::vector<std::pair<char32_t, unsigned char>>& cp437_by_unicode() {
-    static const auto table = [] {
-        std::vector<std::pair<char32_t, unsigned char>> t;
-        for (int b = 127; b <= 254; ++b) t.emplace_back(cp437_to_unicode(static_cast<std::uint8_t>(b)),
-                                                        static_cast<unsigned char>(b));
-        std::sort(t.begin(), t.end());
-        return t;
-    }();
-    return table;
-}
-
 }  // namespace
 
 bool looks_like_utf8(std::string_view start, bool whole) {
@@ -133,9 +120,9 @@ void choose_print_text_reading(TextReader& reader) {
 unsigned char nearest_cp437(char32_t ch) {
     if (ch < 0x80) return static_cast<unsigned char>(ch);
     if (ch == 0x00A0) return ' ';  // code page 437's own no-break space has no letter in a font
-    const auto& table = cp437_by_unicode();
-    const auto found = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, unsigned char>{ch, 0});
-    if (found != table.end() && found->first == ch) return found->second;
+    // Code page 437's own letters; its control-code glyphs (1-31) are
+    // not letters a font holds.
+    if (const int b = unicode_to_cp437(ch); b >= 127) return static_cast<unsigned char>(b);
     for (const auto& [from, to] : nearest_table)
         if (from == ch) return to;
     if (ch >= 0x00C0 && ch <= 0x00FF && latin1_base_letters[ch - 0x00C0] != ' ')

@@ -2,7 +2,6 @@
 
 
 #include "platform/backend.h"
-#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
@@ -54,8 +53,7 @@ void not_responding_dialogue() {
         if (k == key::esc) {
             const std::string why = printer_refusal();
             printer_abandon();
-            close_all_files();
-            clear_screen(0x0F);
+            leave_screen_clean();
             throw ProgramExit{1, "The printer did not respond" + (why.empty() ? "" : " (" + why + ")") +
                                      "; printing abandoned."};
         }
