@@ -4,8 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <exception>
-#include <thread>
 
 namespace tv::preview {
 
@@ -97,55 +95,58 @@ constexpr Code vertical_codes[7] = {
     code_of("011"),     code_of("000011"), code_of("0000011"),
 };
 
-// Bits gathered 32 at a time into a buffer made room for before each row.
-struct BitWriter {
-    std::vector<std::uint8_t>& out;
-    std::size_t at = 0;         // bytes written
-    std::uint64_t pending = 0;  // bits not yet written, at the low end
-    int count = 0;              // how many; fewer than 32 between calls
+void make_room(G4Part& w, std::size_t bytes) {
+    if (w.bytes.size() < w.at + bytes) w.bytes.resize(std::max(2 * w.bytes.size(), w.at + bytes));
+}
 
-    void make_room(std::size_t bytes) {
-        if (out.size() < at + bytes) out.resize(std::max(2 * out.size(), at + bytes));
-    }
-    // At most 32 bits.
-    void put_bits(std::uint32_t bits, int length) {
-        pending = pending << length | bits;
-        count += length;
-        if (count >= 32) {
-            count -= 32;
-            const auto word = static_cast<std::uint32_t>(pending >> count);
-            out[at] = static_cast<std::uint8_t>(word >> 24);
-            out[at + 1] = static_cast<std::uint8_t>(word >> 16);
-            out[at + 2] = static_cast<std::uint8_t>(word >> 8);
-            out[at + 3] = static_cast<std::uint8_t>(word);
-            at += 4;
-        }
-    }
-    void put(Code c) { put_bits(c.bits, c.length); }
-    void put_ones(std::size_t n) {
-        for (; n >= 32; n -= 32) put_bits(0xFFFFFFFFu, 32);
-        if (n > 0) put_bits((1u << n) - 1, static_cast<int>(n));
-    }
-    void flush() {
-        make_room(8);
-        for (; count >= 8; count -= 8) out[at++] = static_cast<std::uint8_t>(pending >> (count - 8));
-        if (count > 0) out[at++] = static_cast<std::uint8_t>(pending << (8 - count));
-        count = 0;
-        out.resize(at);
-    }
+// A writer's state while a row is coded, held by value so that it stays
+// in registers: stores of bytes through the buffer could otherwise alias
+// it and force it back to memory at every code. The buffer has room.
+struct BitCursor {
+    std::uint8_t* next;
+    std::uint64_t pending;
+    int count;
 };
 
-void put_run(BitWriter& w, int length, int colour) {
+BitCursor cursor_of(G4Part& w) { return {w.bytes.data() + w.at, w.pending, w.count}; }
+
+void settle(G4Part& w, const BitCursor& c) {
+    w.at = static_cast<std::size_t>(c.next - w.bytes.data());
+    w.pending = c.pending;
+    w.count = c.count;
+}
+
+// At most 32 bits.
+inline void put_bits(BitCursor& c, std::uint32_t bits, int length) {
+    c.pending = c.pending << length | bits;
+    c.count += length;
+    if (c.count >= 32) {
+        c.count -= 32;
+        const std::uint32_t word = static_cast<std::uint32_t>(c.pending >> c.count);
+        const std::uint32_t big_endian = __builtin_bswap32(word);  // std::byteswap is C++23
+        std::memcpy(c.next, &big_endian, 4);
+        c.next += 4;
+    }
+}
+
+inline void put(BitCursor& c, Code code) { put_bits(c, code.bits, code.length); }
+
+void put_ones(BitCursor& c, std::size_t n) {
+    for (; n >= 32; n -= 32) put_bits(c, 0xFFFFFFFFu, 32);
+    if (n > 0) put_bits(c, (1u << n) - 1, static_cast<int>(n));
+}
+
+inline void put_run(BitCursor& c, int length, int colour) {
     const RunCodes& codes = run_codes[colour];
     while (length >= 2624) {
-        w.put(codes.makeup[40]);
+        put(c, codes.makeup[40]);
         length -= 2560;
     }
     if (length >= 64) {
-        w.put(codes.makeup[length >> 6]);
+        put(c, codes.makeup[length >> 6]);
         length &= 63;
     }
-    w.put(codes.terminating[length]);
+    put(c, codes.terminating[length]);
 }
 
 // A row of the bitmap: its words, the last one's pixels.
@@ -184,36 +185,39 @@ bool same_row(const std::uint32_t* a, const std::uint32_t* b, const RowShape& sh
            ((a[last] ^ b[last]) & shape.last_mask) == 0;
 }
 
-// Codes a row against the row above. Both pointers only move forward: the
-// next change of the row (a1) and the first change of the row above right
-// of a0 (b1 is that one or the next, by colour).
-void encode_row(BitWriter& w, const int* cur, const int* ref, int width) {
+// Codes a row against the row above. Both pointers only move forward: a
+// is the next change of the row (a1), b the first change of the row above
+// right of a0 (b1 is that one or the next, by colour).
+BitCursor encode_row(BitCursor c, const int* cur, const int* ref, int width) {
     int a0 = -1;
     int colour = 0;  // of a0: 0 white, 1 black
     const int* a = cur;
     const int* b = ref;
     while (a0 < width) {
-        while (*a <= a0) ++a;
         while (*b <= a0) ++b;
         const int a1 = *a;
         // Changes to black sit at even indices.
         const int* b1 = b + (static_cast<int>((b - ref) & 1) != colour);
         const int b2 = b1[1];
+        const int offset = a1 - *b1;
         if (b2 < a1) {
-            w.put(pass_code);
-            a0 = b2;
-        } else if (a1 - *b1 >= -3 && a1 - *b1 <= 3) {
-            w.put(vertical_codes[a1 - *b1 + 3]);
+            put(c, pass_code);
+            a0 = b2;  // a1 is still ahead
+        } else if (static_cast<unsigned>(offset + 3) <= 6) {
+            put(c, vertical_codes[offset + 3]);
             a0 = a1;
+            ++a;
             colour ^= 1;
         } else {
             const int a2 = a[1];
-            w.put(horizontal_code);
-            put_run(w, a1 - (a0 < 0 ? 0 : a0), colour);
-            put_run(w, a2 - a1, colour ^ 1);
+            put(c, horizontal_code);
+            put_run(c, a1 - (a0 < 0 ? 0 : a0), colour);
+            put_run(c, a2 - a1, colour ^ 1);
             a0 = a2;
+            a += 2;
         }
     }
+    return c;
 }
 
 // Bytes that coding a row can take at most: each step codes at least one
@@ -225,13 +229,13 @@ std::size_t row_bound(std::size_t cur_changes, std::size_t ref_changes, int widt
 
 }  // namespace
 
-namespace {
-
 // Codes rows first..end-1, the first against the row above it (the white
-// row above the sheet for row 0). The coding of a row depends only on it
-// and the row above, so parts of a sheet can be coded apart and their bits
-// joined.
-void encode_rows(const Bitmap& b, int first, int end, BitWriter& w) {
+// row above the sheet for row 0).
+void encode_g4_rows(const Bitmap& b, int first, int end, G4Part& part) {
+    part.bytes.resize(std::max<std::size_t>(part.bytes.capacity(), 4096));
+    part.at = 0;
+    part.pending = 0;
+    part.count = 0;
     const RowShape shape{b.width, b.words_per_row,
                          b.width % 32 ? (1u << (b.width % 32)) - 1 : ~0u};
     const std::size_t room = static_cast<std::size_t>(b.width) + 4;
@@ -249,12 +253,14 @@ void encode_rows(const Bitmap& b, int first, int end, BitWriter& w) {
         const std::uint32_t* row = row_at(y);
         if (same_row(row, above, shape)) {
             // Every change right below its like: V0 for each, and at the end.
-            w.make_room(ref_count / 8 + 8);
-            w.put_ones(ref_count + 1);
+            make_room(part, ref_count / 8 + 8);
+            BitCursor c = cursor_of(part);
+            put_ones(c, ref_count + 1);
+            settle(part, c);
         } else {
             const std::size_t count = row_changes(row, shape, cur);
-            w.make_room(row_bound(count, ref_count, b.width));
-            encode_row(w, cur, ref, b.width);
+            make_room(part, row_bound(count, ref_count, b.width));
+            settle(part, encode_row(cursor_of(part), cur, ref, b.width));
             std::swap(ref, cur);
             ref_count = count;
         }
@@ -262,57 +268,34 @@ void encode_rows(const Bitmap& b, int first, int end, BitWriter& w) {
     }
 }
 
-// Appends the bits another writer gathered.
-void append_bits(BitWriter& w, const BitWriter& part) {
-    w.make_room(part.at + 16);
-    const std::uint8_t* p = part.out.data();
-    for (std::size_t i = 0; i < part.at; i += 4)
-        w.put_bits(std::uint32_t{p[i]} << 24 | std::uint32_t{p[i + 1]} << 16 |
-                       std::uint32_t{p[i + 2]} << 8 | p[i + 3],
-                   32);
-    if (part.count > 0)
-        w.put_bits(static_cast<std::uint32_t>(part.pending & ((std::uint64_t{1} << part.count) - 1)),
-                   part.count);
-}
-
-// Sheets from this many rows are coded in two halves at once.
-constexpr int split_rows = 512;
-
-}  // namespace
-
-void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out) {
-    out.resize(std::max<std::size_t>(out.capacity(), 4096));
-    BitWriter w{out};
-    if (b.height < split_rows) {
-        encode_rows(b, 0, b.height, w);
-    } else {
-        // The lower half on a thread of its own, the upper here.
-        const int middle = b.height / 2;
-        std::vector<std::uint8_t> lower_bytes(out.size() / 2 + 4096);
-        BitWriter lower{lower_bytes};
-        std::exception_ptr failure;
-        std::thread coder([&] {
-            try {
-                encode_rows(b, middle, b.height, lower);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        try {
-            encode_rows(b, 0, middle, w);
-        } catch (...) {
-            coder.join();
-            throw;
+void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out) {
+    G4Part whole;
+    whole.bytes = std::move(out);
+    std::size_t total = 16;
+    for (std::size_t i = 0; i < n; ++i) total += parts[i].at + 8;
+    whole.bytes.resize(std::max(whole.bytes.capacity(), total));
+    BitCursor c = cursor_of(whole);
+    for (std::size_t i = 0; i < n; ++i) {
+        const G4Part& part = parts[i];
+        const std::uint8_t* p = part.bytes.data();
+        for (std::size_t k = 0; k < part.at; k += 4) {
+            std::uint32_t big_endian;
+            std::memcpy(&big_endian, p + k, 4);
+            put_bits(c, __builtin_bswap32(big_endian), 32);
         }
-        coder.join();
-        if (failure) std::rethrow_exception(failure);
-        append_bits(w, lower);
+        if (part.count > 0)
+            put_bits(c, static_cast<std::uint32_t>(part.pending & ((std::uint64_t{1} << part.count) - 1)),
+                     part.count);
     }
-    const Code eol = code_of("000000000001");
-    w.make_room(8);
-    w.put(eol);
-    w.put(eol);
-    w.flush();
+    const Code eofb = code_of("000000000001");  // twice: the end of the data
+    put(c, eofb);
+    put(c, eofb);
+    settle(whole, c);
+    for (; whole.count >= 8; whole.count -= 8)
+        whole.bytes[whole.at++] = static_cast<std::uint8_t>(whole.pending >> (whole.count - 8));
+    if (whole.count > 0) whole.bytes[whole.at++] = static_cast<std::uint8_t>(whole.pending << (8 - whole.count));
+    whole.bytes.resize(whole.at);
+    out = std::move(whole.bytes);
 }
 
 std::string g4_parameters(const Bitmap& b) {

@@ -4,9 +4,12 @@
 //
 // Printed sheets are mostly white with short runs, which this codes in a
 // few milliseconds to a small fraction of a general-purpose compressor's
-// output.
+// output. The coding of a row depends only on it and the row above, so a
+// sheet can be coded in parts, each on a core of its own, and the parts'
+// bits joined (preview/g4_coder.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +18,23 @@
 
 namespace tv::preview {
 
-// Replaces `out` with the coded bitmap.
-void encode_g4(const Bitmap& b, std::vector<std::uint8_t>& out);
+// Coded rows not yet joined: whole 32-bit words in bytes[0..at), most
+// significant bit first, and `count` (fewer than 32) more bits at the low
+// end of `pending`. `bytes` keeps its capacity from one use to the next.
+struct G4Part {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::uint64_t pending = 0;
+    int count = 0;
+};
+
+// Replaces `part` with rows first..end-1 coded, the first against the row
+// above it (a white row above row 0).
+void encode_g4_rows(const Bitmap& b, int first, int end, G4Part& part);
+
+// Replaces `out` with the bits of `parts` (consecutive rows that make a
+// whole sheet, in order), ended with EOFB.
+void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out);
 
 // The decoding parameters to go with it ("Columns=... Rows=... ...").
 std::string g4_parameters(const Bitmap& b);

@@ -228,6 +228,12 @@ void operand_byte(Printer& p, std::uint8_t b) {
 
 // Takes graphics data from data[i..n); returns the new i.
 std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, std::size_t n) {
+    // The paper stays put while the data lasts: where the pins fall on the
+    // sheet is worked out once, and when they all fall on it each column
+    // is stamped straight in.
+    const std::int64_t top = p.paper % p.sheet_height;
+    const bool on_sheet = p.strikes == Strikes::stamped && top + (pin_count - 1) * pin_pitch < p.sheet_height;
+    const int top_row = on_sheet ? to_pixels_y(top) : 0;
     while (i < n && p.remaining > 0) {
         const std::uint8_t b = data[i++];
         --p.remaining;
@@ -243,7 +249,12 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
         } else {
             pins = unsigned{b} << 1;
         }
-        if (pins) strike(p, pins);
+        if (pins) {
+            if (!on_sheet)
+                strike(p, pins);
+            else if (p.head < p.sheet_width)
+                stamp_pins(p.sheet, to_pixels_x(p.head), top_row, pins);
+        }
         move_head(p, std::int64_t{p.head} + p.column_step);
     }
     if (p.remaining == 0) p.mode = ParseMode::text;

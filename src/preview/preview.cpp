@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "preview/escp.h"
 #include "preview/sheet_writer.h"
@@ -15,14 +16,15 @@
 namespace tv::preview {
 
 // Sheets are coded and written by a second thread while the stream is
-// read and stamped on: two bitmaps take turns, one stamped while the other
-// is written, so memory stays that of two sheets whatever the stream. A
-// blank sheet is handed on without a bitmap.
+// read and stamped on: three bitmaps take turns, one stamped, one written
+// and one waiting between them, so that each side can run ahead while the
+// other is held up by a slow sheet, and memory stays that of three sheets
+// whatever the stream. A blank sheet is handed on without a bitmap.
 struct SheetHandOver {
     std::mutex mutex;
     std::condition_variable changed;
     std::optional<Sheet> waiting;  // handed on, not yet taken by the writer
-    std::optional<Bitmap> spare;   // blank, for the printer's next inked sheet
+    std::vector<Bitmap> spares;    // blank, for the printer's next inked sheets
     bool closing = false;
     std::exception_ptr failure;  // from writing a sheet
 };
@@ -73,7 +75,7 @@ struct Job {
                     clear_bitmap(sheet.bitmap);
                     {
                         std::lock_guard lock(hand_over.mutex);
-                        hand_over.spare = std::move(sheet.bitmap);
+                        hand_over.spares.push_back(std::move(sheet.bitmap));
                     }
                     hand_over.changed.notify_all();
                 }
@@ -89,21 +91,21 @@ struct Job {
     }
 
     // Hands a finished sheet to the writer, waiting while it holds one; an
-    // inked sheet's bitmap is swapped for the spare, once the writer has
-    // given that back.
+    // inked sheet's bitmap is swapped for a spare, once the writer has
+    // given one back.
     void hand_on(Sheet& sheet) {
         std::unique_lock lock(hand_over.mutex);
         const bool inked = !is_blank(sheet.bitmap);
         hand_over.changed.wait(lock, [&] {
-            return (!hand_over.waiting && (!inked || hand_over.spare)) || hand_over.failure;
+            return (!hand_over.waiting && (!inked || !hand_over.spares.empty())) || hand_over.failure;
         });
         if (hand_over.failure) std::rethrow_exception(hand_over.failure);
         Sheet handed;
         handed.number = sheet.number;
         if (inked) {
             handed.bitmap = std::move(sheet.bitmap);
-            sheet.bitmap = std::move(*hand_over.spare);
-            hand_over.spare.reset();
+            sheet.bitmap = std::move(hand_over.spares.back());
+            hand_over.spares.pop_back();
         }
         hand_over.waiting = std::move(handed);
         lock.unlock();
@@ -149,7 +151,7 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) 
     Job* j = job.get();
     job->printer = make_printer(paper.width_in, paper.height_in,
                                 [j](Sheet&& sheet) { j->hand_on(sheet); }, Strikes::stamped);
-    job->hand_over.spare = job->printer.sheet;
+    job->hand_over.spares.assign(2, job->printer.sheet);
     open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "preview/ccitt_g4.h"
+#include "preview/g4_coder.h"
 
 namespace tv::preview {
 
@@ -121,7 +121,7 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
     if (!is_blank(b)) {
         cairo_surface_t* mask = image_of(b);
         // Handed over already coded, so cairo need not compress the bitmap.
-        encode_g4(b, out.g4_data);
+        encode_g4(out.g4, b, out.g4_data);
         out.g4_parameters = g4_parameters(b);
         cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX, out.g4_data.data(),
                                     out.g4_data.size(), nullptr, nullptr);

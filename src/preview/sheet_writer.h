@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "preview/escp.h"
+#include "preview/g4_coder.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
 
@@ -25,6 +26,7 @@ struct Output {
     Bitmap shape;                         // of every sheet, without words
     std::vector<std::uint32_t> blank_row;  // PNG: a row of a blank sheet
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
+    G4Coder g4;                           // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
     std::string g4_parameters;
     std::FILE* file = nullptr;          // the file being written

@@ -1,4 +1,4 @@
-#include "preview/ccitt_g4.h"
+#include "preview/g4_coder.h"
 
 #include <gtest/gtest.h>
 
