@@ -229,11 +229,12 @@ void operand_byte(Printer& p, std::uint8_t b) {
 // Takes graphics data from data[i..n); returns the new i.
 std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, std::size_t n) {
     // The paper stays put while the data lasts: where the pins fall on the
-    // sheet is worked out once, and when they all fall on it each column
-    // is stamped straight in.
+    // sheet is worked out once, and when every dot of a column falls on it
+    // the columns are gathered and stamped together at the end.
     const std::int64_t top = p.paper % p.sheet_height;
-    const bool on_sheet = p.strikes == Strikes::stamped && top + (pin_count - 1) * pin_pitch < p.sheet_height;
-    const int top_row = on_sheet ? to_pixels_y(top) : 0;
+    const int top_row = to_pixels_y(top);
+    const bool on_sheet = p.strikes == Strikes::stamped && top + (pin_count - 1) * pin_pitch < p.sheet_height &&
+                          top_row + pin_count * pin_pixels <= p.sheet.height;
     while (i < n && p.remaining > 0) {
         const std::uint8_t b = data[i++];
         --p.remaining;
@@ -253,10 +254,11 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
             if (!on_sheet)
                 strike(p, pins);
             else if (p.head < p.sheet_width)
-                stamp_pins(p.sheet, to_pixels_x(p.head), top_row, pins);
+                if (const int px = to_pixels_x(p.head); px < p.sheet.width) gather_pins(p.pass, px, pins);
         }
         move_head(p, std::int64_t{p.head} + p.column_step);
     }
+    if (on_sheet) stamp_gathered(p.sheet, p.pass, top_row);
     if (p.remaining == 0) p.mode = ParseMode::text;
     return i;
 }
@@ -274,6 +276,7 @@ Printer make_printer(double width_in, double height_in, SheetSink sink, Strikes 
     if (strikes == Strikes::stamped) {
         p.sheet = bitmap_shape(p.sheet_width, p.sheet_height);
         p.next_top = strip_like(p.sheet, next_top_rows());
+        p.pass = pin_columns_like(p.sheet);
     }
     return p;
 }

@@ -75,6 +75,7 @@ struct Printer {
     // Stamped: the sheet under the head, and the top of the next one.
     Bitmap sheet;
     Bitmap next_top;
+    PinColumns pass;  // the graphics columns being read, not yet stamped
     // Listed: the dots of the open sheets, front() the sheet under the head.
     std::deque<std::vector<Dot>> open;
 

@@ -130,6 +130,58 @@ void stamp_pins(Bitmap& b, int px, int top_row, unsigned pins) {
     mark_ink(b, top_row + first * pin_pixels, top_row + last * pin_pixels + dot_pixels - 1);
 }
 
+PinColumns pin_columns_like(const Bitmap& b) {
+    PinColumns c;
+    c.words_per_row = b.words_per_row;
+    c.bits.assign(static_cast<std::size_t>(pin_count) * b.words_per_row, 0);
+    c.first_word = b.words_per_row;
+    return c;
+}
+
+void stamp_gathered(Bitmap& b, PinColumns& c, int top_row) {
+    if (c.pins == 0 || c.last_word < c.first_word) {
+        c.first_word = c.words_per_row;
+        c.last_word = -1;
+        c.pins = 0;
+        return;
+    }
+    ensure_words(b);
+    const auto stride = static_cast<std::size_t>(b.words_per_row);
+    // A dot reaches dot_pixels - 1 columns right of its own: one word more,
+    // if the row has it.
+    const int end = std::min(c.last_word + 2, b.words_per_row);
+    for (int k = 0; k < pin_count; ++k) {
+        if (!(c.pins & (0x100u >> k))) continue;
+        std::uint32_t* const fired = c.bits.data() + static_cast<std::size_t>(k) * c.words_per_row;
+        std::uint32_t* const rows = b.words.data() + static_cast<std::size_t>(top_row + k * pin_pixels) * stride;
+        std::uint32_t before = 0;  // the word left of w
+        for (int w = c.first_word; w < end; ++w) {
+            const std::uint32_t now = fired[w];
+            if ((now | before) != 0) {
+                // The columns spread to the right by each column of the dot.
+                std::uint32_t spread[dot_pixels];
+                spread[0] = now;
+                for (int j = 1; j < dot_pixels; ++j) spread[j] = now << j | before >> (32 - j);
+                std::uint32_t* row = rows + w;
+                for (int r = 0; r < dot_pixels; ++r, row += stride) {
+                    std::uint32_t bits = 0;
+                    for (int j = 0; j < dot_pixels; ++j)
+                        if (dot_rows[r] >> j & 1u) bits |= spread[j];
+                    *row |= bits;
+                }
+            }
+            fired[w] = 0;
+            before = now;
+        }
+    }
+    const int first = std::countl_zero(c.pins) - (32 - pin_count);
+    const int last = pin_count - 1 - std::countr_zero(c.pins);
+    mark_ink(b, top_row + first * pin_pixels, top_row + last * pin_pixels + dot_pixels - 1);
+    c.first_word = c.words_per_row;
+    c.last_word = -1;
+    c.pins = 0;
+}
+
 void stamp_dots(Bitmap& b, const std::vector<Dot>& dots) {
     for (const Dot& d : dots) stamp_dot(b, to_pixels_x(d.x), to_pixels_y(d.y));
 }

@@ -54,6 +54,38 @@ void stamp_dot(Bitmap& b, int px, int py);
 // A column of pins at pixel column px: bit 8 of `pins` is the top pin,
 // whose dot's top row is `top_row`, bit 0 the ninth; pin_pixels apart.
 void stamp_pins(Bitmap& b, int px, int top_row, unsigned pins);
+// The columns of one pass of the head at one paper position, gathered pin
+// by pin before they are stamped: bit x of row k says pin k (0 the top)
+// fired at pixel column x. Gathering costs a few operations a column
+// without a jump; drawing the pass then works on whole words, and only
+// on those the pass touched, which are cleared again.
+struct PinColumns {
+    int words_per_row = 0;
+    std::vector<std::uint32_t> bits;  // pin_count rows
+    int first_word = 0;
+    int last_word = -1;  // below first_word: nothing gathered
+    unsigned pins = 0;   // every pin that fired, bit 8 the top one
+};
+
+PinColumns pin_columns_like(const Bitmap& b);
+
+// Notes a column of pins at pixel column px (0 <= px < the sheet's width);
+// bit 8 of `pins` is the top pin.
+inline void gather_pins(PinColumns& c, int px, unsigned pins) {
+    const int word = px >> 5;
+    const unsigned bit = px & 31;
+    std::uint32_t* at = c.bits.data() + word;
+    for (int k = 0; k < pin_count; ++k, at += c.words_per_row)
+        *at |= ((pins >> (pin_count - 1 - k)) & 1u) << bit;
+    c.first_word = word < c.first_word ? word : c.first_word;
+    c.last_word = word > c.last_word ? word : c.last_word;
+    c.pins |= pins;
+}
+
+// Stamps the gathered pins as stamp_pins would, the top pin's dot at
+// `top_row` (the whole column on the bitmap), and clears them.
+void stamp_gathered(Bitmap& b, PinColumns& c, int top_row);
+
 // Dots in exact units, each stamped at its scaled place.
 void stamp_dots(Bitmap& b, const std::vector<Dot>& dots);
 // Draws the inked rows of `from` (as high as it is) over the top of `b`.
