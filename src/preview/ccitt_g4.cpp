@@ -116,17 +116,17 @@ void settle(G4Part& w, const BitCursor& c) {
     w.count = c.count;
 }
 
-// At most 32 bits.
+// At most 32 bits. The whole bytes gathered are stored every time (eight
+// bytes, of which the ones beyond the whole bytes are written again by the
+// next call), which spares the processor a jump it could not foresee; the
+// buffer keeps eight bytes of room for it.
 inline void put_bits(BitCursor& c, std::uint32_t bits, int length) {
     c.pending = c.pending << length | bits;
     c.count += length;
-    if (c.count >= 32) {
-        c.count -= 32;
-        const std::uint32_t word = static_cast<std::uint32_t>(c.pending >> c.count);
-        const std::uint32_t big_endian = __builtin_bswap32(word);  // std::byteswap is C++23
-        std::memcpy(c.next, &big_endian, 4);
-        c.next += 4;
-    }
+    const std::uint64_t big_endian = __builtin_bswap64(c.pending << (64 - c.count));  // std::byteswap is C++23
+    std::memcpy(c.next, &big_endian, 8);
+    c.next += c.count >> 3;
+    c.count &= 7;
 }
 
 inline void put(BitCursor& c, Code code) { put_bits(c, code.bits, code.length); }
@@ -162,14 +162,22 @@ struct RowShape {
 // the last change find the end of the row. Returns how many there are.
 std::size_t row_changes(const std::uint32_t* row, const RowShape& shape, int* changes) {
     std::size_t n = 0;
-    std::uint32_t carry = 0;  // the colour of the pixel left of the word
-    for (int w = 0; w < shape.words; ++w) {
-        std::uint32_t word = row[w];
-        std::uint32_t mask = ~0u;
-        if (w + 1 == shape.words) mask = shape.last_mask;
+    std::uint64_t carry = 0;  // the colour of the pixel left of the word
+    // Two words at a time: on a little-endian machine the pair is the
+    // 64-bit word of the same pixels.
+    for (int w = 0; w < shape.words; w += 2) {
+        std::uint64_t word = row[w];
+        std::uint64_t mask = 0xFFFFFFFFu;
+        if (w + 1 < shape.words) {
+            word |= std::uint64_t{row[w + 1]} << 32;
+            mask = ~std::uint64_t{0};
+            if (w + 2 == shape.words) mask = std::uint64_t{shape.last_mask} << 32 | 0xFFFFFFFFu;
+        } else {
+            mask = shape.last_mask;
+        }
         word &= mask;
-        std::uint32_t changed = (word ^ (word << 1 | carry)) & mask;
-        carry = word >> 31;
+        std::uint64_t changed = (word ^ (word << 1 | carry)) & mask;
+        carry = word >> 63;
         while (changed) {
             changes[n++] = 32 * w + std::countr_zero(changed);
             changed &= changed - 1;
@@ -253,7 +261,7 @@ void encode_g4_rows(const Bitmap& b, int first, int end, G4Part& part) {
         const std::uint32_t* row = row_at(y);
         if (same_row(row, above, shape)) {
             // Every change right below its like: V0 for each, and at the end.
-            make_room(part, ref_count / 8 + 8);
+            make_room(part, ref_count / 8 + 16);
             BitCursor c = cursor_of(part);
             put_ones(c, ref_count + 1);
             settle(part, c);
@@ -271,18 +279,20 @@ void encode_g4_rows(const Bitmap& b, int first, int end, G4Part& part) {
 void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out) {
     G4Part whole;
     whole.bytes = std::move(out);
-    std::size_t total = 16;
+    std::size_t total = 32;
     for (std::size_t i = 0; i < n; ++i) total += parts[i].at + 8;
     whole.bytes.resize(std::max(whole.bytes.capacity(), total));
     BitCursor c = cursor_of(whole);
     for (std::size_t i = 0; i < n; ++i) {
         const G4Part& part = parts[i];
         const std::uint8_t* p = part.bytes.data();
-        for (std::size_t k = 0; k < part.at; k += 4) {
+        std::size_t k = 0;
+        for (; k + 4 <= part.at; k += 4) {
             std::uint32_t big_endian;
             std::memcpy(&big_endian, p + k, 4);
             put_bits(c, __builtin_bswap32(big_endian), 32);
         }
+        for (; k < part.at; ++k) put_bits(c, p[k], 8);
         if (part.count > 0)
             put_bits(c, static_cast<std::uint32_t>(part.pending & ((std::uint64_t{1} << part.count) - 1)),
                      part.count);
@@ -290,10 +300,8 @@ void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out)
     const Code eofb = code_of("000000000001");  // twice: the end of the data
     put(c, eofb);
     put(c, eofb);
+    if (c.count > 0) put_bits(c, 0, 8 - c.count);  // the last byte filled up with zeros
     settle(whole, c);
-    for (; whole.count >= 8; whole.count -= 8)
-        whole.bytes[whole.at++] = static_cast<std::uint8_t>(whole.pending >> (whole.count - 8));
-    if (whole.count > 0) whole.bytes[whole.at++] = static_cast<std::uint8_t>(whole.pending << (8 - whole.count));
     whole.bytes.resize(whole.at);
     out = std::move(whole.bytes);
 }

@@ -18,9 +18,9 @@
 
 namespace tv::preview {
 
-// Coded rows not yet joined: whole 32-bit words in bytes[0..at), most
-// significant bit first, and `count` (fewer than 32) more bits at the low
-// end of `pending`. `bytes` keeps its capacity from one use to the next.
+// Coded rows not yet joined: whole bytes in bytes[0..at), most significant
+// bit first, and `count` (fewer than 8) more bits at the low end of
+// `pending`. `bytes` keeps its capacity from one use to the next.
 struct G4Part {
     std::vector<std::uint8_t> bytes;
     std::size_t at = 0;
