@@ -246,11 +246,16 @@ void encode_g4_rows(const Bitmap& b, int first, int end, G4Part& part) {
     part.count = 0;
     const RowShape shape{b.width, b.words_per_row,
                          b.width % 32 ? (1u << (b.width % 32)) - 1 : ~0u};
+    // Kept by each thread from one call to the next: allocating and
+    // clearing them anew for every strip costs more than coding some.
+    thread_local std::vector<int> changes;
+    thread_local std::vector<std::uint32_t> white;
     const std::size_t room = static_cast<std::size_t>(b.width) + 4;
-    std::vector<int> changes(2 * room);
+    if (changes.size() < 2 * room) changes.resize(2 * room);
+    if (white.size() < static_cast<std::size_t>(b.words_per_row))
+        white.resize(static_cast<std::size_t>(b.words_per_row), 0);
     int* ref = changes.data();
     int* cur = ref + room;
-    const std::vector<std::uint32_t> white(static_cast<std::size_t>(b.words_per_row), 0);
     const auto row_at = [&](int y) {
         return b.words.empty() ? white.data()  // never drawn on
                                : b.words.data() + static_cast<std::size_t>(y) * b.words_per_row;
@@ -281,7 +286,9 @@ void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out)
     whole.bytes = std::move(out);
     std::size_t total = 32;
     for (std::size_t i = 0; i < n; ++i) total += parts[i].at + 8;
-    whole.bytes.resize(std::max(whole.bytes.capacity(), total));
+    // With room to spare, so that the next sheets seldom need a larger block.
+    if (whole.bytes.capacity() < total) whole.bytes.reserve(total + total / 4);
+    whole.bytes.resize(whole.bytes.capacity());
     BitCursor c = cursor_of(whole);
     for (std::size_t i = 0; i < n; ++i) {
         const G4Part& part = parts[i];
