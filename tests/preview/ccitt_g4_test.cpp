@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,40 @@ TEST(CcittG4, ATallSheetCodedInPartsJoinsThemBitForBit) {
         const std::string got = bits_of(out);
         EXPECT_EQ(got.substr(0, want.size()), want) << height << " rows";
         EXPECT_EQ(got.size(), (want.size() + 7) / 8 * 8) << height << " rows";
+    }
+}
+
+TEST(CcittG4, StripsAroundTheInkedBandJoinAsOnePart) {
+    // A sheet with ink in a band away from its edges, the band's rows of
+    // every kind (random, repeated, blank), coded by a coder that keeps its
+    // helper from sheet to sheet: the same bytes as the rows coded in one
+    // part, whatever bit the strips end on.
+    std::mt19937 random(4);
+    G4Coder coder;
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        Bitmap b;
+        b.width = 700 + 37 * sheet;
+        b.height = 900;
+        b.words_per_row = (b.width + 31) / 32;
+        b.words.assign(std::size_t(b.words_per_row) * b.height, 0);
+        b.ink_top = 100 + 50 * sheet;
+        b.ink_bottom = 800 - 30 * sheet;
+        for (int y = b.ink_top; y <= b.ink_bottom; ++y) {
+            std::uint32_t* row = b.words.data() + std::size_t(y) * b.words_per_row;
+            if (y % 7 == 3) {
+                std::copy(row - b.words_per_row, row, row);  // the row above again
+            } else if (y % 11 != 5) {  // else blank
+                for (int w = 0; w < b.words_per_row; ++w)
+                    row[w] = std::uint32_t(random()) & std::uint32_t(random()) & std::uint32_t(random());
+            }
+        }
+        G4Part whole;
+        encode_g4_rows(b, 0, b.height, whole);
+        std::vector<std::uint8_t> one_part;
+        join_g4(&whole, 1, one_part);
+        std::vector<std::uint8_t> out;
+        encode_g4(coder, b, out);
+        EXPECT_EQ(out, one_part) << "sheet " << sheet;
     }
 }
 
