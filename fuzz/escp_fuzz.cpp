@@ -1,7 +1,9 @@
 // The 9-pin interpreter over an arbitrary byte stream, fed in pieces: every
-// dot must lie on its sheet, and sheets must come in order.
+// dot must lie on its sheet, sheets must come in order, and the sheets the
+// printer stamps as it goes must be those its list of dots draws.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "preview/escp.h"
@@ -18,13 +20,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int expected_number = 1;
     std::int32_t sheet_width = 0;
     std::int64_t sheet_height = 0;
+    std::vector<std::vector<tv::preview::Dot>> listed;
     tv::preview::Printer p = tv::preview::make_printer(width, height, [&](tv::preview::Sheet&& sheet) {
         fuzz::expect(sheet.number == expected_number++, "sheets out of order");
         for (const tv::preview::Dot& d : sheet.dots)
             fuzz::expect(d.x >= 0 && d.x < sheet_width && d.y >= 0 && d.y < sheet_height, "a dot off its sheet");
+        listed.push_back(sheet.dots);
     });
     sheet_width = p.sheet_width;
     sheet_height = p.sheet_height;
+    std::size_t stamped_sheets = 0;
+    tv::preview::Printer stamping = tv::preview::make_printer(
+        width, height,
+        [&](tv::preview::Sheet&& sheet) {
+            fuzz::expect(stamped_sheets < listed.size(), "a stamped sheet the list does not have");
+            if (listed[stamped_sheets].empty()) {
+                ++stamped_sheets;
+                fuzz::expect(tv::preview::is_blank(sheet.bitmap), "dots on a sheet the list has blank");
+                return;
+            }
+            tv::preview::Bitmap drawn = tv::preview::make_bitmap(sheet_width, sheet_height);
+            tv::preview::stamp_dots(drawn, listed[stamped_sheets++]);
+            const tv::preview::Bitmap& b = sheet.bitmap;
+            // Word by word; the bits past the width are no pixels.
+            const int tail = drawn.width % 32;
+            const std::uint32_t last_mask = tail ? (1u << tail) - 1 : ~0u;
+            for (int y = 0; y < drawn.height; ++y)
+                for (int w = 0; w < drawn.words_per_row; ++w) {
+                    const std::size_t i = static_cast<std::size_t>(y) * drawn.words_per_row + w;
+                    const std::uint32_t mask = w + 1 == drawn.words_per_row ? last_mask : ~0u;
+                    const std::uint32_t got = b.words.empty() ? 0 : b.words[i];
+                    fuzz::expect(((got ^ drawn.words[i]) & mask) == 0,
+                                 "a stamped sheet differs from its listed dots");
+                }
+        },
+        tv::preview::Strikes::stamped);
 
     // In pieces of 1 to 16 bytes, so commands are split across calls.
     std::size_t at = 0;
@@ -32,9 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t piece = 1 + (data[at] & 15u);
         const std::size_t n = piece < size - at ? piece : size - at;
         tv::preview::feed_printer(p, data + at, n);
+        tv::preview::feed_printer(stamping, data + at, n);
         at += n;
     }
     const int sheets = tv::preview::finish_printer(p);
     fuzz::expect(sheets == expected_number - 1, "the sheet count differs from the sheets handed on");
+    fuzz::expect(tv::preview::finish_printer(stamping) == sheets, "stamped and listed sheets differ in number");
     return 0;
 }
