@@ -37,10 +37,12 @@ void choose_printer_from_environment() {
     std::string dest = env && *env ? env : "pdf:TORVEL.PDF";
     std::unique_ptr<PrinterSink> sink;
     std::string target;
+    const char* turn_env = std::getenv("TORVEL_PDF_TURN");
+    const bool turn = turn_env && std::string_view(turn_env) == "1";
     if (dest.starts_with("|"))
         sink = make_pipe_sink(dest.substr(1));
     else if (dest.starts_with("pdf:"))
-        sink = make_preview_sink(false, target = absolute(dest.substr(4)));
+        sink = make_preview_sink(false, target = absolute(dest.substr(4)), turn);
     else if (dest.starts_with("png:"))
         sink = make_preview_sink(true, target = absolute(dest.substr(4)));
     else if (is_device(dest))

@@ -126,14 +126,15 @@ std::unique_ptr<PrinterSink> make_file_sink(std::string path);
 // of its standard error.
 std::unique_ptr<PrinterSink> make_pipe_sink(std::string command);
 // The preview: a PDF file, or a folder of PNG files, one per sheet, on the
-// paper size of the settings at the start of each job.
-std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path);
+// paper size of the settings at the start of each job. `turn` gives the
+// PDF's pages a quarter turn for viewing.
+std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path, bool turn = false);
 
 // Sets the destination from the environment variable TORVEL_PRINTER:
 // "|command" a command's input, "pdf:FILE" or "png:FOLDER" the preview, a
 // character device, a FIFO (or any name under /dev/) the printer itself,
 // any other name a file. Unset or empty: "pdf:TORVEL.PDF" in the current
-// folder.
+// folder. TORVEL_PDF_TURN=1 turns the pages of a "pdf:" preview for viewing.
 void choose_printer_from_environment();
 
 }  // namespace tv

@@ -41,12 +41,14 @@ std::string inches(double value) {
 struct PreviewSink : PrinterSink {
     bool png;
     std::string path;
+    bool turn;  // the PDF's pages turned for viewing
     int input = -1;   // the renderer's standard input
     int output = -1;  // its standard output and error, read at the end
     ReaderNap nap;
     pid_t child = -1;
 
-    PreviewSink(bool png_, std::string path_) : png(png_), path(std::move(path_)) {}
+    PreviewSink(bool png_, std::string path_, bool turn_)
+        : png(png_), path(std::move(path_)), turn(turn_) {}
     ~PreviewSink() override { stop(); }
 
     // Closes the renderer's input and collects it: its wait status and
@@ -93,8 +95,10 @@ struct PreviewSink : PrinterSink {
         const double h = numeric_value(settings.paper_height);
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        const char* argv[] = {"torvel-render", "-",          path.c_str(), "--paper",
-                              paper.c_str(),   png ? "--png" : "--pdf", nullptr};
+        const char* argv[] = {"torvel-render", "-",
+                              path.c_str(),    "--paper",
+                              paper.c_str(),   png ? "--png" : "--pdf",
+                              turn && !png ? "--turn" : nullptr, nullptr};
         const PipedChild started = spawn_piped(program.c_str(), argv, true, false);
         if (started.pid < 0) throw ProgramError(53, 0, "cannot start " + program);
         child = started.pid;
@@ -144,8 +148,8 @@ struct PreviewSink : PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path) {
-    return std::make_unique<PreviewSink>(png, std::move(path));
+std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path, bool turn) {
+    return std::make_unique<PreviewSink>(png, std::move(path), turn);
 }
 
 }  // namespace tv

@@ -143,7 +143,7 @@ bool paper_within_limits(Paper paper) {
     return within(paper.width_in) && (paper.height_in == 0 || within(paper.height_in));
 }
 
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) {
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, bool turn) {
     if (!paper_within_limits(paper))
         throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " +
                          inches(paper.height_in) + " inches; " + paper_limits);
@@ -152,7 +152,8 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper) 
     job->printer = make_printer(paper.width_in, paper.height_in,
                                 [j](Sheet&& sheet) { j->hand_on(sheet); }, Strikes::stamped);
     job->hand_over.spares.assign(2, job->printer.sheet);
-    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height);
+    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height,
+                turn);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;
 }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr const char* usage_line =
-    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png]\n";
+    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--turn]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet; any other OUT is a folder that gets\n"
@@ -29,6 +29,8 @@ constexpr const char* usage_text =
     "  --paper WxH  sheet width and height in inches (default 8.5x11;\n"
     "               each from 1 to 50, a height of 0 means 11)\n"
     "  --pdf, --png force the kind of output whatever OUT is called\n"
+    "  --turn       turns every PDF page a quarter turn anticlockwise for viewing,\n"
+    "               so the sideways lines read upright (PNG files are not turned)\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
     "Each file is written under a temporary name (NAME.part) and takes its\n"
@@ -42,6 +44,7 @@ struct Options {
     std::string out;
     tv::preview::Paper paper;
     int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
+    bool turn = false;
 };
 
 // Exit statuses that tell the program what went wrong.
@@ -118,6 +121,8 @@ Options parse(int argc, char** argv) {
             o.format = 'p';
         } else if (arg == "--png") {
             o.format = 'n';
+        } else if (arg == "--turn") {
+            o.turn = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg};
         } else {
@@ -164,7 +169,7 @@ std::string render(const Options& o) {
     std::unique_ptr<tv::preview::Job> job;
     try {
         job = tv::preview::start(pdf ? tv::preview::Format::pdf : tv::preview::Format::png, o.out,
-                                 o.paper);
+                                 o.paper, o.turn);
     } catch (const tv::preview::OutputError& e) {
         throw CreateError{e.what(), e.error_number};
     }

@@ -1,6 +1,5 @@
 #include "preview/sheet_writer.h"
 
-#include <cairo-pdf.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -13,15 +12,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 #include "preview/g4_coder.h"
 
 namespace tv::preview {
 
-// The bitmap's words are handed to cairo as a 1-bit image, whose bit order
-// follows the machine's byte order.
+// The bitmap's rows are handed to libpng as bytes, pixel 0 in the low bit
+// of the first byte: the words' bytes must lie lowest first.
 static_assert(std::endian::native == std::endian::little,
               "the 1-bit sheet layout assumes a little-endian machine");
 
@@ -79,23 +77,6 @@ void settle_file(Output& out, bool keep) {
     set_partial({});
 }
 
-cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<Output*>(closure);
-    if (out->write_errno) return CAIRO_STATUS_WRITE_ERROR;
-    errno = 0;
-    if (std::fwrite(data, 1, length, out->file) != length) {
-        out->write_errno = errno ? errno : EIO;
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
-}
-
-// Throws when cairo or the file reported a failure.
-void check(const Output& out, cairo_status_t status) {
-    if (out.write_errno) fail("write", out.file_name, out.write_errno);
-    if (status != CAIRO_STATUS_SUCCESS) fail("write", out.file_name, cairo_status_to_string(status));
-}
-
 // Closes the current file, reporting a failure to write its last bytes.
 void close_file(Output& out) {
     std::FILE* f = out.file;
@@ -108,44 +89,21 @@ void close_file(Output& out) {
     if ((!flushed || !closed) && !out.write_errno) out.write_errno = err ? err : EIO;
 }
 
-cairo_surface_t* image_of(const Bitmap& b) {
-    // cairo only reads the words: the mask is drawn from its coded data.
-    auto* data = const_cast<std::uint32_t*>(b.words.data());
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data),
-                                               CAIRO_FORMAT_A1, b.width, b.height,
-                                               b.words_per_row * 4);
+// Throws when a write to the PDF failed.
+void check_pdf(Output& out) {
+    if (!out.write_errno) out.write_errno = out.pdf.write_errno;
+    if (out.write_errno) fail("write", out.file_name, out.write_errno);
 }
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
-    if (!is_blank(b)) {
-        cairo_surface_t* mask = image_of(b);
-        // Handed over already coded, so cairo need not compress the bitmap.
-        encode_g4(out.g4, b, out.g4_data);
-        out.g4_parameters = g4_parameters(b);
-        cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_CCITT_FAX, out.g4_data.data(),
-                                    out.g4_data.size(), nullptr, nullptr);
-        cairo_surface_set_mime_data(
-            mask, CAIRO_MIME_TYPE_CCITT_FAX_PARAMS,
-            reinterpret_cast<const unsigned char*>(out.g4_parameters.data()),
-            out.g4_parameters.size(), nullptr, nullptr);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-        cairo_save(out.cr);
-        cairo_scale(out.cr, out.width_pt / b.width, out.height_pt / b.height);
-        cairo_set_source_rgb(out.cr, 0, 0, 0);
-        cairo_mask(out.cr, pattern);
-        cairo_restore(out.cr);
-        cairo_pattern_destroy(pattern);
-        // The page is written out here, while the bitmap still holds it.
-        cairo_show_page(out.cr);
-        cairo_surface_destroy(mask);
+    if (is_blank(b)) {
+        pdf_blank_page(out.pdf);
     } else {
-        cairo_show_page(out.cr);
+        encode_g4(out.g4, b, out.g4_data);
+        pdf_image_page(out.pdf, b.width, b.height, out.g4_data);
     }
-    cairo_status_t status = cairo_status(out.cr);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(out.pdf);
-    check(out, status);
+    check_pdf(out);
 }
 
 // libpng's failures end its call through longjmp; the message is kept.
@@ -251,14 +209,12 @@ void write_png_file(Output& out, const Sheet& sheet) {
 }  // namespace
 
 void open_output(Output& out, Format format, const std::string& path,
-                 std::int32_t sheet_width, std::int64_t sheet_height) {
+                 std::int32_t sheet_width, std::int64_t sheet_height, bool turn) {
     out.format = format;
     out.path = path;
     out.width_pt = sheet_width * 72.0 / x_units_per_inch;
     out.height_pt = sheet_height * 72.0 / y_units_per_inch;
     out.shape = bitmap_shape(sheet_width, sheet_height);
-    if (out.shape.words_per_row * 4 != cairo_format_stride_for_width(CAIRO_FORMAT_A1, out.shape.width))
-        throw std::logic_error("sheet bitmap rows do not match cairo's 1-bit rows");
     out.file_name = path;
     if (format == Format::png) {
         out.blank_row.assign(static_cast<std::size_t>(out.shape.words_per_row), 0);
@@ -270,9 +226,8 @@ void open_output(Output& out, Format format, const std::string& path,
         return;
     }
     create_file(out);
-    out.pdf = cairo_pdf_surface_create_for_stream(write_to_file, &out, out.width_pt, out.height_pt);
-    out.cr = cairo_create(out.pdf);
-    check(out, cairo_status(out.cr));
+    pdf_begin(out.pdf, out.file, out.width_pt, out.height_pt, turn);
+    check_pdf(out);
 }
 
 void write_sheet(Output& out, const Sheet& sheet) {
@@ -285,23 +240,15 @@ void write_sheet(Output& out, const Sheet& sheet) {
 
 void close_output(Output& out, bool keep) {
     if (out.format == Format::png) return;
-    cairo_destroy(out.cr);
-    out.cr = nullptr;
-    cairo_surface_finish(out.pdf);
-    const cairo_status_t status = cairo_surface_status(out.pdf);
-    cairo_surface_destroy(out.pdf);
-    out.pdf = nullptr;
+    pdf_end(out.pdf);
+    out.write_errno = out.pdf.write_errno;
     close_file(out);
-    if (out.write_errno || status != CAIRO_STATUS_SUCCESS) settle_file(out, false);
-    check(out, status);
+    if (out.write_errno) settle_file(out, false);
+    check_pdf(out);
     settle_file(out, keep);
 }
 
 void abandon_output(Output& out) noexcept {
-    if (out.cr) cairo_destroy(out.cr);
-    if (out.pdf) cairo_surface_destroy(out.pdf);
-    out.cr = nullptr;
-    out.pdf = nullptr;
     if (out.file) std::fclose(out.file);
     out.file = nullptr;
     if (!out.temp_name.empty()) std::remove(out.temp_name.c_str());

@@ -1,10 +1,8 @@
-// Drawn sheets written out: a PDF with a page per sheet (through cairo,
-// each page one image already coded in CCITT Group 4), or a folder of
+// Drawn sheets written out: a PDF with a page per sheet (each page one
+// image coded in CCITT Group 4, preview/pdf_file.h), or a folder of
 // 1-bit PNG files (SHEET001.PNG, SHEET002.PNG, ...) through libpng. Each
 // sheet is written and forgotten before the next, so memory stays bounded.
 #pragma once
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "preview/escp.h"
 #include "preview/g4_coder.h"
+#include "preview/pdf_file.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
 
@@ -28,20 +27,19 @@ struct Output {
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     G4Coder g4;                           // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
-    std::string g4_parameters;
+    PdfFile pdf;
     std::FILE* file = nullptr;          // the file being written
     std::string file_name;              // its name, for messages
     std::string temp_name;              // the name it is written under
     int write_errno = 0;                // first failed write
-    cairo_surface_t* pdf = nullptr;
-    cairo_t* cr = nullptr;
     int sheets = 0;
 };
 
-// Creates the PDF file or the folder; sheet size in exact units.
+// Creates the PDF file or the folder; sheet size in exact units. `turn`
+// gives the PDF's pages a quarter turn for viewing.
 // Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path,
-                 std::int32_t sheet_width, std::int64_t sheet_height);
+                 std::int32_t sheet_width, std::int64_t sheet_height, bool turn = false);
 // Writes one sheet (its bitmap, or blank when it has none). Throws
 // OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);

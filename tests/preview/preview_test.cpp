@@ -1,6 +1,5 @@
 #include "preview/preview.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -118,6 +117,19 @@ TEST(Preview, AFullDiskIsReportedWithItsReason) {
     std::system(("umount '" + disk.string() + "'").c_str());
 }
 
+// A PNG file's pixels, 0 for black; empty when it cannot be read.
+std::vector<std::uint8_t> png_pixels(const fs::path& file, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = int(image.width);
+    height = int(image.height);
+    return pixels;
+}
+
 TEST(Preview, PngFilesShowBlackDotsOnWhite) {
     Scratch s;
     const fs::path folder = s.dir / "SHEETS" / "NEW";  // made when missing
@@ -133,30 +145,15 @@ TEST(Preview, PngFilesShowBlackDotsOnWhite) {
         {"SHEET002.PNG", 1, 1, false},
     };
     for (const Probe& p : probes) {
-        cairo_surface_t* image = cairo_image_surface_create_from_png((folder / p.file).c_str());
-        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << p.file;
-        EXPECT_EQ(cairo_image_surface_get_width(image), 2448);
-        EXPECT_EQ(cairo_image_surface_get_height(image), 3168);
-        cairo_surface_flush(image);
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(image) + p.y * cairo_image_surface_get_stride(image));
-        EXPECT_EQ(row[p.x] & 0xFFFFFF, p.black ? 0u : 0xFFFFFFu) << p.file << " " << p.x << "," << p.y;
-        cairo_surface_destroy(image);
+        int width = 0, height = 0;
+        const auto pixels = png_pixels(folder / p.file, width, height);
+        ASSERT_FALSE(pixels.empty()) << p.file;
+        EXPECT_EQ(width, 2448);
+        EXPECT_EQ(height, 3168);
+        EXPECT_EQ(pixels[std::size_t(p.y) * width + p.x], p.black ? 0 : 255)
+            << p.file << " " << p.x << "," << p.y;
     }
     EXPECT_FALSE(fs::exists(folder / "SHEET003.PNG"));
-}
-
-// A PNG file's pixels, 0 for black; empty when it cannot be read.
-std::vector<std::uint8_t> png_pixels(const fs::path& file, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-    width = int(image.width);
-    height = int(image.height);
-    return pixels;
 }
 
 // A big-endian number of `n` bytes at `at`.

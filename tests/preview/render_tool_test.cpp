@@ -79,4 +79,21 @@ TEST(RenderTool, AStreamThatCannotBeReadLeavesNoOutput) {
     }
 }
 
+TEST(RenderTool, TurnTurnsThePdfPagesOnly) {
+    Scratch s;
+    const fs::path stream = s.dir / "S.PRN";
+    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80\x0c\x0c", 7);
+    for (const char* out : {"OUT.PDF", "PNGS"}) {
+        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.dir / out).string() + "' --turn");
+        EXPECT_EQ(r.status, 0) << out << " " << r.said;
+    }
+    std::ifstream in(s.dir / "OUT.PDF", std::ios::binary);
+    const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+    std::size_t turns = 0;
+    for (auto at = pdf.find("/Rotate 270"); at != std::string::npos; at = pdf.find("/Rotate 270", at + 1))
+        ++turns;
+    EXPECT_EQ(turns, 2u);
+    EXPECT_TRUE(fs::exists(s.dir / "PNGS" / "SHEET002.PNG"));
+}
+
 }  // namespace

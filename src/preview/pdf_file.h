@@ -1,0 +1,50 @@
+// A PDF file of sheets written as it goes: each page is one 1-bit image,
+// already coded in CCITT Group 4, painted black over the whole page where
+// its dots are. Pages are written out one by one; only the place of each
+// object and the number of each page are kept, so memory does not grow
+// with the sheets' contents.
+//
+// Objects: 1 is the page tree, written at the end with the catalogue,
+// the cross-reference table and the trailer; in between, a page is its
+// page object, its content stream and (unless blank) its image.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tv::preview {
+
+struct PdfFile {
+    std::FILE* file = nullptr;  // not owned; written from its start
+    int write_errno = 0;        // first failed write; nothing is written after it
+    std::uint64_t written = 0;  // bytes so far: where the next object starts
+    std::vector<std::uint64_t> offsets;  // of object n at n - 1
+    std::vector<std::uint32_t> pages;    // their page objects, in order
+    std::string page_box;  // "/MediaBox [ ... ]" and /Rotate, as written for every page
+    std::string width;     // the page's size in points, as written
+    std::string height;
+};
+
+// Starts the file: the header, and the page tree's number reserved.
+// `turn` gives every page a quarter turn anticlockwise for viewing (the
+// printed lines run down the sheet, the first at its right edge, so they
+// then read left to right, top line first); what the page holds is the
+// same either way.
+void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt, bool turn);
+// A page showing `g4` (a bitmap of columns x rows pixels coded in Group 4,
+// dots coded black) stretched over the whole page.
+void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4);
+// A page with nothing on it.
+void pdf_blank_page(PdfFile& pdf);
+// Writes the page tree, the catalogue, the cross-reference table and the
+// trailer. The file is complete (and `write_errno` still 0) only when
+// every byte was taken.
+void pdf_end(PdfFile& pdf);
+
+// A number of points as written in the file: at most four decimals, no
+// trailing zeros ("612", "1008.3333").
+std::string pdf_number(double v);
+
+}  // namespace tv::preview
