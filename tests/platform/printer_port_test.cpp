@@ -306,23 +306,34 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
     const std::string base = tmp.path.string();
     struct Case {
         std::string printer, file, starts_with;
+        const char* turn;      // TORVEL_PDF_TURN, or unset
+        bool turned;           // the PDF's pages carry a rotation
     };
     const Case cases[] = {
-        {base + "/plain.prn", "plain.prn", "\x1b@"},
-        {"|cat > '" + base + "/piped.prn'", "piped.prn", "\x1b@"},
-        {"pdf:" + base + "/sheets.pdf", "sheets.pdf", "%PDF"},
+        {base + "/plain.prn", "plain.prn", "\x1b@", nullptr, false},
+        {"|cat > '" + base + "/piped.prn'", "piped.prn", "\x1b@", nullptr, false},
+        {"pdf:" + base + "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
+        {"pdf:" + base + "/turned.pdf", "turned.pdf", "%PDF", "1", true},
+        {"pdf:" + base + "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
     };
     tv::apply_defaults();
     for (const Case& c : cases) {
         setenv("TORVEL_PRINTER", c.printer.c_str(), 1);
+        if (c.turn)
+            setenv("TORVEL_PDF_TURN", c.turn, 1);
+        else
+            unsetenv("TORVEL_PDF_TURN");
         tv::choose_printer_from_environment();
         tv::printer_begin_job();
-        send_all(bytes_of("\x1b@text\r\n\f"));
+        using namespace std::string_literals;  // the stream holds a NUL
+        send_all(bytes_of("\x1b@\x1bL\x02\x00\xff\xff\r\ntext\r\n\f"s));
         tv::printer_end_job();
-        EXPECT_EQ(contents(tmp.path / c.file).substr(0, c.starts_with.size()), c.starts_with)
-            << c.printer;
+        const std::string written = contents(tmp.path / c.file);
+        EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << c.printer;
+        EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << c.printer;
     }
     unsetenv("TORVEL_PRINTER");
+    unsetenv("TORVEL_PDF_TURN");
 }
 
 // The preview's failures arrive under the program's own codes, with the
