@@ -123,7 +123,8 @@ void settle(G4Part& w, const BitCursor& c) {
 inline void put_bits(BitCursor& c, std::uint32_t bits, int length) {
     c.pending = c.pending << length | bits;
     c.count += length;
-    const std::uint64_t big_endian = __builtin_bswap64(c.pending << (64 - c.count));  // std::byteswap is C++23
+    // std::byteswap is C++23.
+    const std::uint64_t big_endian = __builtin_bswap64(c.pending << (64 - c.count));
     std::memcpy(c.next, &big_endian, 8);
     c.next += c.count >> 3;
     c.count &= 7;
@@ -300,9 +301,10 @@ void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out)
             put_bits(c, __builtin_bswap32(big_endian), 32);
         }
         for (; k < part.at; ++k) put_bits(c, p[k], 8);
-        if (part.count > 0)
-            put_bits(c, static_cast<std::uint32_t>(part.pending & ((std::uint64_t{1} << part.count) - 1)),
-                     part.count);
+        if (part.count > 0) {
+            const std::uint64_t low_bits = (std::uint64_t{1} << part.count) - 1;
+            put_bits(c, static_cast<std::uint32_t>(part.pending & low_bits), part.count);
+        }
     }
     const Code eofb = code_of("000000000001");  // twice: the end of the data
     put(c, eofb);

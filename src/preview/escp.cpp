@@ -233,7 +233,8 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
     // the columns are gathered and stamped together at the end.
     const std::int64_t top = p.paper % p.sheet_height;
     const int top_row = to_pixels_y(top);
-    const bool on_sheet = p.strikes == Strikes::stamped && top + (pin_count - 1) * pin_pitch < p.sheet_height &&
+    const bool on_sheet = p.strikes == Strikes::stamped &&
+                          top + (pin_count - 1) * pin_pitch < p.sheet_height &&
                           top_row + pin_count * pin_pixels <= p.sheet.height;
     while (i < n && p.remaining > 0) {
         const std::uint8_t b = data[i++];
@@ -250,11 +251,11 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
         } else {
             pins = unsigned{b} << 1;
         }
-        if (pins) {
-            if (!on_sheet)
-                strike(p, pins);
-            else if (p.head < p.sheet_width)
-                if (const int px = to_pixels_x(p.head); px < p.sheet.width) gather_pins(p.pass, px, pins);
+        if (pins && !on_sheet) {
+            strike(p, pins);
+        } else if (pins && p.head < p.sheet_width) {
+            const int px = to_pixels_x(p.head);
+            if (px < p.sheet.width) gather_pins(p.pass, px, pins);
         }
         move_head(p, std::int64_t{p.head} + p.column_step);
     }

@@ -97,7 +97,8 @@ struct Job {
         std::unique_lock lock(hand_over.mutex);
         const bool inked = !is_blank(sheet.bitmap);
         hand_over.changed.wait(lock, [&] {
-            return (!hand_over.waiting && (!inked || !hand_over.spares.empty())) || hand_over.failure;
+            const bool room = !hand_over.waiting && (!inked || !hand_over.spares.empty());
+            return room || hand_over.failure;
         });
         if (hand_over.failure) std::rethrow_exception(hand_over.failure);
         Sheet handed;

@@ -153,7 +153,8 @@ void stamp_gathered(Bitmap& b, PinColumns& c, int top_row) {
     for (int k = 0; k < pin_count; ++k) {
         if (!(c.pins & (0x100u >> k))) continue;
         std::uint32_t* const fired = c.bits.data() + static_cast<std::size_t>(k) * c.words_per_row;
-        std::uint32_t* const rows = b.words.data() + static_cast<std::size_t>(top_row + k * pin_pixels) * stride;
+        std::uint32_t* const rows =
+            b.words.data() + static_cast<std::size_t>(top_row + k * pin_pixels) * stride;
         std::uint32_t before = 0;  // the word left of w
         for (int w = c.first_word; w < end; ++w) {
             const std::uint32_t now = fired[w];

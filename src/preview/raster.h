@@ -17,10 +17,10 @@ constexpr int pin_pixels = pin_pitch * render_dpi / y_units_per_inch;
 static_assert(pin_pixels * y_units_per_inch == pin_pitch * render_dpi,
               "pins must lie a whole number of pixels apart");
 
-// Rows of 32-bit words; pixel i of a row is bit i % 32 of word i / 32
-// (on a little-endian machine, bit i % 8 of byte i / 8: the bytes of a row
-// in pixel order). A set bit is a dot. Bits past the width in a row's last word
-// may be set by dots at the right edge; they are not pixels.
+// Rows of 32-bit words; pixel i of a row is bit i % 32 of word i / 32 (on
+// a little-endian machine, bit i % 8 of byte i / 8: the bytes of a row in
+// pixel order). A set bit is a dot. Bits past the width in a row's last
+// word may be set by dots at the right edge; they are not pixels.
 //
 // `words` may be empty while nothing was drawn: it is allocated, blank, by
 // the first stamp. Rows outside ink_top..ink_bottom are blank, so a blank
