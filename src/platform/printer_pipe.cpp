@@ -1,9 +1,11 @@
 // A command as the printer: the bytes go to the standard input of
 // `/bin/sh -c command` (lpr, a filter, a file redirection).
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -43,6 +45,7 @@ struct PipeSink : PrinterSink {
     ReadingPace pace;
     std::size_t taken_total = 0;  // bytes handed to the pipe in this job
     int ended_status = -1;        // the command's wait status when it ended by itself
+    bool input_ended = false;     // the job's end was given: the command is waited for
 
     explicit PipeSink(std::string c) : command(std::move(c)) {}
     ~PipeSink() override { abandon_job(); }
@@ -61,6 +64,7 @@ struct PipeSink : PrinterSink {
         said.fd = started.said;
         said.tail.clear();
         ended_status = -1;
+        input_ended = false;
         pace = ReadingPace{};
         taken_total = 0;
         ::fcntl(said.fd, F_SETFL, ::fcntl(said.fd, F_GETFL) | O_NONBLOCK);
@@ -136,7 +140,33 @@ struct PipeSink : PrinterSink {
         return true;
     }
 
+    // The command gets the end of its input, and the job's end waits for
+    // it in slices, reading the keyboard between them, instead of at once
+    // and for as long as it takes: a command that has read everything but
+    // never ends (a filter writing to a printer that is off) does not
+    // respond and can be abandoned.
+    bool finished() override {
+        if (!input_ended) {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+            input_ended = true;
+        }
+        read_child_said(said, false);
+        if (child <= 0) return true;
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) != child) return false;
+        ended_status = status;
+        child = -1;
+        printer_child_group = 0;
+        return true;
+    }
+
     void wait_for_room(int ms) override {
+        if (input_ended) {
+            // The end of the job: a nap, then the port asks again.
+            ::poll(nullptr, 0, std::min(ms, 20));
+            return;
+        }
         if (fd >= 0) wait_for_reader(fd, nap, ms);
         read_child_said(said, false);
         if (!ended_early()) return;

@@ -148,7 +148,7 @@ PrinterWait wait_until(Port& p, bool (*reached)(Port&), int slice_ms) {
 }
 
 bool within_limit(Port& p) { return ahead(p) <= p.sink->ahead_limit(); }
-bool all_handed(Port& p) { return queued(p) == 0; }
+bool all_handed(Port& p) { return queued(p) == 0 && p.sink->finished(); }
 
 }  // namespace
 

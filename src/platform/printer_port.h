@@ -53,6 +53,12 @@ struct PrinterSink {
     virtual std::size_t unread() { return 0; }
     // Waits at most `ms` for the destination to take more bytes.
     virtual void wait_for_room(int ms) { (void)ms; }
+    // Asked, without waiting, once every byte of a job was handed over:
+    // true when the destination has finished with them (a command is given
+    // the end of its input here and has ended). Until then the job's end
+    // waits in slices through wait_for_room, and a destination that never
+    // finishes does not respond.
+    virtual bool finished() { return true; }
     // How many bytes may be ahead of the printer.
     virtual std::size_t ahead_limit() const { return fast_ahead_limit; }
     // Status byte to report for taken bytes (never 1).

@@ -239,6 +239,33 @@ TEST(PrinterPort, AbandoningAJobEndsTheCommandsProcessGroup) {
     EXPECT_TRUE(gone);
 }
 
+TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
+    // It reads the whole stream, then waits for ever (as a filter writing
+    // to a printer that is off would): the job's end must not wait with it.
+    TempDir tmp;
+    const fs::path out = tmp.path / "piped.prn";
+    const fs::path pid_file = tmp.path / "pid";
+    tv::set_printer_stall_limit(300);
+    tv::set_printer_sink(tv::make_pipe_sink("cat > '" + out.string() + "'; sleep 60 & echo $! > '" +
+                                            pid_file.string() + "'; wait"));
+    tv::printer_begin_job();
+    const auto data = pattern(20000);
+    for (std::uint8_t b : data) ASSERT_EQ(tv::send_printer_byte(b), tv::printer_ready);
+    tv::PrinterWait w = tv::PrinterWait::busy;
+    for (int i = 0; i < 400 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(50);
+    EXPECT_EQ(w, tv::PrinterWait::not_responding);
+    EXPECT_EQ(bytes_of(contents(out)), data);
+    const pid_t sleeper = std::stoi(contents(pid_file));
+    tv::printer_abandon();
+    bool gone = false;
+    for (int i = 0; i < 200 && !gone; ++i) {
+        gone = kill(sleeper, 0) != 0;
+        if (!gone) usleep(10000);
+    }
+    EXPECT_TRUE(gone);
+    tv::set_printer_stall_limit(15000);
+}
+
 TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     TempDir tmp;
     const fs::path fifo = tmp.path / "lp";
