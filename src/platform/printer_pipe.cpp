@@ -128,9 +128,9 @@ struct PipeSink : PrinterSink {
         return waiting;
     }
 
-    // True when the command has ended while the job goes on; it is
-    // collected here.
-    bool ended_early() {
+    // True when the command has ended (collected here, its status kept);
+    // false while it runs or when there is none.
+    bool collected() {
         if (child <= 0) return false;
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) != child) return false;
@@ -152,13 +152,7 @@ struct PipeSink : PrinterSink {
             input_ended = true;
         }
         read_child_said(said, false);
-        if (child <= 0) return true;
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) != child) return false;
-        ended_status = status;
-        child = -1;
-        printer_child_group = 0;
-        return true;
+        return child <= 0 || collected();
     }
 
     void wait_for_room(int ms) override {
@@ -169,7 +163,8 @@ struct PipeSink : PrinterSink {
         }
         if (fd >= 0) wait_for_reader(fd, nap, ms);
         read_child_said(said, false);
-        if (!ended_early()) return;
+        // A command that ended while the job goes on.
+        if (!collected()) return;
         // Bytes are still to come: whatever its status, the command failed.
         check(finish());
         const std::string last = last_lines(said.tail);

@@ -10,13 +10,12 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/program_error.h"
 #include "startup/settings.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -130,19 +129,8 @@ TEST(PrinterPort, WithoutADestinationNothingResponds) {
     EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/torvel-port-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using tvtest::TempDir;
+using tvtest::read_file;
 
 std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -154,7 +142,7 @@ TEST(PrinterPort, FileIsEmptiedAtEachJob) {
         tv::printer_begin_job();
         send_all(bytes_of(job));
         EXPECT_NE(tv::printer_end_job().find(out.string()), std::string::npos);
-        EXPECT_EQ(contents(out), job);
+        EXPECT_EQ(read_file(out), job);
     }
     tv::set_printer_sink(tv::make_file_sink(tmp.path / "missing" / "out.prn"));
     tv::printer_begin_job();
@@ -169,7 +157,7 @@ TEST(PrinterPort, CommandGetsTheStream) {
     tv::printer_begin_job();
     EXPECT_EQ(send_all(data), 0);
     EXPECT_EQ(tv::printer_end_job(), "");
-    EXPECT_EQ(bytes_of(contents(out)), data);
+    EXPECT_EQ(bytes_of(read_file(out)), data);
 
 }
 
@@ -222,21 +210,30 @@ TEST(PrinterPort, CommandThatEndsBeforeTheStreamDoesFails) {
     }
 }
 
+// The pid a command wrote to `file`, once it is there (at most 2 s).
+pid_t pid_in(const fs::path& file) {
+    for (int i = 0; i < 200 && read_file(file).empty(); ++i) usleep(10000);
+    return std::stoi(read_file(file));
+}
+
+// True when the process is gone within 2 s.
+bool ends_soon(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+        if (kill(pid, 0) != 0) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
 TEST(PrinterPort, AbandoningAJobEndsTheCommandsProcessGroup) {
     TempDir tmp;
     const fs::path pid_file = tmp.path / "pid";
     tv::set_printer_sink(tv::make_pipe_sink("sleep 60 & echo $! > '" + pid_file.string() + "'; wait"));
     tv::printer_begin_job();
     ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
-    for (int i = 0; i < 200 && contents(pid_file).empty(); ++i) usleep(10000);
-    const pid_t sleeper = std::stoi(contents(pid_file));
+    const pid_t sleeper = pid_in(pid_file);
     tv::printer_abandon();
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        gone = kill(sleeper, 0) != 0;
-        if (!gone) usleep(10000);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(ends_soon(sleeper));
 }
 
 TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
@@ -254,15 +251,10 @@ TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
     tv::PrinterWait w = tv::PrinterWait::busy;
     for (int i = 0; i < 400 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(50);
     EXPECT_EQ(w, tv::PrinterWait::not_responding);
-    EXPECT_EQ(bytes_of(contents(out)), data);
-    const pid_t sleeper = std::stoi(contents(pid_file));
+    EXPECT_EQ(bytes_of(read_file(out)), data);
+    const pid_t sleeper = pid_in(pid_file);
     tv::printer_abandon();
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        gone = kill(sleeper, 0) != 0;
-        if (!gone) usleep(10000);
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(ends_soon(sleeper));
     tv::set_printer_stall_limit(15000);
 }
 
@@ -355,7 +347,7 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         using namespace std::string_literals;  // the stream holds a NUL
         send_all(bytes_of("\x1b@\x1bL\x02\x00\xff\xff\r\ntext\r\n\f"s));
         tv::printer_end_job();
-        const std::string written = contents(tmp.path / c.file);
+        const std::string written = read_file(tmp.path / c.file);
         EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << c.printer;
         EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << c.printer;
     }

@@ -20,23 +20,12 @@
 #include "preview/escp.h"
 #include "preview/raster.h"
 
+#include "support/temp_dir.h"
+
 namespace tv::preview {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh folder for one test, removed afterwards.
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("torvel-preview-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Scratch() { fs::remove_all(dir); }
-};
 
 using Bytes = std::vector<std::uint8_t>;
 // A dot at the top left, a form feed, a dot one inch in and down.
@@ -48,21 +37,16 @@ std::string render(Format format, const fs::path& out, const Bytes& stream, Pape
     return finish(*job);
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 int pdf_pages(const std::string& pdf) {
     const std::regex page("/Type\\s*/Page[^s]");
     return int(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}));
 }
 
 TEST(Preview, PdfHasAPagePerSheetOfThePaperSize) {
-    Scratch s;
-    const fs::path pdf = s.dir / "OUT.PDF";
+    tvtest::TempDir s;
+    const fs::path pdf = s.path / "OUT.PDF";
     EXPECT_EQ(render(Format::pdf, pdf, two_sheets, {14, 11}), "2 sheets written to " + pdf.string());
-    const std::string text = slurp(pdf);
+    const std::string text = tvtest::read_file(pdf);
     EXPECT_EQ(text.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(pdf_pages(text), 2);
     EXPECT_NE(text.find("/MediaBox [ 0 0 1008 792 ]"), std::string::npos);
@@ -71,29 +55,29 @@ TEST(Preview, PdfHasAPagePerSheetOfThePaperSize) {
 }
 
 TEST(Preview, PdfOfAnEmptyStreamLeavesAnEarlierPreviewAlone) {
-    Scratch s;
-    const fs::path pdf = s.dir / "EMPTY.PDF";
+    tvtest::TempDir s;
+    const fs::path pdf = s.path / "EMPTY.PDF";
     EXPECT_EQ(render(Format::pdf, pdf, {}), "Nothing was printed; no sheets written to " + pdf.string());
     EXPECT_FALSE(fs::exists(pdf));
     render(Format::pdf, pdf, two_sheets);
     render(Format::pdf, pdf, {});
-    EXPECT_EQ(pdf_pages(slurp(pdf)), 2);
-    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), {}), 1);  // no temporary left
+    EXPECT_EQ(pdf_pages(tvtest::read_file(pdf)), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.path), {}), 1);  // no temporary left
 }
 
 TEST(Preview, AnUnfinishedJobLeavesNoFileBehind) {
-    Scratch s;
-    const fs::path pdf = s.dir / "OUT.PDF";
+    tvtest::TempDir s;
+    const fs::path pdf = s.path / "OUT.PDF";
     {
         auto job = start(Format::pdf, pdf.string(), {});
         feed(*job, two_sheets.data(), two_sheets.size());
     }  // dropped without finish, as when the renderer fails
-    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir), {}), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.path), {}), 0);
 }
 
 TEST(Preview, AFullDiskIsReportedWithItsReason) {
-    Scratch s;
-    const fs::path disk = s.dir / "disk";
+    tvtest::TempDir s;
+    const fs::path disk = s.path / "disk";
     fs::create_directories(disk);
     if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk.string() + "' 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "cannot mount a small disk";
@@ -131,8 +115,8 @@ std::vector<std::uint8_t> png_pixels(const fs::path& file, int& width, int& heig
 }
 
 TEST(Preview, PngFilesShowBlackDotsOnWhite) {
-    Scratch s;
-    const fs::path folder = s.dir / "SHEETS" / "NEW";  // made when missing
+    tvtest::TempDir s;
+    const fs::path folder = s.path / "SHEETS" / "NEW";  // made when missing
     EXPECT_EQ(render(Format::png, folder, two_sheets), "2 sheets written to " + folder.string());
     struct Probe {
         const char* file;
@@ -164,7 +148,7 @@ unsigned long number_at(const std::string& bytes, std::size_t at, int n) {
 }
 
 TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
-    Scratch s;
+    tvtest::TempDir s;
     Bytes stream = {12};  // a blank sheet first
     std::mt19937 random(4);
     for (int row = 0; row < 40; ++row) {
@@ -173,7 +157,7 @@ TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
         stream.insert(stream.end(), {13, 27, 'J', static_cast<std::uint8_t>(7 + row)});
     }
     const Paper paper{8.4, 3};
-    EXPECT_EQ(render(Format::png, s.dir, stream, paper), "3 sheets written to " + s.dir.string());
+    EXPECT_EQ(render(Format::png, s.path, stream, paper), "3 sheets written to " + s.path.string());
 
     // What the printer strikes, drawn from its list of dots.
     std::vector<Bitmap> want;
@@ -184,8 +168,8 @@ TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
     feed_printer(p, stream.data(), stream.size());
     ASSERT_EQ(finish_printer(p), 3);
     for (int n = 1; n <= 3; ++n) {
-        const fs::path file = s.dir / ("SHEET00" + std::to_string(n) + ".PNG");
-        const std::string bytes = slurp(file);
+        const fs::path file = s.path / ("SHEET00" + std::to_string(n) + ".PNG");
+        const std::string bytes = tvtest::read_file(file);
         ASSERT_GT(bytes.size(), 33u) << file;
         EXPECT_EQ(bytes[24], 1) << "bit depth of " << file;
         const auto phys = bytes.find("pHYs");
@@ -211,35 +195,35 @@ TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
 }
 
 TEST(Preview, BlankPngSheetsAreWhiteAndAlike) {
-    Scratch s;
-    EXPECT_EQ(render(Format::png, s.dir, {12, 12}, {15, 20}), "2 sheets written to " + s.dir.string());
-    const std::string first = slurp(s.dir / "SHEET001.PNG");
-    EXPECT_EQ(first, slurp(s.dir / "SHEET002.PNG"));
+    tvtest::TempDir s;
+    EXPECT_EQ(render(Format::png, s.path, {12, 12}, {15, 20}), "2 sheets written to " + s.path.string());
+    const std::string first = tvtest::read_file(s.path / "SHEET001.PNG");
+    EXPECT_EQ(first, tvtest::read_file(s.path / "SHEET002.PNG"));
     EXPECT_NE(first.find("pHYs"), std::string::npos);
     int width = 0, height = 0;
-    const auto pixels = png_pixels(s.dir / "SHEET002.PNG", width, height);
+    const auto pixels = png_pixels(s.path / "SHEET002.PNG", width, height);
     EXPECT_EQ(width, 15 * 288);
     EXPECT_EQ(height, 20 * 288);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 255), std::ptrdiff_t(width) * height);
 }
 
 TEST(Preview, OutputsThatCannotBeMadeAreReported) {
-    Scratch s;
-    std::ofstream(s.dir / "FILE") << "x";
+    tvtest::TempDir s;
+    std::ofstream(s.path / "FILE") << "x";
     const struct {
         Format format;
         fs::path path;
         Paper paper;
         const char* message;
     } cases[] = {
-        {Format::pdf, s.dir / "MISSING" / "OUT.PDF", {}, "Cannot create "},
-        {Format::png, s.dir / "FILE", {}, "Cannot create "},
-        {Format::png, s.dir / "FILE" / "SUB", {}, "Cannot create "},
-        {Format::pdf, s.dir / "OUT.PDF", {0, 11}, "Cannot draw sheets of 0 by 11 inches"},
-        {Format::pdf, s.dir / "OUT.PDF", {8.5, -1}, "Cannot draw sheets of 8.5 by -1 inches"},
-        {Format::png, s.dir / "SHEETS", {8.5, 0.001},
+        {Format::pdf, s.path / "MISSING" / "OUT.PDF", {}, "Cannot create "},
+        {Format::png, s.path / "FILE", {}, "Cannot create "},
+        {Format::png, s.path / "FILE" / "SUB", {}, "Cannot create "},
+        {Format::pdf, s.path / "OUT.PDF", {0, 11}, "Cannot draw sheets of 0 by 11 inches"},
+        {Format::pdf, s.path / "OUT.PDF", {8.5, -1}, "Cannot draw sheets of 8.5 by -1 inches"},
+        {Format::png, s.path / "SHEETS", {8.5, 0.001},
          "Cannot draw sheets of 8.5 by 0.001 inches; each side from 1 to 50 inches"},
-        {Format::pdf, s.dir / "OUT.PDF", {50.5, 11}, "Cannot draw sheets of 50.5 by 11 inches; "},
+        {Format::pdf, s.path / "OUT.PDF", {50.5, 11}, "Cannot draw sheets of 50.5 by 11 inches; "},
     };
     for (const auto& c : cases) {
         try {

@@ -7,93 +7,79 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Scratch {
-    fs::path dir;
-    Scratch() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("torvel-render-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~Scratch() { fs::remove_all(dir); }
-};
 
 struct Ran {
     int status;
     std::string said;  // standard error
 };
 
-Ran run_renderer(const Scratch& s, const std::string& arguments) {
-    const fs::path said = s.dir / "said.txt";
+Ran run_renderer(const tvtest::TempDir& s, const std::string& arguments) {
+    const fs::path said = s.path / "said.txt";
     const std::string command = std::string(TORVEL_BINARY_DIR) + "/torvel-render " + arguments +
                                 " >/dev/null 2>'" + said.string() + "'";
     const int status = std::system(command.c_str());
-    std::ifstream in(said);
-    fs::path keep = said;
-    Ran r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {std::istreambuf_iterator<char>(in), {}}};
-    fs::remove(keep);
+    Ran r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, tvtest::read_file(said)};
+    fs::remove(said);
     return r;
 }
 
 TEST(RenderTool, PaperBeyondTheLimitsIsAUsageErrorThatSaysTheLimits) {
-    Scratch s;
-    const fs::path stream = s.dir / "S.PRN";
+    tvtest::TempDir s;
+    const fs::path stream = s.path / "S.PRN";
     std::ofstream(stream) << "\x1bL\x01\x00\x80";
     for (const char* paper : {"0.001x11", "8.5x0.5", "51x11", "8.5x60", "0x11"}) {
-        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.dir / "OUT.PDF").string() +
+        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() +
                                           "' --paper " + paper);
         EXPECT_EQ(r.status, 2) << paper;
         EXPECT_NE(r.said.find("is beyond the limits: each side from 1 to 50 inches"), std::string::npos)
             << r.said;
-        EXPECT_FALSE(fs::exists(s.dir / "OUT.PDF")) << paper;
+        EXPECT_FALSE(fs::exists(s.path / "OUT.PDF")) << paper;
     }
-    const Ran eleven = run_renderer(s, "'" + stream.string() + "' '" + (s.dir / "OUT.PDF").string() +
+    const Ran eleven = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() +
                                            "' --paper 1x0");
     EXPECT_EQ(eleven.status, 0) << eleven.said;
 }
 
 TEST(RenderTool, AStreamThatCannotBeReadLeavesNoOutput) {
-    Scratch s;
-    fs::create_directories(s.dir / "FOLDER");
-    const fs::path locked = s.dir / "LOCKED.PRN";
+    tvtest::TempDir s;
+    fs::create_directories(s.path / "FOLDER");
+    const fs::path locked = s.path / "LOCKED.PRN";
     std::ofstream(locked) << "\x0c";
     fs::permissions(locked, fs::perms::none);
-    const fs::path streams[] = {s.dir / "FOLDER", s.dir / "MISSING.PRN", locked};
+    const fs::path streams[] = {s.path / "FOLDER", s.path / "MISSING.PRN", locked};
     for (const fs::path& stream : streams) {
         if (stream == locked && ::access(locked.c_str(), R_OK) == 0) continue;  // run as root
         for (const char* out : {"OUT.PDF", "PNGS"}) {
-            const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.dir / out).string() + "'");
+            const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / out).string() + "'");
             EXPECT_EQ(r.status, 1) << stream << " " << r.said;
             EXPECT_NE(r.said.find(stream.string()), std::string::npos) << r.said;
-            EXPECT_FALSE(fs::exists(s.dir / out)) << stream << " " << out;
-            EXPECT_FALSE(fs::exists(s.dir / (std::string(out) + ".part"))) << stream;
+            EXPECT_FALSE(fs::exists(s.path / out)) << stream << " " << out;
+            EXPECT_FALSE(fs::exists(s.path / (std::string(out) + ".part"))) << stream;
         }
     }
 }
 
 TEST(RenderTool, TurnTurnsThePdfPagesOnly) {
-    Scratch s;
-    const fs::path stream = s.dir / "S.PRN";
+    tvtest::TempDir s;
+    const fs::path stream = s.path / "S.PRN";
     std::ofstream(stream) << std::string("\x1bL\x01\x00\x80\x0c\x0c", 7);
     for (const char* out : {"OUT.PDF", "PNGS"}) {
-        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.dir / out).string() + "' --turn");
+        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / out).string() + "' --turn");
         EXPECT_EQ(r.status, 0) << out << " " << r.said;
     }
-    std::ifstream in(s.dir / "OUT.PDF", std::ios::binary);
-    const std::string pdf{std::istreambuf_iterator<char>(in), {}};
+    const std::string pdf = tvtest::read_file(s.path / "OUT.PDF");
     std::size_t turns = 0;
     for (auto at = pdf.find("/Rotate 270"); at != std::string::npos; at = pdf.find("/Rotate 270", at + 1))
         ++turns;
     EXPECT_EQ(turns, 2u);
-    EXPECT_TRUE(fs::exists(s.dir / "PNGS" / "SHEET002.PNG"));
+    EXPECT_TRUE(fs::exists(s.path / "PNGS" / "SHEET002.PNG"));
 }
 
 }  // namespace
