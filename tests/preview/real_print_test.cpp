@@ -12,6 +12,7 @@
 #include "preview/escp.h"
 #include "printing/print_run.h"
 #include "startup/settings.h"
+#include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 
@@ -48,14 +49,8 @@ TEST(RealPrint, PreviewStrikesEveryDotWhereTheTextPutsIt) {
         auto& screen = tv::use_headless();
         (void)screen;
         auto& printer = tv::use_capture_printer();
-        tv::apply_defaults();
+        tvtest::use_batch_print_settings();
         tv::settings.strip_high_bit = false;
-        tv::settings.printer_init.clear();
-        tv::settings.printer_term.clear();
-        tv::apply_colour_defaults();
-        tv::settings.go_mode = true;
-        tv::settings.default_font = "T";
-        tv::settings.print_file = "R.PRN";
         tv::settings.width_magnification = j.width_mag;
         tv::settings.height_magnification = j.height_mag;
         tv::settings.between_letters = j.between_letters;

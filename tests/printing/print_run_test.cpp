@@ -15,6 +15,7 @@
 #include "printing/print_run.h"
 #include "printing/printer_codes.h"
 #include "startup/settings.h"
+#include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"
@@ -31,14 +32,8 @@ struct PrintRun : ::testing::Test {
     void SetUp() override {
         screen = &tv::use_headless();
         printer = &tv::use_capture_printer();
-        tv::apply_defaults();
+        tvtest::use_batch_print_settings();
         tv::settings.strip_high_bit = false;
-        tv::settings.printer_init.clear();
-        tv::settings.printer_term.clear();
-        tv::apply_colour_defaults();
-        tv::settings.default_font = "T";
-        tv::settings.print_file = "R.PRN";
-        tv::settings.go_mode = true;
         tvtest::FontPicture f{12, 5, 1, 8, 3};
         for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));

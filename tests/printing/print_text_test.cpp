@@ -10,6 +10,7 @@
 #include "printing/print_run.h"
 #include "printing/print_text.h"
 #include "startup/settings.h"
+#include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 
@@ -147,14 +148,7 @@ struct PrintedLetters : ::testing::Test {
     void SetUp() override {
         screen = &tv::use_headless();
         printer = &tv::use_capture_printer();
-        tv::settings = Settings{};
-        tv::apply_defaults();
-        tv::settings.printer_init.clear();
-        tv::settings.printer_term.clear();
-        tv::apply_colour_defaults();
-        tv::settings.default_font = "T";
-        tv::settings.print_file = "R.PRN";
-        tv::settings.go_mode = true;
+        tvtest::use_batch_print_settings();
         // Every letter different: its code in dots down the first column.
         tvtest::FontPicture f{12, 5, 1, 8, 3};
         f.last_code = 254;

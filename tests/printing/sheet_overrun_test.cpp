@@ -8,6 +8,7 @@
 #include "platform/printer_port.h"
 #include "printing/print_run.h"
 #include "startup/settings.h"
+#include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 
@@ -23,14 +24,7 @@ struct SheetOverrun : ::testing::Test {
         ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::use_headless();
         tv::use_capture_printer();
-        tv::settings = tv::Settings{};
-        tv::apply_defaults();  // 11-inch sheet, half-inch left margin
-        tv::settings.printer_init.clear();
-        tv::settings.printer_term.clear();
-        tv::apply_colour_defaults();
-        tv::settings.default_font = "T";
-        tv::settings.print_file = "R.PRN";
-        tv::settings.go_mode = true;
+        tvtest::use_batch_print_settings();  // 11-inch sheet, half-inch left margin
         tvtest::FontPicture f{12, 5, 1, 8, 3};  // 6 columns: 18/216 inch a letter
         for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));
