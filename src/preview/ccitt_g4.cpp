@@ -315,9 +315,4 @@ void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out)
     out = std::move(whole.bytes);
 }
 
-std::string g4_parameters(const Bitmap& b) {
-    return "Columns=" + std::to_string(b.width) + " Rows=" + std::to_string(b.height) +
-           " K=-1 BlackIs1=true";
-}
-
 }  // namespace tv::preview

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "preview/raster.h"
@@ -35,8 +34,5 @@ void encode_g4_rows(const Bitmap& b, int first, int end, G4Part& part);
 // Replaces `out` with the bits of `parts` (consecutive rows that make a
 // whole sheet, in order), ended with EOFB.
 void join_g4(const G4Part* parts, std::size_t n, std::vector<std::uint8_t>& out);
-
-// The decoding parameters to go with it ("Columns=... Rows=... ...").
-std::string g4_parameters(const Bitmap& b);
 
 }  // namespace tv::preview

@@ -59,8 +59,8 @@ void page_object(PdfFile& pdf, bool image) {
                  " 0 R >>\nendobj\n");
 }
 
-}  // namespace
-
+// A number of points as written in the file: at most four decimals, no
+// trailing zeros ("612", "1008.3333").
 std::string pdf_number(double v) {
     char text[48];
     std::snprintf(text, sizeof text, "%.4f", v);
@@ -70,6 +70,8 @@ std::string pdf_number(double v) {
     if (s == "-0") s = "0";
     return s;
 }
+
+}  // namespace
 
 void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt, bool turn) {
     pdf = PdfFile{};

@@ -43,8 +43,4 @@ void pdf_blank_page(PdfFile& pdf);
 // every byte was taken.
 void pdf_end(PdfFile& pdf);
 
-// A number of points as written in the file: at most four decimals, no
-// trailing zeros ("612", "1008.3333").
-std::string pdf_number(double v);
-
 }  // namespace tv::preview

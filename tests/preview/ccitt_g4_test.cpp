@@ -133,9 +133,5 @@ TEST(CcittG4, StripsAroundTheInkedBandJoinAsOnePart) {
     }
 }
 
-TEST(CcittG4, ParametersDescribeTheBitmap) {
-    EXPECT_EQ(g4_parameters(bitmap({"....", "...."})), "Columns=4 Rows=2 K=-1 BlackIs1=true");
-}
-
 }  // namespace
 }  // namespace tv::preview
