@@ -164,8 +164,8 @@ struct RowShape {
 std::size_t row_changes(const std::uint32_t* row, const RowShape& shape, int* changes) {
     std::size_t n = 0;
     std::uint64_t carry = 0;  // the colour of the pixel left of the word
-    // Two words at a time: on a little-endian machine the pair is the
-    // 64-bit word of the same pixels.
+    // Two words at a time, the second as the high half: pixel i of the
+    // pair is bit i of the 64-bit word.
     for (int w = 0; w < shape.words; w += 2) {
         std::uint64_t word = row[w];
         std::uint64_t mask = 0xFFFFFFFFu;
