@@ -13,8 +13,10 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipped"; exit
 
 work=$(mktemp -d /tmp/torvel-pacing.XXXXXX)
 session=torvel-pacing-$$
+# A tmux server of its own: its own socket, no user configuration.
+tmx() { tmux -L "$session" -f /dev/null "$@"; }
 cleanup() {
-    tmux kill-session -t "$session" 2>/dev/null || true
+    tmx kill-server 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -35,7 +37,7 @@ END
 echo 0 > "$work/taken"
 
 now_ms() { date +%s%3N; }
-screen_has() { tmux capture-pane -p -t "$session" | grep -q "$1"; }
+screen_has() { tmx capture-pane -p -t "$session" | grep -q "$1"; }
 # Waits up to $2 seconds for text $1 on the screen; the time it took in ms.
 wait_for() {
     start=$(now_ms)
@@ -47,22 +49,27 @@ wait_for() {
     echo $(( $(now_ms) - start ))
 }
 
-tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
+tmx new-session -d -s "$session" -x 80 -y 25 -c "$work" \
     "TORVEL_PRINTER='|sh printer.sh' TORVEL_FONTS='$(dirname "$torvel")/fonts' '$torvel' L.PRN /GO /PH=14; echo ENDED-\$?; sleep 30"
 wait_for "Press any key to pause" 20 >/dev/null
 sleep 3
 
-tmux send-keys -t "$session" x
+tmx send-keys -t "$session" x
 to_window=$(wait_for "Printing interrupted" 20)
 at_window=$(cat "$work/taken")
 sleep 4
 after_window=$(( $(cat "$work/taken") - at_window ))
 
-tmux send-keys -t "$session" Escape
-start=$(now_ms); while screen_has "Printing interrupted"; do sleep 0.05; done; to_gone=$(( $(now_ms) - start ))
+tmx send-keys -t "$session" Escape
+start=$(now_ms)
+while screen_has "Printing interrupted"; do
+    [ $(( $(now_ms) - start )) -gt 20000 ] && { echo "the pause window never closed" >&2; exit 1; }
+    sleep 0.05
+done
+to_gone=$(( $(now_ms) - start ))
 to_end=$(wait_for "ENDED-" 60)
 to_end=$(( to_end + to_gone ))
-tmux capture-pane -p -t "$session" | grep "ENDED-" >/dev/null
+tmx capture-pane -p -t "$session" | grep "ENDED-" >/dev/null
 
 echo "key to pause window:        ${to_window} ms"
 echo "bytes taken while paused:   ${after_window} (in 4 s)"

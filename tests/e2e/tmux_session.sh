@@ -1,34 +1,61 @@
 # Shared by the end-to-end scripts that drive the real program in tmux:
-# a work folder and a session of 80 by 25 that go away at the end, a
-# failure that shows the screen, waiting for a text, and typing keys.
-# Sourcing sets $work and $session; the script then starts the program
-# with start_session COMMAND.
+# a work folder and a session of 80 by 25 on a tmux server of their own
+# (its own socket, no user configuration), both gone at the end; a failure
+# that shows the screen; waiting for a text; typing keys. Every wait is
+# bounded. Sourcing sets $work and $session and defines tmx (tmux on the
+# private server); the script then starts the program with
+# start_session COMMAND.
 
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed; skipped"; exit 77; }
 work=$(mktemp -d)
 session="torvel-e2e-$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+tmx() { tmux -L "$session" -f /dev/null "$@"; }
+trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
     echo "FAIL: $1" >&2
-    tmux capture-pane -p -t "$session" >&2 2>/dev/null || true
+    tmx capture-pane -p -t "$session" >&2 2>/dev/null || true
     exit 1
 }
 
 # Runs COMMAND in the work folder, in a terminal of 80 by 25.
 start_session() {
-    tmux new-session -d -x 80 -y 25 -s "$session" "cd '$work' && $1"
+    tmx new-session -d -x 80 -y 25 -s "$session" "cd '$work' && $1"
 }
+
+screen() { tmx capture-pane -p -t "$session" 2>/dev/null; }
 
 # Waits until the screen shows the text (at most 20 seconds).
 wait_for() {
-    for _ in $(seq 200); do
-        if tmux capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1"; then return 0; fi
-        sleep 0.1
+    for _ in $(seq 400); do
+        if screen | grep -qF -- "$1"; then return 0; fi
+        sleep 0.05
     done
     fail "the screen never showed: $1"
 }
 
+# Waits until the screen has stopped changing: the same picture twice,
+# 50 ms apart (at most 5 seconds), so the next key meets a program that
+# has finished answering the last one.
+settle() {
+    last=$(screen)
+    for _ in $(seq 100); do
+        sleep 0.05
+        now=$(screen)
+        [ "$now" = "$last" ] && return 0
+        last=$now
+    done
+}
+
+# Types the keys (tmux key names), then waits for the program's answer:
+# the screen changing (at most a second: some keys only beep) and then
+# settling.
 keys() {
-    tmux send-keys -t "$session" "$@"
-    sleep 0.3
+    before=$(screen)
+    tmx send-keys -t "$session" "$@"
+    for _ in $(seq 20); do
+        [ "$(screen)" != "$before" ] && break
+        sleep 0.05
+    done
+    settle
 }
