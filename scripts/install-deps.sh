@@ -4,13 +4,18 @@
 # available. libFuzzer (libclang_rt.fuzzer) comes with libclang-rt-14-dev.
 set -eu
 
-packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev"
+# xfonts-base holds the sources of the shipped fonts: the tests rebuild them.
+packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev xfonts-base"
 if [ "${1:-}" = "--bench" ]; then
     packages="$packages enscript ghostscript time"
 fi
-# The source faces of the shipped fonts, to regenerate them (fonts/README).
+# What tools/make_normal_font.py needs to read the source of NORMAL.
 if [ "${1:-}" = "--fonts" ]; then
-    packages="$packages xfonts-base"
+    packages="$packages pcf2bdf"
+fi
+# Every bitmap font of the Linux font packages, for bench/import_all.sh.
+if [ "${1:-}" = "--fonts-all" ]; then
+    packages="$packages xfonts-75dpi xfonts-100dpi xfonts-terminus console-setup-linux time"
 fi
 
 missing=""

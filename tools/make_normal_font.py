@@ -95,6 +95,10 @@ def parse_bdf(text):
             glyphs[encoding] = dots
             i += height
         i += 1
+    # The x height from the letter x itself, as the importer takes it: the
+    # X_HEIGHT property of some fonts gives the capital height.
+    if glyphs.get(ord('x')):
+        props['X_HEIGHT'] = max(y for (_, y) in glyphs[ord('x')]) + 1
     for key in ('CAP_HEIGHT', 'X_HEIGHT', 'FONT_ASCENT', 'FONT_DESCENT'):
         if key not in props:
             raise SystemExit(f'source font lacks {key}')
@@ -250,7 +254,7 @@ BOX_ARMS = {
     200: (2, 0, 0, 2), 201: (0, 2, 0, 2), 202: (2, 0, 2, 2),
     203: (0, 2, 2, 2), 204: (2, 2, 0, 2), 205: (0, 0, 2, 2),
     206: (2, 2, 2, 2), 207: (1, 0, 2, 2), 208: (2, 0, 1, 1),
-    209: (0, 1, 2, 2), 210: (0, 2, 1, 1), 211: (2, 0, 1, 0),
+    209: (0, 1, 2, 2), 210: (0, 2, 1, 1), 211: (2, 0, 0, 1),
     212: (1, 0, 0, 2), 213: (0, 1, 0, 2), 214: (0, 2, 0, 1),
     215: (2, 2, 1, 1), 216: (1, 1, 2, 2), 217: (1, 0, 1, 0),
     218: (0, 1, 0, 1),

@@ -2,145 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
+#include <set>
 
 #include "platform/cp437.h"
 
 namespace tvfont {
 
 namespace {
-
-using Grid = std::vector<std::vector<bool>>;
-
-Grid blank_grid(const TargetDims& d) {
-    return Grid(static_cast<std::size_t>(d.rows()), std::vector<bool>(static_cast<std::size_t>(d.cells())));
-}
-
-bool has(const Dots& d, int x, int y) { return d.count({x, y}) != 0; }
-
-// How much repeating source row y thickens the letter: dots in horizontal
-// runs count fully, dots on diagonals half, dots of vertical strokes
-// hardly at all. A blank row between inked rows is the cheapest to
-// repeat; a blank row outside the ink is not, so the letter takes the
-// stretch.
-double row_weight(const Dots& dots, int y) {
-    bool any = false;
-    int low = 1 << 20, high = -(1 << 20);
-    for (const auto& [x, yy] : dots) {
-        low = std::min(low, yy);
-        high = std::max(high, yy);
-        any = any || yy == y;
-    }
-    if (!any) return !dots.empty() && low < y && y < high ? 0.0 : 0.5;
-    double weight = 0.0;
-    for (const auto& [x, yy] : dots) {
-        if (yy != y) continue;
-        if (has(dots, x - 1, y) || has(dots, x + 1, y)) weight += 1.0;
-        else if (has(dots, x, y - 1) || has(dots, x, y + 1)) weight += 0.1;
-        else weight += 0.5;
-    }
-    return weight;
-}
-
-// How often each of `count` source rows from `low` up is repeated so that
-// they fill `target` rows. Stretching tries every way of handing out the
-// extra rows and keeps the cheapest (thin horizontal strokes, an even
-// spread); shrinking keeps evenly spaced rows.
-std::vector<int> repeats_for_band(const Dots& dots, int low, int count, int target) {
-    if (count <= 0) return {};
-    std::vector<int> best_reps(static_cast<std::size_t>(count), 0);
-    if (target < count) {
-        for (int k = 0; k < target; ++k) ++best_reps[static_cast<std::size_t>((2 * k + 1) * count / (2 * target))];
-        return best_reps;
-    }
-    std::vector<double> weights;
-    for (int k = 0; k < count; ++k) weights.push_back(row_weight(dots, low + k));
-    const int extra = target - count;
-    double best = 0;
-    bool found = false;
-    std::vector<int> combo(static_cast<std::size_t>(extra), 0);  // non-decreasing, in lexicographic order
-    std::vector<int> reps(static_cast<std::size_t>(count));
-    for (;;) {
-        std::fill(reps.begin(), reps.end(), 1);
-        for (int k : combo) ++reps[static_cast<std::size_t>(k)];
-        double cost = 0.0;
-        for (int k = 0; k < count; ++k) {
-            const int r = reps[static_cast<std::size_t>(k)] - 1;
-            cost += r * (weights[static_cast<std::size_t>(k)] + 0.05) + static_cast<double>(r * r) * 0.6;
-        }
-        int filled = 0;
-        for (int k = 0; k < count; ++k) {
-            filled += reps[static_cast<std::size_t>(k)];
-            const double even = static_cast<double>((k + 1) * target) / count;
-            cost += 0.3 * std::abs(filled - even);
-        }
-        if (!found || cost < best - 1e-9) {
-            best = cost;
-            best_reps = reps;
-            found = true;
-        }
-        // The next combination with replacement.
-        int i = extra - 1;
-        while (i >= 0 && combo[static_cast<std::size_t>(i)] == count - 1) --i;
-        if (i < 0) break;
-        const int v = combo[static_cast<std::size_t>(i)] + 1;
-        for (int j = i; j < extra; ++j) combo[static_cast<std::size_t>(j)] = v;
-    }
-    return best_reps;
-}
-
-void scale_band(const Dots& dots, int src_low, int src_count, int dst_low, int dst_count, std::map<int, int>& mapping) {
-    const std::vector<int> reps = repeats_for_band(dots, src_low, src_count, dst_count);
-    int y = dst_low;
-    for (int k = 0; k < static_cast<int>(reps.size()); ++k)
-        for (int r = 0; r < reps[static_cast<std::size_t>(k)]; ++r) mapping[y++] = src_low + k;
-}
-
-// Each lone plus-shaped cluster (a full stop, the dots of a colon) becomes
-// a square of 2 by 2: stretched, the plus would print as a cross.
-Dots compact_dots(const Dots& dots) {
-    const Dots plus{{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    Dots result = dots;
-    for (const auto& [x, y] : dots) {
-        Dots around;
-        for (int dx = -2; dx <= 2; ++dx)
-            for (int dy = -2; dy <= 2; ++dy)
-                if (has(dots, x + dx, y + dy)) around.insert({dx, dy});
-        if (around != plus) continue;
-        for (const auto& [dx, dy] : plus) result.erase({x + dx, y + dy});
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) result.insert(p);
-    }
-    return result;
-}
-
-Grid scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d) {
-    const Dots dots = compact_dots(source);
-    int top = font.cap_height - 1;
-    for (const auto& [x, y] : dots) top = std::max(top, y);
-    const int upper = d.cap_height - d.lower_height;
-    std::map<int, int> mapping;
-    scale_band(dots, -font.descent, font.descent, -d.descender, d.descender, mapping);
-    if (top - font.x_height + 1 <= upper || top - font.x_height + 1 <= 0) {
-        scale_band(dots, 0, font.x_height, 0, d.lower_height, mapping);
-        scale_band(dots, font.x_height, top - font.x_height + 1, d.lower_height, upper, mapping);
-    } else {
-        // Accents far above the capitals: the whole height above the base
-        // line is spread over the capital height.
-        scale_band(dots, 0, top + 1, 0, d.cap_height, mapping);
-    }
-    Grid grid = blank_grid(d);
-    for (int row = 0; row < d.rows(); ++row) {
-        const auto src = mapping.find(d.cap_height - 1 - row);
-        if (src == mapping.end()) continue;
-        for (int col = 0; col < d.cells(); ++col) {
-            // Columns as they are when the widths agree, else the nearest.
-            const int x = font.cell_width == d.cells() ? col : col * font.cell_width / d.cells();
-            if (has(dots, x, src->second)) grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = true;
-        }
-    }
-    return grid;
-}
 
 // ---- Drawn by rule ----
 
@@ -154,7 +23,7 @@ const std::map<int, Arms> box_arms = {
     {199, {2, 2, 0, 1}}, {200, {2, 0, 0, 2}}, {201, {0, 2, 0, 2}}, {202, {2, 0, 2, 2}},
     {203, {0, 2, 2, 2}}, {204, {2, 2, 0, 2}}, {205, {0, 0, 2, 2}}, {206, {2, 2, 2, 2}},
     {207, {1, 0, 2, 2}}, {208, {2, 0, 1, 1}}, {209, {0, 1, 2, 2}}, {210, {0, 2, 1, 1}},
-    {211, {2, 0, 1, 0}}, {212, {1, 0, 0, 2}}, {213, {0, 1, 0, 2}}, {214, {0, 2, 0, 1}},
+    {211, {2, 0, 0, 1}}, {212, {1, 0, 0, 2}}, {213, {0, 1, 0, 2}}, {214, {0, 2, 0, 1}},
     {215, {2, 2, 1, 1}}, {216, {1, 1, 2, 2}}, {217, {1, 0, 1, 0}}, {218, {0, 1, 0, 1}},
 };
 
@@ -162,7 +31,9 @@ const std::map<int, Arms> box_arms = {
 // and the two lines of a double one, the same in every cell so they join.
 struct BoxLines { int mid_row, mid_col, double_rows[2], double_cols[2]; };
 BoxLines box_lines(const TargetDims& d) {
-    const int r = (d.rows() + 1) / 2, c = d.cells() / 2;
+    // Centred, so that a narrow cell keeps a column on each side of a
+    // double line for the arm of a single one.
+    const int r = (d.rows() + 1) / 2, c = (d.cells() + 1) / 2;
     return {r, c, {r - 2, r + 2}, {c - 1, c + 1}};
 }
 
@@ -266,36 +137,168 @@ Grid square_glyph(const TargetDims& d) {
 
 }  // namespace
 
-TargetDims choose_dims(const SourceFont& font, const SizeRequest& request) {
+namespace {
+
+// The dimensions for `rows` rows a letter, the source's columns scaled by
+// `scale_x`, before any range is applied.
+TargetDims dims_for(const SourceFont& font, const SizeRequest& request, int rows, double scale_x) {
     const int height = font.ascent + font.descent;
-    if (height <= 0 || font.cell_width <= 0) throw ImportError("has no usable cell size");
-    // On paper a row is 3/5 of a column: a square pixel takes 5/3 rows.
-    double rows = request.rows > 0 ? request.rows : height * 5.0 / 3.0;
-    double scale_x = 1;
-    if (request.rows == 0 && rows > 22) {
-        scale_x = 22 / rows;
-        rows = 22;
-    }
     TargetDims d;
     d.spacing = request.spacing;
     d.cap_width = request.cap_width > 0 ? request.cap_width
                                         : static_cast<int>(std::lround(font.cell_width * scale_x)) - d.spacing;
-    const double f = std::round(rows) / height;
+    const double f = static_cast<double>(rows) / height;
     d.descender = static_cast<int>(std::ceil(font.descent * f - 1e-9));
-    d.cap_height = static_cast<int>(std::lround(rows)) - d.descender;
+    d.cap_height = rows - d.descender;
     // The x height keeps its share of the capital height.
     const double lower = font.cap_height > 0 ? static_cast<double>(font.x_height) * d.cap_height / font.cap_height
                                              : font.x_height * f;
-    d.lower_height = std::clamp(static_cast<int>(std::lround(lower)), 1, std::max(d.cap_height, 1));
-    if (d.rows() > 22 || d.cells() > 22)
-        throw ImportError("makes letters of " + std::to_string(d.rows()) + " rows by " +
-                          std::to_string(d.cells()) + " columns; a font file holds at most 22 by 22");
-    if (d.cap_height < 1 || d.cap_width < 1 || d.spacing < 0)
-        throw ImportError("makes letters too small to draw");
+    d.lower_height = static_cast<int>(std::lround(lower));
     return d;
 }
 
-std::string build_font_file(const SourceFont& font, const TargetDims& d, std::vector<int>& missing) {
+std::string range_text(int low, int high) { return std::to_string(low) + " to " + std::to_string(high); }
+
+}  // namespace
+
+TargetDims choose_dims(const SourceFont& font, const SizeRequest& request) {
+    const int height = font.ascent + font.descent;
+    if (height <= 0 || font.cell_width <= 0) throw ImportError("has no usable cell size");
+    if (request.cap_width > 0 && (request.cap_width < min_cap || request.cap_width > max_cap))
+        throw ImportError("cannot be made " + std::to_string(request.cap_width) +
+                          " columns wide: the capital width is " + range_text(min_cap, max_cap) + " columns");
+    if (request.rows > 0 && request.rows > max_rows)
+        throw ImportError("cannot be made " + std::to_string(request.rows) + " rows high: a letter has at most " +
+                          std::to_string(max_rows) + " rows");
+    TargetDims d;
+    if (request.rows > 0) {
+        d = dims_for(font, request, request.rows, 1.0);
+        if (d.cap_height < min_cap || d.cap_height > max_cap)
+            throw ImportError("makes capitals " + std::to_string(d.cap_height) + " rows high at --height " +
+                              std::to_string(request.rows) + ": the capital height is " +
+                              range_text(min_cap, max_cap) + " rows");
+        if (d.lower_height < min_cap)
+            throw ImportError("makes lower-case letters " + std::to_string(d.lower_height) +
+                              " rows high at --height " + std::to_string(request.rows) +
+                              ": the lower-case height is " + range_text(min_cap, d.cap_height) + " rows");
+    } else {
+        // On paper a row is 3/5 of a column: a square pixel takes 5/3 rows.
+        // Too tall a face is scaled down as a whole, keeping its proportions;
+        // the nearest size inside the ranges otherwise.
+        const double natural = height * 5.0 / 3.0;
+        int rows = static_cast<int>(std::lround(std::min(natural, static_cast<double>(max_rows))));
+        d = dims_for(font, request, rows, std::min(1.0, rows / natural));
+        while (d.cap_height > max_cap && rows > min_cap) {
+            --rows;
+            d = dims_for(font, request, rows, std::min(1.0, rows / natural));
+        }
+        while (d.cap_height < min_cap && rows < max_rows) d = dims_for(font, request, ++rows, 1.0);
+        if (request.cap_width == 0) d.cap_width = std::clamp(d.cap_width, min_cap, max_cap);
+    }
+    const int most_spacing = std::min(max_spacing, max_rows - d.cap_width);
+    if (d.spacing > most_spacing)
+        throw ImportError("cannot have a spacing of " + std::to_string(d.spacing) + " columns with capitals " +
+                          std::to_string(d.cap_width) + " wide: the spacing is " + range_text(0, most_spacing));
+    d.lower_height = std::clamp(d.lower_height, min_cap, std::max(d.cap_height, min_cap));
+    if (d.cap_height < min_cap || d.cap_height > max_cap || d.cap_width < min_cap || d.cap_width > max_cap ||
+        d.descender < 0 || d.rows() > max_rows)
+        throw ImportError("makes letters of " + std::to_string(d.rows()) + " rows by " + std::to_string(d.cells()) +
+                          " columns, outside what a font holds");
+    return d;
+}
+
+namespace {
+
+bool drawn_by_rule(int code) { return code == 254 || box_arms.count(code) || (code >= 176 && code <= 178) || (code >= 219 && code <= 223); }
+
+Grid rule_glyph(int code, const TargetDims& d) {
+    if (code == 254) return square_glyph(d);
+    if (box_arms.count(code)) return box_glyph(code, d);
+    if (code >= 176 && code <= 178) return shade_glyph(code, d);
+    return block_glyph(code, d);
+}
+
+// A letter that came out the same as another whose source differs is
+// changed where the decision to draw a dot was closest: one such cell
+// flipped if that is enough, else the closest ones together. Between cells
+// equally in doubt, the end of a stroke is shortened before a dot is added
+// beside the ink, and a dot away from the ink comes last.
+Grid made_distinct(const ScaledGlyph& scaled, const std::set<Grid>& taken) {
+    const Grid& dots = scaled.dots;
+    auto inked = [&](std::size_t r, std::size_t c, int dr, int dc) {
+        const long rr = static_cast<long>(r) + dr, cc = static_cast<long>(c) + dc;
+        return rr >= 0 && cc >= 0 && rr < static_cast<long>(dots.size()) &&
+               cc < static_cast<long>(dots[0].size()) && dots[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)];
+    };
+    struct Cell { double doubt; int rank; std::size_t row, col; };
+    std::vector<Cell> cells;
+    for (std::size_t r = 0; r < dots.size(); ++r)
+        for (std::size_t c = 0; c < dots[r].size(); ++c) {
+            const int neighbours = inked(r, c, -1, 0) + inked(r, c, 1, 0) + inked(r, c, 0, -1) + inked(r, c, 0, 1);
+            const int rank = dots[r][c] ? (neighbours <= 1 ? 0 : 3) : (neighbours > 0 ? 1 : 2);
+            cells.push_back({std::round(std::abs(scaled.coverage[r][c] - 0.5) * 1000) / 1000, rank, r, c});
+        }
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        return a.doubt != b.doubt ? a.doubt < b.doubt : a.rank < b.rank;
+    });
+    for (const Cell& cell : cells) {
+        Grid g = dots;
+        g[cell.row][cell.col] = !g[cell.row][cell.col];
+        if (!taken.count(g)) return g;
+    }
+    Grid g = dots;
+    for (const Cell& cell : cells) {
+        g[cell.row][cell.col] = !g[cell.row][cell.col];
+        if (!taken.count(g)) return g;
+    }
+    return dots;
+}
+
+}  // namespace
+
+std::string build_font_file(const SourceFont& font, const TargetDims& d, std::vector<int>& missing,
+                            const std::map<int, Grid>& drawn) {
+    std::map<int, Grid> letters;
+    // Which letters each shape stands for, so that a letter whose source
+    // differs from all of them is kept apart.
+    std::map<Grid, std::vector<const Dots*>> shapes;
+    std::set<Grid> taken;
+    auto glyph_of = [&](int code) -> const Dots* {
+        const auto found = font.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
+        return found == font.glyphs.end() ? nullptr : &found->second;
+    };
+    for (const auto& [code, grid] : drawn) {
+        letters[code] = grid;
+        taken.insert(grid);
+        if (const Dots* g = glyph_of(code)) shapes[grid].push_back(g);
+    }
+    // Letters drawn by rule have no source glyph: no imported letter may
+    // take their shape.
+    for (int code = 33; code <= 254; ++code)
+        if (drawn_by_rule(code) && !letters.count(code)) {
+            letters[code] = rule_glyph(code, d);
+            taken.insert(letters[code]);
+            shapes[letters[code]];
+        }
+    for (int code = 33; code <= 254; ++code) {
+        if (letters.count(code)) continue;
+        const Dots* source = glyph_of(code);
+        if (!source) {
+            missing.push_back(code);
+            letters[code] = blank_grid(d);
+            continue;
+        }
+        const ScaledGlyph scaled = scale_glyph(*source, font, d);
+        Grid g = scaled.dots;
+        const auto same = shapes.find(g);
+        const bool clash = same != shapes.end() &&
+                           std::none_of(same->second.begin(), same->second.end(),
+                                        [&](const Dots* other) { return *other == *source; });
+        if (clash) g = made_distinct(scaled, taken);
+        taken.insert(g);
+        shapes[g].push_back(source);
+        letters[code] = g;
+    }
     const int record = (d.cells() + 2) * d.rows();
     std::string out;
     for (int v : {d.cap_height, d.cap_width, d.spacing, d.lower_height, d.descender}) {
@@ -304,26 +307,11 @@ std::string build_font_file(const SourceFont& font, const TargetDims& d, std::ve
         out += field;
     }
     out.resize(static_cast<std::size_t>(record), ' ');
-    for (int code = 33; code <= 254; ++code) {
-        Grid g;
-        if (code == 254) g = square_glyph(d);
-        else if (box_arms.count(code)) g = box_glyph(code, d);
-        else if (code >= 176 && code <= 178) g = shade_glyph(code, d);
-        else if (code >= 219 && code <= 223) g = block_glyph(code, d);
-        else {
-            const auto found = font.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
-            if (found == font.glyphs.end()) {
-                missing.push_back(code);
-                g = blank_grid(d);
-            } else {
-                g = scale_glyph(found->second, font, d);
-            }
-        }
-        for (const auto& row : g) {
+    for (int code = 33; code <= 254; ++code)
+        for (const auto& row : letters[code]) {
             for (const bool dot : row) out += dot ? 'B' : ' ';
             out += "\r\n";
         }
-    }
     return out;
 }
 

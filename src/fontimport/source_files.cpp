@@ -48,8 +48,9 @@ void complete_metrics(SourceFont& font) {
     const auto small = font.glyphs.find(U'x');
     if (font.cap_height <= 0 && capital != font.glyphs.end() && !capital->second.empty())
         font.cap_height = top_of(capital->second) + 1;
-    if (font.x_height <= 0 && small != font.glyphs.end() && !small->second.empty())
-        font.x_height = top_of(small->second) + 1;
+    // The x height from the letter itself: the X_HEIGHT property of some
+    // fonts gives the capital height.
+    if (small != font.glyphs.end() && !small->second.empty()) font.x_height = top_of(small->second) + 1;
     if (font.cap_height <= 0) font.cap_height = font.ascent;
     if (font.x_height <= 0) font.x_height = font.cap_height * 2 / 3;
 }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "fontimport/hand_letters.h"
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
 #include "fontimport/specimen.h"
@@ -16,11 +18,13 @@ namespace {
 
 const char* const usage_text =
     "Usage: torvel-font import SOURCE NAME [--height ROWS] [--width COLUMNS] [--spacing N]\n"
+    "                          [--letters FILE]\n"
     "       torvel-font show NAME.FNT [LETTERS]\n"
     "       torvel-font specimen NAME.FNT OUT.png\n"
     "Imports a BDF, PCF (.pcf.gz) or PSF (.psf.gz) bitmap font as NAME.FNT, its\n"
     "letters in proportion on paper unless --height (rows a letter) and --width\n"
-    "(columns of a capital) say otherwise; shows a font's letters as text;\n"
+    "(columns of a capital) say otherwise, with the letters drawn by hand in\n"
+    "FILE in place of the imported ones; shows a font's letters as text;\n"
     "prints a font's sample sheet as a PNG image through the preview.\n";
 
 // Writes the file whole under a temporary name, then renames it into
@@ -64,11 +68,13 @@ int import_font(int argc, char** argv) {
     std::string target = argv[3];
     if (!target.ends_with(".FNT") && !target.ends_with(".fnt")) target += ".FNT";
     tvfont::SizeRequest request;
+    std::string letters_file;
     for (int i = 4; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
         if (std::strcmp(argv[i], "--height") == 0 && has_value) request.rows = number_arg(argv[++i], "--height");
         else if (std::strcmp(argv[i], "--width") == 0 && has_value) request.cap_width = number_arg(argv[++i], "--width");
         else if (std::strcmp(argv[i], "--spacing") == 0 && has_value) request.spacing = number_arg(argv[++i], "--spacing");
+        else if (std::strcmp(argv[i], "--letters") == 0 && has_value) letters_file = argv[++i];
         else {
             std::fprintf(stderr, "torvel-font: unknown option \"%s\"\n%s", argv[i], usage_text);
             return 2;
@@ -80,7 +86,14 @@ int import_font(int argc, char** argv) {
     try {
         const tvfont::SourceFont font = tvfont::read_source_font(source);
         dims = tvfont::choose_dims(font, request);
-        bytes = tvfont::build_font_file(font, dims, missing);
+        std::map<int, tvfont::Grid> drawn;
+        try {
+            if (!letters_file.empty()) drawn = tvfont::read_hand_letters(letters_file, dims);
+        } catch (const tvfont::ImportError& e) {
+            std::fprintf(stderr, "torvel-font: %s %s\n", letters_file.c_str(), e.what());
+            return 1;
+        }
+        bytes = tvfont::build_font_file(font, dims, missing, drawn);
     } catch (const tvfont::ImportError& e) {
         std::fprintf(stderr, "torvel-font: %s %s\n", source.c_str(), e.what());
         return 1;

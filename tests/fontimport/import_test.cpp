@@ -49,8 +49,9 @@ TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
     EXPECT_EQ(font.descent, 1);
     EXPECT_EQ(font.cap_height, 5);
     EXPECT_EQ(font.x_height, 3);
-    // The fixture's own size: every dot lands where it was.
-    const TargetDims d = choose_dims(font, {6, GetParam().cell_width - 1, 1});
+    // The fixture's own size, narrower than the font editor's capitals:
+    // every dot lands where it was.
+    const TargetDims d{5, GetParam().cell_width - 1, 1, 3, 1};
     const std::string pad(static_cast<std::size_t>(GetParam().cell_width - 4), '.');
     const auto padded = [&](std::vector<std::string> lines) {
         for (std::string& line : lines) line += pad;
@@ -87,11 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EachFormat,
 
 TEST(Resampling, KeepsTheProportionsOnPaper) {
     // 4 by 6 square pixels: a row is 3/5 of a column on paper, so the 6
-    // rows become 10 and the 4 columns stay.
+    // rows become 10; the capitals, 3 columns, are widened to the 4 the
+    // font editor takes at least.
     const SourceFont font = fixture_bdf();
     const TargetDims d = choose_dims(font, {});
     EXPECT_EQ(d.rows(), 10);
-    EXPECT_EQ(d.cells(), 4);
+    EXPECT_EQ(d.cells(), 5);
     EXPECT_EQ(d.descender, 2);
     EXPECT_EQ(d.cap_height, 8);
     EXPECT_EQ(d.lower_height, 5);
@@ -108,8 +110,7 @@ TEST(Resampling, AFaceTooTallForTheFileShrinksInBothDirections) {
 
 TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
     const SourceFont font = fixture_bdf();
-    const TargetDims d = choose_dims(font, {12, 3, 1});
-    ASSERT_EQ(d.rows(), 12);
+    const TargetDims d{10, 3, 1, 6, 2};  // the fixture's cell, every row doubled
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     using Lines = std::vector<std::string>;

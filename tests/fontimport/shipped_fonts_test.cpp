@@ -1,10 +1,15 @@
 // The shipped fonts are what the importer makes of their public-domain
 // sources, byte for byte, with the commands fonts/README gives: a change
-// to the importer that would alter them shows here.
+// to the importer that would alter them shows here. And they read on
+// paper: no two letters alike, NARROW's hand-drawn letters as drawn.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
+#include "fontimport/hand_letters.h"
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
 #include "support/temp_dir.h"
@@ -16,7 +21,10 @@ struct ShippedFont {
     const char* name;
     const char* source;
     SizeRequest request;
+    const char* letters;  // the file of hand-drawn letters, or ""
 };
+
+const std::string fonts_dir = std::string(TORVEL_SOURCE_DIR) + "/fonts/";
 
 class Shipped : public testing::TestWithParam<ShippedFont> {};
 
@@ -24,17 +32,58 @@ TEST_P(Shipped, IsRebuiltByteForByte) {
     const std::string source = std::string("/usr/share/fonts/X11/misc/") + GetParam().source;
     if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is not installed (xfonts-base)";
     const SourceFont font = read_source_font(source);
+    const TargetDims dims = choose_dims(font, GetParam().request);
+    std::map<int, Grid> drawn;
+    if (*GetParam().letters) drawn = read_hand_letters(fonts_dir + GetParam().letters, dims);
     std::vector<int> missing;
-    const std::string built = build_font_file(font, choose_dims(font, GetParam().request), missing);
-    EXPECT_EQ(built, tvtest::read_file(std::string(TORVEL_SOURCE_DIR) + "/fonts/" + GetParam().name + ".FNT"));
+    const std::string built = build_font_file(font, dims, missing, drawn);
+    const std::string shipped = tvtest::read_file(fonts_dir + GetParam().name + ".FNT");
+    ASSERT_EQ(built.size(), shipped.size());
+    const std::size_t record = static_cast<std::size_t>((dims.cells() + 2) * dims.rows());
+    for (std::size_t at = 0; at < built.size(); at += record)
+        EXPECT_EQ(built.substr(at, record), shipped.substr(at, record)) << "the letter " << at / record + 32;
+}
+
+// Every letter with dots differs from every other: each of codes 33 to 254
+// stands for its own character. (A letter the source has no glyph for is empty.)
+TEST_P(Shipped, NoTwoLettersAreAlike) {
+    const std::string file = tvtest::read_file(fonts_dir + GetParam().name + ".FNT");
+    const int rows = std::atoi(file.substr(0, 4).c_str()) + std::atoi(file.substr(16, 4).c_str());
+    const int cells = std::atoi(file.substr(4, 4).c_str()) + std::atoi(file.substr(8, 4).c_str());
+    const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
+    std::map<std::string, int> seen;
+    for (int code = 33; code <= 254; ++code) {
+        const std::string letter = file.substr(static_cast<std::size_t>(code - 32) * record, record);
+        if (letter.find('B') == std::string::npos) continue;
+        const auto [at, fresh] = seen.emplace(letter, code);
+        EXPECT_TRUE(fresh) << GetParam().name << ": " << code << " is drawn as " << at->second;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, Shipped,
-                         testing::Values(ShippedFont{"NORMAL", "6x13.pcf.gz", {15, 5, 1}},
-                                         ShippedFont{"NARROW", "5x7.pcf.gz", {11, 4, 1}},
-                                         ShippedFont{"BOLD", "7x13B.pcf.gz", {15, 6, 1}},
-                                         ShippedFont{"LARGE", "7x14.pcf.gz", {0, 0, 1}}),
+                         testing::Values(ShippedFont{"NORMAL", "6x13.pcf.gz", {15, 5, 1}, ""},
+                                         ShippedFont{"NARROW", "5x7.pcf.gz", {11, 4, 1}, "NARROW.letters"},
+                                         ShippedFont{"BOLD", "7x13B.pcf.gz", {15, 6, 1}, ""},
+                                         ShippedFont{"LARGE", "7x14.pcf.gz", {0, 0, 1}, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The letters that printed as a blob (e) and almost as H (W, M), and the
+// five-column m, w and &, as torvel-font shows them.
+TEST(Narrow, ShowsItsHandDrawnLetters) {
+    tvtest::TempDir dir;
+    const std::string command = std::string(TORVEL_BINARY_DIR) + "/torvel-font show " + fonts_dir +
+                                "NARROW.FNT 'eWMwm&' >out.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(tvtest::read_file("out.txt"),
+              "capital height 9, capital width 4, spacing 1, lower-case height 6, descender 2\n"
+              "101:\n.....\n.....\n.....\n.##..\n#..#.\n####.\n#....\n#..#.\n.##..\n.....\n.....\n"
+              "87:\n#...#\n#...#\n#...#\n#...#\n#...#\n#.#.#\n#.#.#\n##.##\n#...#\n.....\n.....\n"
+              "77:\n#...#\n##.##\n#.#.#\n#.#.#\n#...#\n#...#\n#...#\n#...#\n#...#\n.....\n.....\n"
+              "119:\n.....\n.....\n.....\n#...#\n#...#\n#...#\n#.#.#\n#.#.#\n.#.#.\n.....\n.....\n"
+              "109:\n.....\n.....\n.....\n##.#.\n#.#.#\n#.#.#\n#.#.#\n#.#.#\n#.#.#\n.....\n.....\n"
+              "38:\n.##..\n#..#.\n#..#.\n.##..\n#.#..\n#..##\n#..#.\n#..#.\n.##.#\n.....\n.....\n");
+}
 
 }  // namespace
 }  // namespace tvfont

@@ -33,6 +33,7 @@ TEST_P(ImportErrors, NameTheFileAndTheReasonAndLeaveTheOldFontAlone) {
     tvtest::TempDir dir;
     const ErrorCase& c = GetParam();
     tvtest::write_file(c.source, c.bytes);
+    tvtest::write_file("L.txt", "300\n");
     tvtest::write_file("T.FNT", "the old font");
     const ToolRun run = torvel_font("import " + c.source + " " + c.target + " " + c.options);
     EXPECT_EQ(run.status, 1);
@@ -58,9 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DamagedGzip", "bad.psf.gz", cut(tvtest::gzipped(tvtest::psf2_font()), 30), "", "T",
                   "bad.psf.gz is a damaged gzip file"},
         ErrorCase{"TooTall", "f.bdf", tvtest::bdf_font(), "--height 23", "T",
-                  "f.bdf makes letters of 23 rows by 4 columns; a font file holds at most 22 by 22"},
+                  "f.bdf cannot be made 23 rows high: a letter has at most 22 rows"},
         ErrorCase{"TooWide", "f.bdf", tvtest::bdf_font(), "--width 20 --spacing 3", "T",
-                  "makes letters of 10 rows by 23 columns"},
+                  "f.bdf cannot have a spacing of 3 columns with capitals 20 wide: the spacing is 0 to 2"},
+        ErrorCase{"NarrowerThanTheEditorTakes", "f.bdf", tvtest::bdf_font(), "--width 3", "T",
+                  "f.bdf cannot be made 3 columns wide: the capital width is 4 to 20 columns"},
+        ErrorCase{"HandLettersOfAnotherSize", "f.bdf", tvtest::bdf_font(), "--letters L.txt", "T",
+                  "L.txt line 1: the code 300 is not 33 to 254"},
         ErrorCase{"TargetFolderMissing", "f.bdf", tvtest::bdf_font(), "", "nowhere/T",
                   "nowhere/T.FNT cannot be written"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -68,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImportAndShow, TheLettersWrittenAreTheLettersShown) {
     tvtest::TempDir dir;
     tvtest::write_file("f.pcf.gz", tvtest::gzipped(tvtest::pcf_font()));
-    const ToolRun import = torvel_font("import f.pcf.gz T --height 6 --width 3 --spacing 1");
+    const ToolRun import = torvel_font("import f.pcf.gz T --height 12 --width 4 --spacing 0");
     ASSERT_EQ(import.status, 0) << import.err;
-    EXPECT_EQ(import.out.rfind("T.FNT: capital height 5, capital width 3, spacing 1, lower-case height 3, descender 1\n"
+    EXPECT_EQ(import.out.rfind("T.FNT: capital height 10, capital width 4, spacing 0, lower-case height 6, descender 2\n"
                                "No glyph in f.pcf.gz for ", 0), 0u) << import.out;
     const ToolRun show = torvel_font("show T.FNT Hx");
     EXPECT_EQ(show.status, 0);
     EXPECT_EQ(show.out,
-              "capital height 5, capital width 3, spacing 1, lower-case height 3, descender 1\n"
-              "72:\n#..#\n#..#\n####\n#..#\n#..#\n....\n"
-              "120:\n....\n....\n#.#.\n.#..\n#.#.\n....\n");
+              "capital height 10, capital width 4, spacing 0, lower-case height 6, descender 2\n"
+              "72:\n#..#\n#..#\n#..#\n#..#\n####\n#..#\n#..#\n#..#\n#..#\n#..#\n....\n....\n"
+              "120:\n....\n....\n....\n....\n#.#.\n#.#.\n.#..\n.#..\n#.#.\n#.#.\n....\n....\n");
 }
 
 TEST(ImportAndShow, ShowRefusesWhatIsNoFontFile) {

@@ -1,0 +1,115 @@
+// Checks one imported font against its source, for bench/import_all.sh:
+// prints a word for each fault (one line each), "latin" first when the
+// source is a Latin text font, nothing else.
+//   empty C   a mark of ! ' | : . , ; that has dots in the source is empty
+//   stem C    1 I i l T keeps no vertical run of 3 dots (the source has one)
+//   same A B  two letters that differ in the source are identical
+//   range     the dimensions lie outside what the font editor accepts
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fontimport/source_font.h"
+#include "platform/cp437.h"
+
+namespace {
+
+int field(const std::string& bytes, std::size_t at) { return std::atoi(bytes.substr(at, 4).c_str()); }
+
+bool drawn_by_rule(int code) { return (code >= 176 && code <= 223) || code == 254; }
+
+int longest_column_run_source(const tvfont::Dots& dots) {
+    int best = 0;
+    for (const auto& [x, y] : dots) {
+        if (dots.count({x, y + 1})) continue;  // count from the top of each run
+        int run = 0;
+        while (dots.count({x, y - run})) ++run;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: import_check SOURCE FONT.FNT\n", stderr);
+        return 2;
+    }
+    tvfont::SourceFont source;
+    try {
+        source = tvfont::read_source_font(argv[1]);
+    } catch (const std::exception& e) {
+        std::printf("unreadable %s\n", e.what());
+        return 1;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 20) {
+        std::printf("unreadable font\n");
+        return 1;
+    }
+    const int cap = field(bytes, 0), width = field(bytes, 4), spacing = field(bytes, 8), lower = field(bytes, 12),
+              desc = field(bytes, 16);
+    const int rows = cap + desc, cells = width + spacing;
+    if (rows < 1 || rows > 22 || cells < 1 || cells > 22) {
+        std::printf("range %d %d %d %d %d\n", cap, width, spacing, lower, desc);
+        return 0;
+    }
+    const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
+    auto letter = [&](int code) {
+        std::vector<bool> dots(static_cast<std::size_t>(rows * cells));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cells; ++c) {
+                const std::size_t at = static_cast<std::size_t>(code - 32) * record +
+                                       static_cast<std::size_t>(r * (cells + 2) + c);
+                dots[static_cast<std::size_t>(r * cells + c)] = at < bytes.size() && bytes[at] == 'B';
+            }
+        return dots;
+    };
+    auto glyph = [&](int code) -> const tvfont::Dots* {
+        const auto found = source.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
+        return found == source.glyphs.end() ? nullptr : &found->second;
+    };
+    bool latin = true;
+    for (const char* p = "AZaz!'|:.,;1IilT"; *p; ++p) latin = latin && glyph(*p) && !glyph(*p)->empty();
+    if (latin) std::printf("latin\n");
+    for (const char* p = "!'|:.,;"; *p; ++p) {
+        const auto* g = glyph(*p);
+        if (!g || g->empty()) continue;
+        const auto dots = letter(*p);
+        bool any = false;
+        for (bool d : dots) any = any || d;
+        if (!any) std::printf("empty %c\n", *p);
+    }
+    for (const char* p = "1IilT"; *p; ++p) {
+        const auto* g = glyph(*p);
+        if (!g || longest_column_run_source(*g) < 3) continue;
+        const auto dots = letter(*p);
+        int best = 0;
+        for (int c = 0; c < cells; ++c)
+            for (int r = 0, run = 0; r < rows; ++r) {
+                run = dots[static_cast<std::size_t>(r * cells + c)] ? run + 1 : 0;
+                best = std::max(best, run);
+            }
+        if (best < 3) std::printf("stem %c\n", *p);
+    }
+    std::vector<std::vector<bool>> letters;
+    for (int code = 33; code <= 254; ++code) letters.push_back(letter(code));
+    for (int a = 33; a <= 254; ++a)
+        for (int b = a + 1; b <= 254; ++b) {
+            if (drawn_by_rule(a) || drawn_by_rule(b)) continue;
+            const auto *ga = glyph(a), *gb = glyph(b);
+            if (!ga || !gb || *ga == *gb) continue;
+            if (letters[static_cast<std::size_t>(a - 33)] == letters[static_cast<std::size_t>(b - 33)])
+                std::printf("same %d %d\n", a, b);
+        }
+    const int most_spacing = std::min(9, 22 - width);
+    if (cap < 4 || cap > 20 || width < 4 || width > 20 || spacing < 0 || spacing > most_spacing || lower < 4 ||
+        lower > cap || desc < 0 || desc > 22 - cap)
+        std::printf("range %d %d %d %d %d\n", cap, width, spacing, lower, desc);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "fontimport/hand_letters.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tvfont {
+
+std::map<int, Grid> parse_hand_letters(const std::string& text, const TargetDims& dims) {
+    std::map<int, Grid> letters;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        throw ImportError("line " + std::to_string(number) + ": " + why);
+    };
+    Grid* letter = nullptr;
+    int rows_read = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (letter && rows_read < dims.rows()) {
+            if (static_cast<int>(line.size()) != dims.cells() || line.find_first_not_of(".#") != std::string::npos)
+                fail("a row of " + std::to_string(dims.cells()) + " characters \"#\" or \".\" was expected");
+            for (int c = 0; c < dims.cells(); ++c)
+                (*letter)[static_cast<std::size_t>(rows_read)][static_cast<std::size_t>(c)] =
+                    line[static_cast<std::size_t>(c)] == '#';
+            ++rows_read;
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t used = 0;
+        int code = 0;
+        try {
+            code = std::stoi(line, &used);
+        } catch (const std::exception&) {
+            fail("a letter's code was expected");
+        }
+        if (used != line.size() && line[used] != ' ') fail("a letter's code was expected");
+        if (code < 33 || code > 254) fail("the code " + std::to_string(code) + " is not 33 to 254");
+        if (letters.count(code)) fail("the letter " + std::to_string(code) + " is drawn twice");
+        letter = &letters.emplace(code, blank_grid(dims)).first->second;
+        rows_read = 0;
+    }
+    if (letter && rows_read < dims.rows())
+        fail("the last letter has " + std::to_string(rows_read) + " of its " + std::to_string(dims.rows()) +
+             " rows");
+    return letters;
+}
+
+std::map<int, Grid> read_hand_letters(const std::string& path, const TargetDims& dims) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) throw ImportError("cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ImportError("cannot be read");
+    return parse_hand_letters(text.str(), dims);
+}
+
+}  // namespace tvfont

@@ -1,0 +1,36 @@
+// Scaling one source glyph into a letter cell of the printer's grid. Rows
+// are stretched by repeating source rows (the thin ones first), and a
+// face narrowed or shrunk is resampled by coverage: a cell takes a dot
+// when the source inks enough of it, and a stroke one source dot wide
+// always keeps at least one dot.
+#pragma once
+
+#include <vector>
+
+#include "fontimport/source_font.h"
+
+namespace tvfont {
+
+struct TargetDims {
+    int cap_height = 12, cap_width = 5, spacing = 1, lower_height = 8, descender = 3;
+    int rows() const { return cap_height + descender; }
+    int cells() const { return cap_width + spacing; }
+};
+
+// A letter's dots, the top row first, the leftmost column first.
+using Grid = std::vector<std::vector<bool>>;
+
+struct ScaledGlyph {
+    Grid dots;
+    // For each cell, the share of it the source inks (0 to 1): where the
+    // decision to draw a dot was closest, a letter that came out the same
+    // as another can differ at the least cost.
+    std::vector<std::vector<double>> coverage;
+};
+
+Grid blank_grid(const TargetDims& d);
+
+// Cost grows with the glyph's dots, not with its cell or position.
+ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d);
+
+}  // namespace tvfont
