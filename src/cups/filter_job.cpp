@@ -3,6 +3,8 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/files.h"
@@ -57,16 +59,28 @@ std::optional<Paper> paper_named(std::string_view name, ppd_file_t* ppd) {
     if (!media) media = pwgMediaForLegacy(n.c_str());
     if (!media) media = pwgMediaForPPD(n.c_str());
     if (!media || media->width <= 0 || media->length <= 0) return std::nullopt;
-    // A PWG name of a size the PPD has under its own name (FanFoldUS, fed
-    // with its long side across) takes the PPD's feed.
-    if (ppd && media->ppd)
-        if (const ppd_size_t* size = ppdPageSize(ppd, media->ppd); size && size->width > 0)
-            return from_ppd(*size);
-    return Paper{media->width / hundredths_mm_per_inch, media->length / hundredths_mm_per_inch};
+    const Paper pwg{media->width / hundredths_mm_per_inch, media->length / hundredths_mm_per_inch};
+    // A size the PPD has under its own name, or turned (US fanfold, 11 by
+    // 14 7/8 to PWG, is fed with its long side across): the PPD's feed.
+    if (ppd)
+        for (int i = 0; i < ppd->num_sizes; ++i) {
+            const Paper p = from_ppd(ppd->sizes[i]);
+            constexpr double near = 1 / points_per_inch;
+            if ((std::abs(p.width - pwg.width) < near && std::abs(p.height - pwg.height) < near) ||
+                (std::abs(p.width - pwg.height) < near && std::abs(p.height - pwg.width) < near))
+                return p;
+        }
+    return pwg;
 }
 
 std::vector<std::string> filter_font_folders() {
     std::vector<std::string> folders;
+    // Installed, the filter is PREFIX/lib/cups/filter/torvel-cups and the
+    // fonts PREFIX/share/torvel/fonts, wherever the tree was put.
+    const char* fonts_env = std::getenv("TORVEL_FONTS");
+    const std::string program = program_directory();
+    if (!(fonts_env && *fonts_env) && !program.empty())
+        folders.push_back(program + "/../../../share/torvel/fonts");
     for (const std::string& dir : font_folders())
         if (!dir.empty()) folders.push_back(dir);
     return folders;

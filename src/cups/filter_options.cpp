@@ -1,5 +1,6 @@
 #include "cups/filter_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
