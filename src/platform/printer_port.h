@@ -136,6 +136,10 @@ std::unique_ptr<PrinterSink> make_pipe_sink(std::string command);
 // PDF's pages a quarter turn for viewing.
 std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path, bool turn = false);
 
+// The program's standard output, for a print spooler's filter: written
+// as the spooler reads it (a write waits for the reader), never closed.
+std::unique_ptr<PrinterSink> make_stdout_sink();
+
 // Sets the destination from the environment variable TORVEL_PRINTER:
 // "|command" a command's input, "pdf:FILE" or "png:FOLDER" the preview, a
 // character device, a FIFO (or any name under /dev/) the printer itself,

@@ -1,0 +1,58 @@
+// The program's standard output as the printer: the destination of a
+// print spooler's filter, whose output the spooler hands to the printer.
+//
+// The spooler reads at the printer's pace and may hold the output back
+// for as long as the printer needs (out of paper, off line): a write here
+// waits for it, as every filter's does, so the port never sees a stall.
+// Only a reader that has gone (EPIPE) or a failing output refuses bytes,
+// and the job fails.
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printer_port.h"
+
+namespace tv {
+
+namespace {
+
+struct StdoutSink : PrinterSink {
+    bool begin_job() override {
+        // A reader that quits shows as EPIPE, not as the end of the program.
+        ::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }
+
+    std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
+        std::size_t done = 0;
+        while (done < n) {
+            const ssize_t put = ::write(STDOUT_FILENO, data + done, n - done);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                // Output handed over not blocking: wait for the reader all the same.
+                pollfd out{STDOUT_FILENO, POLLOUT, 0};
+                ::poll(&out, 1, -1);
+                continue;
+            }
+            if (put < 0) refusal = std::strerror(errno);
+            if (put <= 0) break;
+            done += static_cast<std::size_t>(put);
+        }
+        refused = done < n;
+        if (!refused) refusal.clear();
+        return done;
+    }
+
+    // Standard output stays open: the copies of a job follow one another
+    // on it, and the spooler closes it.
+    std::string end_job() override { return {}; }
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterSink> make_stdout_sink() { return std::make_unique<StdoutSink>(); }
+
+}  // namespace tv

@@ -1,0 +1,70 @@
+#include "platform/standard_input.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/program_error.h"
+
+namespace tv {
+
+namespace {
+
+// The saved file's path, where a signal handler can reach it.
+char saved_path[4096] = "";
+
+extern "C" void remove_saved_and_end(int sig) {
+    if (saved_path[0] != '\0') ::unlink(saved_path);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+[[noreturn]] void fail(int err, int fd) {
+    if (fd >= 0) ::close(fd);
+    discard_saved_input();
+    throw_errno(err);
+}
+
+}  // namespace
+
+std::string save_standard_input(const std::string& folder) {
+    discard_saved_input();
+    std::string path = (folder.empty() ? std::string("/tmp") : folder) + "/torvel-job-XXXXXX";
+    if (path.size() >= sizeof saved_path) throw ProgramError(76);
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw_errno(errno);
+    std::memcpy(saved_path, name.data(), name.size());
+    ::signal(SIGTERM, remove_saved_and_end);
+    ::signal(SIGINT, remove_saved_and_end);
+
+    char block[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail(errno, fd);
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(fd, block + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) fail(errno, fd);
+            done += put;
+        }
+    }
+    if (::close(fd) != 0 && errno != EINTR) fail(errno, -1);
+    return saved_path;
+}
+
+void discard_saved_input() {
+    if (saved_path[0] == '\0') return;
+    ::unlink(saved_path);
+    saved_path[0] = '\0';
+}
+
+}  // namespace tv

@@ -1,0 +1,175 @@
+#!/bin/sh
+# A real CUPS server prints through torvel-cups: cupsd started in the
+# foreground with a configuration of its own in a temporary folder (its
+# own server root, spool, logs and cache, listening on a socket there,
+# file: devices allowed), a queue made with the PPD and a file: device,
+# REPORT.PRN printed with lp. The output must equal the stream of
+# `torvel REPORT.PRN NARROW /GO`, byte for byte, and the job's log must
+# hold its PAGE: lines; a second job on A4 with two copies must equal two
+# copies of /GO's stream on that paper.
+#
+# Usage: cups_server_test.sh TORVEL TORVEL-CUPS SOURCE-FOLDER
+# Exit 77 (skipped) only where cupsd cannot run here.
+set -eu
+absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
+torvel=$(absolute "$1")
+filter=$(absolute "$2")
+src=$(cd "$3" && pwd)
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() {
+    echo "FAIL: $*"
+    [ -f "$tmp/log/error_log" ] && tail -n 40 "$tmp/log/error_log"
+    exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || skip "cupsd must be started as root to run its filters as another user"
+for p in cupsd lpadmin lp lpstat; do
+    command -v "$p" >/dev/null 2>&1 || [ -x "/usr/sbin/$p" ] || skip "$p is not installed (scripts/install-deps.sh installs cups)"
+done
+cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+lpadmin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
+stock=/usr/lib/cups
+[ -d "$stock/daemon" ] || skip "no CUPS helpers in $stock"
+id lp >/dev/null 2>&1 || skip "no user lp for cupsd's filters"
+
+tmp=$(mktemp -d /tmp/torvel-cups-test.XXXXXX)
+pid=""
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    [ -z "${KEEP_LOG:-}" ] || cp "$tmp/log/error_log" "$KEEP_LOG"
+    rm -rf "$tmp"
+}
+trap cleanup EXIT INT TERM
+# cupsd runs filters as lp and refuses ones in folders others can write.
+chmod 755 "$tmp"
+mkdir -p "$tmp/root/ppd" "$tmp/spool/tmp" "$tmp/log" "$tmp/cache" "$tmp/state" \
+    "$tmp/bin/filter" "$tmp/bin/backend" "$tmp/fonts" "$tmp/out" "$tmp/go"
+chmod 755 "$tmp/out" "$tmp/bin" "$tmp/bin/filter" "$tmp/bin/backend" "$tmp/fonts"
+install -m 755 "$filter" "$tmp/bin/filter/torvel-cups"
+install -m 644 "$src"/fonts/*.FNT "$tmp/fonts/"
+# The stock helpers (cups-exec runs every filter) and backends.
+ln -s "$stock/daemon" "$tmp/bin/daemon"
+for b in "$stock"/backend/*; do ln -s "$b" "$tmp/bin/backend/"; done
+
+cat > "$tmp/root/cups-files.conf" <<CONF
+ServerRoot $tmp/root
+RequestRoot $tmp/spool
+TempDir $tmp/spool/tmp
+CacheDir $tmp/cache
+StateDir $tmp/state
+ServerBin $tmp/bin
+AccessLog $tmp/log/access_log
+ErrorLog $tmp/log/error_log
+PageLog $tmp/log/page_log
+Printcap $tmp/printcap
+FileDevice Yes
+User lp
+Group lp
+SystemGroup root
+SetEnv TORVEL_FONTS $tmp/fonts
+CONF
+cat > "$tmp/root/cupsd.conf" <<CONF
+Listen $tmp/cups.sock
+LogLevel debug
+Browsing No
+WebInterface No
+DefaultShared No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+CONF
+
+"$cupsd" -f -c "$tmp/root/cupsd.conf" -s "$tmp/root/cups-files.conf" >"$tmp/log/cupsd.out" 2>&1 &
+pid=$!
+export CUPS_SERVER="$tmp/cups.sock"
+i=0
+until lpstat -r >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        pid=""
+        cat "$tmp/log/cupsd.out" "$tmp/log/error_log" 2>/dev/null | tail -n 20
+        skip "cupsd could not run here"
+    fi
+    i=$((i + 1))
+    [ $i -lt 100 ] || fail "cupsd did not answer within 20 seconds"
+    sleep 0.2
+done
+
+# Waits for a job to leave the queue; fails unless it completed.
+wait_job() {
+    job=$1
+    i=0
+    while lpstat -W not-completed -o 2>/dev/null | grep -q "^$job "; do
+        i=$((i + 1))
+        [ $i -lt 300 ] || fail "job $job did not finish within 60 seconds"
+        sleep 0.2
+    done
+    lpstat -W completed -o | grep -q "^$job " || fail "job $job did not complete"
+    grep -q "\[Job ${job##*-}\] Job completed" "$tmp/log/error_log" ||
+        fail "job $job did not end as completed"
+}
+
+job_id() { sed -n 's/^request id is \([^ ]*\) .*/\1/p'; }
+
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/first.prn" -P "$src/cups/torvel.ppd" -E ||
+    fail "lpadmin could not make the queue"
+
+# 1. The defaults of the PPD with the font NARROW: /GO's stream.
+job=$(lp -d dotmatrix -o TorvelFont=NARROW "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job" ] || fail "lp did not take the job"
+wait_job "$job"
+cp "$src/examples/REPORT.PRN" "$tmp/go/"
+(cd "$tmp/go" && TORVEL_FONTS="$src/fonts" TORVEL_PRINTER="$tmp/go/expected.prn" \
+    "$torvel" REPORT.PRN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO failed"
+cmp "$tmp/go/expected.prn" "$tmp/out/first.prn" || fail "the queue's output differs from /GO's"
+pages=$(grep -c "\[Job ${job##*-}\] PAGE: [0-9]* 1" "$tmp/log/error_log" || true)
+[ "$pages" -ge 1 ] || fail "no PAGE: lines in the job's log"
+echo "job $job: $(wc -c <"$tmp/out/first.prn") bytes as /GO's, $pages PAGE: lines"
+
+# 2. A4, two copies: each copy /GO's stream on A4 (8.26 by 11.6 inches as
+#    the settings hold it), the second starting a fresh sheet.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/second.prn" || fail "lpadmin could not change the device"
+job2=$(lp -d dotmatrix -n 2 -o media=A4 -o TorvelFont=NARROW "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job2" ] || fail "lp did not take the second job"
+wait_job "$job2"
+printf 'PAPER WIDTH 8.26\r\nPAPER HEIGHT 11.6\r\n' >"$tmp/go/TORVEL.PRO"
+(cd "$tmp/go" && TORVEL_FONTS="$src/fonts" TORVEL_PRINTER="$tmp/go/a4.prn" \
+    "$torvel" REPORT.PRN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO on A4 failed"
+cat "$tmp/go/a4.prn" "$tmp/go/a4.prn" | cmp - "$tmp/out/second.prn" ||
+    fail "two copies on A4 differ from /GO's stream twice"
+cmp -s "$tmp/go/a4.prn" "$tmp/go/expected.prn" && fail "A4 printed as letter paper"
+pages2=$(grep -c "\[Job ${job2##*-}\] PAGE: [0-9]* 1" "$tmp/log/error_log" || true)
+[ "$pages2" -eq $((2 * pages)) ] || fail "expected $((2 * pages)) PAGE: lines for two copies, found $pages2"
+echo "job $job2: two copies on A4 as /GO's, $pages2 PAGE: lines"
+
+# 3. Defaults set once for the queue reach every job.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/third.prn" -o TorvelFont-default=NARROW \
+    -o 'TorvelInit-default=<ESC>@' || fail "lpadmin could not set the queue's defaults"
+job3=$(lp -d dotmatrix "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job3" ] || fail "lp did not take the third job"
+wait_job "$job3"
+printf 'PRINTER INIT <ESC>@\r\n' >"$tmp/go/TORVEL.PRO"
+(cd "$tmp/go" && TORVEL_FONTS="$src/fonts" TORVEL_PRINTER="$tmp/go/init.prn" \
+    "$torvel" REPORT.PRN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO with an init string failed"
+cmp "$tmp/go/init.prn" "$tmp/out/third.prn" || fail "the queue's defaults did not reach the job"
+echo "job $job3: the queue's defaults as /GO's"
+
+# No job was warned of an option CUPS passed on its own.
+if grep -E "\[Job [0-9]+\] .*(is not one of torvel-cups|is ignored)" "$tmp/log/error_log"; then
+    fail "the filter warned of options CUPS passes to every filter"
+fi
+
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+echo "PASS"
