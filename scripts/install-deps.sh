@@ -2,15 +2,19 @@
 # Installs the Debian packages that building, testing, fuzzing and the
 # benchmark need; only those that are missing. Run as root, or with sudo
 # available. libFuzzer (libclang_rt.fuzzer) comes with libclang-rt-14-dev.
+set -eu
+
+packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev"
+# xfonts-base holds the sources of the shipped fonts: the tests rebuild them.
+packages="$packages xfonts-base"
 # CUPS: libcups2-dev for the filter torvel-cups, cups and cups-client for
 # the test that prints through a real cupsd and for cupstestppd; groff and
 # man-db render the man pages in their test.
-set -eu
-
-# xfonts-base holds the sources of the shipped fonts: the tests rebuild them.
-packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev xfonts-base libcups2-dev cups cups-client groff-base man-db"
+packages="$packages libcups2-dev cups cups-client groff-base man-db"
+# ghostscript and qpdf check the preview's PDF in the tests.
+packages="$packages ghostscript qpdf"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages enscript ghostscript time"
+    packages="$packages enscript time hyperfine poppler-utils"
 fi
 # What tools/make_normal_font.py needs to read the source of NORMAL.
 if [ "${1:-}" = "--fonts" ]; then

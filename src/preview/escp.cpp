@@ -31,6 +31,11 @@ void hand_on_before(Printer& p, std::int64_t number) {
                 sheet.dots = std::move(p.open.front());
                 p.open.pop_front();
             }
+        } else if (p.strikes == Strikes::traced) {
+            if (!p.traced.empty()) {
+                sheet.lines = std::move(p.traced.front());
+                p.traced.pop_front();
+            }
         } else {
             std::swap(sheet.bitmap, p.sheet);
         }
@@ -83,6 +88,30 @@ void list_dots(Printer& p, unsigned pins) {
     }
 }
 
+PinLines& sheet_lines(Printer& p, std::int64_t sheet_index) {
+    const auto slot = static_cast<std::size_t>(sheet_index + 1 - p.first_open);
+    while (p.traced.size() <= slot) p.traced.emplace_back();
+    return p.traced[slot];
+}
+
+// Traced: notes the graphics line read so far on the sheet under the head
+// and, with the pins that reach past its end, on the next sheet.
+void trace_line(Printer& p) {
+    if (p.line.empty()) return;
+    const std::int64_t index = p.paper / p.sheet_height;
+    const auto top = static_cast<std::int32_t>(p.paper - index * p.sheet_height);
+    const std::int64_t room = p.sheet_height - top;  // rows left on the sheet
+    const int on_sheet = static_cast<int>(std::min<std::int64_t>(pin_count, (room + pin_pitch - 1) / pin_pitch));
+    const unsigned all = (1u << pin_count) - 1;
+    const unsigned upper = all & ~((1u << (pin_count - on_sheet)) - 1);  // the pins on this sheet
+    add_pin_line(sheet_lines(p, index), p.line_x, top, p.column_step, p.line.data(), p.line.size(), upper);
+    if (upper != all)
+        add_pin_line(sheet_lines(p, index + 1), p.line_x,
+                     static_cast<std::int32_t>(top - p.sheet_height), p.column_step, p.line.data(),
+                     p.line.size(), all & ~upper);
+    p.line.clear();
+}
+
 // Strikes one column: bit 8 of `pins` is the top pin, bit 0 pin 9. Dots
 // past the sheet's end land on the next sheet at the wrapped place.
 void strike(Printer& p, unsigned pins) {
@@ -109,6 +138,8 @@ void begin_data(Printer& p, ParseMode mode, std::int64_t bytes) {
 
 void begin_graphics(Printer& p, unsigned columns, std::int32_t step, bool nine_pin) {
     p.column_step = step;
+    p.line.clear();
+    p.line_x = p.head;
     p.nine_pin = nine_pin;
     p.have_first_byte = false;
     begin_data(p, ParseMode::graphics, std::int64_t{columns} * (nine_pin ? 2 : 1));
@@ -233,6 +264,7 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
     // the columns are gathered and stamped together at the end.
     const std::int64_t top = p.paper % p.sheet_height;
     const int top_row = to_pixels_y(top);
+    const bool traced = p.strikes == Strikes::traced;
     const bool on_sheet = p.strikes == Strikes::stamped &&
                           top + (pin_count - 1) * pin_pitch < p.sheet_height &&
                           top_row + pin_count * pin_pixels <= p.sheet.height;
@@ -251,7 +283,10 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
         } else {
             pins = unsigned{b} << 1;
         }
-        if (pins && !on_sheet) {
+        if (traced) {
+            // Every column, blank or not, until the sheet's right edge.
+            if (p.head < p.sheet_width) p.line.push_back(static_cast<std::uint16_t>(pins));
+        } else if (pins && !on_sheet) {
             strike(p, pins);
         } else if (pins && p.head < p.sheet_width) {
             const int px = to_pixels_x(p.head);
@@ -260,7 +295,10 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
         move_head(p, std::int64_t{p.head} + p.column_step);
     }
     if (on_sheet) stamp_gathered(p.sheet, p.pass, top_row);
-    if (p.remaining == 0) p.mode = ParseMode::text;
+    if (p.remaining == 0) {
+        p.mode = ParseMode::text;
+        if (traced) trace_line(p);
+    }
     return i;
 }
 
@@ -306,9 +344,13 @@ void feed_printer(Printer& p, const std::uint8_t* data, std::size_t n) {
 }
 
 int finish_printer(Printer& p) {
+    if (p.strikes == Strikes::traced) trace_line(p);  // a line the stream cut short
     std::int64_t last = p.paper / p.sheet_height;  // the sheets the paper has left
     for (std::size_t slot = 0; slot < p.open.size(); ++slot)
         if (!p.open[slot].empty())
+            last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
+    for (std::size_t slot = 0; slot < p.traced.size(); ++slot)
+        if (!is_blank(p.traced[slot]))
             last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
     if (!is_blank(p.sheet)) last = std::max(last, p.first_open);
     if (!is_blank(p.next_top)) last = std::max(last, p.first_open + 1);

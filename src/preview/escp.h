@@ -4,9 +4,12 @@
 // Each pin's dot is stamped into the bitmap of the sheet under the head as
 // it fires, so memory is that sheet's bitmap (and a strip of the next
 // sheet's top, which the lowest pins reach past the sheet's end) whatever
-// the stream holds. A sheet is handed to the sink as soon as the paper has
-// left it. For checking where dots land, the printer lists them instead,
-// in exact units; that is what it does unless told to stamp.
+// the stream holds. Drawn as vector shapes, it notes each graphics line
+// instead (preview/pin_lines.h), on the sheet under the head and, for the
+// pins that reach past its end, on the next. A sheet is handed to the sink
+// as soon as the paper has left it. For checking where dots land, the
+// printer lists them instead, in exact units; that is what it does unless
+// told otherwise.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "preview/pin_lines.h"
 #include "preview/raster.h"
 #include "preview/units.h"
 
@@ -29,15 +33,18 @@ constexpr double largest_side_in = 50.0;
 enum class Strikes : std::uint8_t {
     stamped,  // into each sheet's bitmap
     listed,   // as a list of dots per sheet (for checking)
+    traced,   // as the graphics lines of each sheet
 };
 
 // A finished sheet, numbered from 1. Stamped: `bitmap` holds its dots (it
 // is blank, possibly without words, when nothing was struck). Listed:
 // `dots` in the order they were struck (a dot struck twice appears twice).
+// Traced: `lines` as the head struck them.
 struct Sheet {
     int number = 0;
     Bitmap bitmap;
     std::vector<Dot> dots;
+    PinLines lines;
 };
 
 // Receives every sheet in order, blank sheets included. It may take the
@@ -78,6 +85,11 @@ struct Printer {
     PinColumns pass;  // the graphics columns being read, not yet stamped
     // Listed: the dots of the open sheets, front() the sheet under the head.
     std::deque<std::vector<Dot>> open;
+    // Traced: the lines of the open sheets, front() the sheet under the
+    // head, and the columns of the graphics line being read.
+    std::deque<PinLines> traced;
+    std::vector<std::uint16_t> line;
+    std::int32_t line_x = 0;
 
     // The command being read.
     ParseMode mode = ParseMode::text;

@@ -40,20 +40,31 @@ void begin_reserved(PdfFile& pdf, std::uint32_t n) {
     put(pdf, std::to_string(n) + " 0 obj\n");
 }
 
-void stream_object(PdfFile& pdf, const std::string& dictionary, const void* data, std::size_t n) {
-    begin_object(pdf);
+// Starts object n if reserved (not 0), else the next one.
+std::uint32_t begin_either(PdfFile& pdf, std::uint32_t n) {
+    if (n == 0) return begin_object(pdf);
+    begin_reserved(pdf, n);
+    return n;
+}
+
+std::uint32_t stream_object(PdfFile& pdf, std::uint32_t reserved, const std::string& dictionary,
+                            const void* data, std::size_t n) {
+    const std::uint32_t number = begin_either(pdf, reserved);
     put(pdf, "<< " + dictionary + "/Length " + std::to_string(n) + " >>\nstream\n");
     put(pdf, data, n);
     put(pdf, "\nendstream\nendobj\n");
+    return number;
 }
 
-// The page object; its content stream and image follow as the next two
-// objects.
-void page_object(PdfFile& pdf, bool image) {
+void stream_object(PdfFile& pdf, const std::string& dictionary, const void* data, std::size_t n) {
+    stream_object(pdf, 0, dictionary, data, n);
+}
+
+// The page object with its resources; its content stream follows as the
+// next object.
+void page_object(PdfFile& pdf, const std::string& resources) {
     const std::uint32_t n = begin_object(pdf);
     pdf.pages.push_back(n);
-    const std::string resources =
-        image ? "<< /XObject << /Im " + std::to_string(n + 2) + " 0 R >> >>" : "<< >>";
     put(pdf, "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R " + pdf.page_box +
                  " /Resources " + resources + " /Contents " + std::to_string(n + 1) +
                  " 0 R >>\nendobj\n");
@@ -86,7 +97,8 @@ void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt,
 }
 
 void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4) {
-    page_object(pdf, true);
+    // The image follows the page and its content stream.
+    page_object(pdf, "<< /XObject << /Im " + std::to_string(pdf.offsets.size() + 3) + " 0 R >> >>");
     const std::string content = "q " + pdf.width + " 0 0 " + pdf.height + " 0 0 cm /Im Do Q";
     stream_object(pdf, "", content.data(), content.size());
     // An image mask paints where its samples are 0: the dots, decoded as
@@ -102,8 +114,30 @@ void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::
 }
 
 void pdf_blank_page(PdfFile& pdf) {
-    page_object(pdf, false);
+    page_object(pdf, "<< >>");
     stream_object(pdf, "", nullptr, 0);
+}
+
+void pdf_drawn_page(PdfFile& pdf, const std::string& resources,
+                    const std::vector<std::uint8_t>& deflated) {
+    page_object(pdf, resources);
+    stream_object(pdf, "/Filter /FlateDecode ", deflated.data(), deflated.size());
+}
+
+std::uint32_t pdf_reserve(PdfFile& pdf) {
+    pdf.offsets.push_back(0);
+    return static_cast<std::uint32_t>(pdf.offsets.size());
+}
+
+std::uint32_t pdf_object(PdfFile& pdf, std::uint32_t n, const std::string& body) {
+    const std::uint32_t number = begin_either(pdf, n);
+    put(pdf, body + "\nendobj\n");
+    return number;
+}
+
+std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary,
+                         const void* data, std::size_t size) {
+    return stream_object(pdf, n, dictionary, data, size);
 }
 
 void pdf_end(PdfFile& pdf) {

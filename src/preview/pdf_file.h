@@ -1,12 +1,14 @@
-// A PDF file of sheets written as it goes: each page is one 1-bit image,
-// already coded in CCITT Group 4, painted black over the whole page where
-// its dots are. Pages are written out one by one; only the place of each
-// object and the number of each page are kept, so memory does not grow
-// with the sheets' contents.
+// A PDF file of sheets written as it goes: a page is either one 1-bit
+// image, already coded in CCITT Group 4, painted black over the whole page
+// where its dots are, or a content stream already compressed, with the
+// resources it names. Pages are written out one by one; only the place of
+// each object and the number of each page are kept, so memory does not
+// grow with the sheets' contents.
 //
 // Objects: 1 is the page tree, written at the end with the catalogue,
 // the cross-reference table and the trailer; in between, a page is its
-// page object, its content stream and (unless blank) its image.
+// page object, its content stream and (an image page) its image, and the
+// objects its pages share, written where the caller chooses.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +40,23 @@ void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt,
 void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4);
 // A page with nothing on it.
 void pdf_blank_page(PdfFile& pdf);
+// A page drawn by `deflated`, a content stream compressed with zlib, with
+// the resources dictionary `resources` ("<< /Font << ... >> >>").
+void pdf_drawn_page(PdfFile& pdf, const std::string& resources,
+                    const std::vector<std::uint8_t>& deflated);
+
+// Reserves the number of an object written later; returns it.
+std::uint32_t pdf_reserve(PdfFile& pdf);
+// Writes an object whose body is `body`, as number `n` when it was
+// reserved, else as the next number; returns its number.
+std::uint32_t pdf_object(PdfFile& pdf, std::uint32_t n, const std::string& body);
+// The same for a stream: `dictionary` holds its entries but /Length
+// ("/Filter /FlateDecode "), `data` its n bytes.
+std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary,
+                         const void* data, std::size_t size);
 // Writes the page tree, the catalogue, the cross-reference table and the
-// trailer. The file is complete (and `write_errno` still 0) only when
+// trailer; every reserved object must have been written by then. The
+// file is complete (and `write_errno` still 0) only when
 // every byte was taken.
 void pdf_end(PdfFile& pdf);
 

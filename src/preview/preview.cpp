@@ -103,6 +103,7 @@ struct Job {
         if (hand_over.failure) std::rethrow_exception(hand_over.failure);
         Sheet handed;
         handed.number = sheet.number;
+        handed.lines = std::move(sheet.lines);
         if (inked) {
             handed.bitmap = std::move(sheet.bitmap);
             sheet.bitmap = std::move(hand_over.spares.back());
@@ -151,7 +152,8 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, 
     std::unique_ptr<Job> job(new Job);
     Job* j = job.get();
     job->printer = make_printer(paper.width_in, paper.height_in,
-                                [j](Sheet&& sheet) { j->hand_on(sheet); }, Strikes::stamped);
+                                [j](Sheet&& sheet) { j->hand_on(sheet); },
+                                format == Format::pdf ? Strikes::traced : Strikes::stamped);
     job->hand_over.spares.assign(2, job->printer.sheet);
     open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height,
                 turn);

@@ -11,7 +11,9 @@
 
 namespace tv::preview {
 
-enum class Format { pdf, png };
+// A PDF drawn as vector shapes (the pins' dots as glyphs of a font), a PDF
+// of a 1-bit image a sheet, or PNG files.
+enum class Format { pdf, pdf_images, png };
 
 struct Paper {
     double width_in = 8.5;

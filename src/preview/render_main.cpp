@@ -21,14 +21,18 @@
 namespace {
 
 constexpr const char* usage_line =
-    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--turn]\n";
+    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
+    "                     [--turn]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
-    "gets a PDF with one page per sheet; any other OUT is a folder that gets\n"
-    "one PNG file per sheet (SHEET001.PNG, ...).\n"
+    "gets a PDF with one page per sheet, each pin's dot drawn as a vector\n"
+    "shape (sharp at any zoom); any other OUT is a folder that gets one\n"
+    "PNG file per sheet (SHEET001.PNG, ..., 288 pixels to the inch).\n"
     "  --paper WxH  sheet width and height in inches (default 8.5x11;\n"
     "               each from 1 to 50, a height of 0 means 11)\n"
     "  --pdf, --png force the kind of output whatever OUT is called\n"
+    "  --raster     draws each PDF page as one image of 288 pixels to the\n"
+    "               inch, as the PNG files are, instead\n"
     "  --turn       turns every PDF page a quarter turn anticlockwise for viewing,\n"
     "               so the sideways lines read upright (PNG files are not turned)\n"
     "  -            as STREAM reads the stream from standard input\n"
@@ -45,6 +49,7 @@ struct Options {
     tv::preview::Paper paper;
     int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
     bool turn = false;
+    bool raster = false;
 };
 
 // Exit statuses that tell the program what went wrong.
@@ -123,6 +128,8 @@ Options parse(int argc, char** argv) {
             o.format = 'n';
         } else if (arg == "--turn") {
             o.turn = true;
+        } else if (arg == "--raster") {
+            o.raster = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg};
         } else {
@@ -168,8 +175,9 @@ std::string render(const Options& o) {
     const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
     std::unique_ptr<tv::preview::Job> job;
     try {
-        job = tv::preview::start(pdf ? tv::preview::Format::pdf : tv::preview::Format::png, o.out,
-                                 o.paper, o.turn);
+        using tv::preview::Format;
+        const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
+        job = tv::preview::start(format, o.out, o.paper, o.turn);
     } catch (const tv::preview::OutputError& e) {
         throw CreateError{e.what(), e.error_number};
     }

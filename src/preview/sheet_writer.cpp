@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "preview/deflate.h"
 #include "preview/g4_coder.h"
+#include "preview/vector_page.h"
 
 namespace tv::preview {
 
@@ -97,7 +99,15 @@ void check_pdf(Output& out) {
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
-    if (is_blank(b)) {
+    if (out.format == Format::pdf && !is_blank(sheet.lines)) {
+        vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs);
+        deflate_text(out.content, out.deflated);
+        if (!out.pin_font) out.pin_font = pdf_reserve(out.pdf);
+        pdf_drawn_page(out.pdf,
+                       std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) +
+                           " 0 R >> >>",
+                       out.deflated);
+    } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);
     } else {
         encode_g4(out.g4, b, out.g4_data);
@@ -231,7 +241,7 @@ void open_output(Output& out, Format format, const std::string& path,
 }
 
 void write_sheet(Output& out, const Sheet& sheet) {
-    if (out.format == Format::pdf)
+    if (out.format != Format::png)
         write_pdf_page(out, sheet);
     else
         write_png_file(out, sheet);
@@ -240,6 +250,7 @@ void write_sheet(Output& out, const Sheet& sheet) {
 
 void close_output(Output& out, bool keep) {
     if (out.format == Format::png) return;
+    if (out.pin_font) write_pin_font(out.pdf, out.pin_font, out.glyphs);
     pdf_end(out.pdf);
     out.write_errno = out.pdf.write_errno;
     close_file(out);

@@ -1,5 +1,6 @@
-// Drawn sheets written out: a PDF with a page per sheet (each page one
-// image coded in CCITT Group 4, preview/pdf_file.h), or a folder of
+// Drawn sheets written out: a PDF with a page per sheet (drawn with the
+// pin font from the sheet's graphics lines, preview/vector_page.h, or
+// one image coded in CCITT Group 4, preview/pdf_file.h), or a folder of
 // 1-bit PNG files (SHEET001.PNG, SHEET002.PNG, ...) through libpng. Each
 // sheet is written and forgotten before the next, so memory stays bounded.
 #pragma once
@@ -12,6 +13,7 @@
 #include "preview/escp.h"
 #include "preview/g4_coder.h"
 #include "preview/pdf_file.h"
+#include "preview/pin_font.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
 
@@ -27,6 +29,10 @@ struct Output {
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     G4Coder g4;                           // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
+    std::string content;                  // PDF: a drawn page's content stream
+    std::vector<std::uint8_t> deflated;   // PDF: the same compressed
+    std::uint32_t pin_font = 0;           // PDF: the font's object, once a page uses it
+    GlyphsUsed glyphs{};                  // PDF: the font's glyphs the pages show
     PdfFile pdf;
     std::FILE* file = nullptr;          // the file being written
     std::string file_name;              // its name, for messages
@@ -40,7 +46,7 @@ struct Output {
 // Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path,
                  std::int32_t sheet_width, std::int64_t sheet_height, bool turn = false);
-// Writes one sheet (its bitmap, or blank when it has none). Throws
+// Writes one sheet (its bitmap or its lines, or blank when it has none). Throws
 // OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);
 // Completes the output; a PDF takes its name only when `keep` (it holds

@@ -3,7 +3,7 @@
 # a two-page file printed to a PDF whose pages are turned for viewing.
 # The screen must end with the line saying where the sheets went, the
 # exit status must be 0, and the PDF must hold one page per sheet, each
-# turned, each with the one image of its sheet.
+# turned, each drawn with the pin font.
 #   preview_e2e.sh PATH/TO/torvel
 set -eu
 
@@ -22,9 +22,9 @@ for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
 [ ! -e "$work/OUT.PDF.part" ] || fail "the temporary file was left"
 pages=$(grep -ac '/Type /Page ' "$work/OUT.PDF" || true)
 turned=$(grep -ac '/Rotate 270' "$work/OUT.PDF" || true)
-images=$(grep -ac '/ImageMask true' "$work/OUT.PDF" || true)
+drawn=$(grep -ac '/Font << /P ' "$work/OUT.PDF" || true)
 [ "$pages" = 2 ] || fail "the PDF has $pages pages, not 2"
 [ "$turned" = 2 ] || fail "$turned of the 2 pages are turned"
-[ "$images" = 2 ] || fail "the PDF has $images images, not 2"
+[ "$drawn" = 2 ] || fail "the PDF has $drawn pages drawn with the pin font, not 2"
 tail -c 6 "$work/OUT.PDF" | grep -q '%%EOF' || fail "the PDF does not end with %%EOF"
 echo "PASS"

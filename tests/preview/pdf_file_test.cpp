@@ -25,8 +25,9 @@ using tvtest::read_file;
 const Bytes inked_blank_inked = {27, 'L', 1, 0, 0x80, 12, 12, 27, 'J', 216,
                                  27, '$', 60, 0, 27, 'L', 1, 0, 0x80};
 
-std::string render_pdf(const std::string& path, const Bytes& stream, Paper paper, bool turn) {
-    auto job = start(Format::pdf, path, paper, turn);
+std::string render_pdf(const std::string& path, const Bytes& stream, Paper paper, bool turn,
+                       Format format = Format::pdf) {
+    auto job = start(format, path, paper, turn);
     feed(*job, stream.data(), stream.size());
     return finish(*job);
 }
@@ -37,34 +38,47 @@ int count(const std::string& text, const std::string& pattern) {
 }
 
 TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
-    tvtest::TempDir dir;
-    EXPECT_EQ(render_pdf("OUT.PDF", inked_blank_inked, {4, 2}, false), "3 sheets written to OUT.PDF");
-    const std::string pdf = read_file("OUT.PDF");
-    ASSERT_EQ(pdf.rfind("%PDF-1.4\n%", 0), 0u);
+    for (const Format format : {Format::pdf, Format::pdf_images}) {
+        SCOPED_TRACE(format == Format::pdf ? "drawn" : "images");
+        tvtest::TempDir dir;
+        EXPECT_EQ(render_pdf("OUT.PDF", inked_blank_inked, {4, 2}, false, format),
+                  "3 sheets written to OUT.PDF");
+        const std::string pdf = read_file("OUT.PDF");
+        ASSERT_EQ(pdf.rfind("%PDF-1.4\n%", 0), 0u);
 
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(pdf, m, std::regex("startxref\n(\\d+)\n%%EOF\n$")));
-    const std::size_t xref = std::stoul(m[1]);
-    ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
-    const std::regex head("xref\n0 (\\d+)\n0000000000 65535 f \n");
-    ASSERT_TRUE(std::regex_search(pdf.begin() + long(xref), pdf.end(), m, head,
-                                  std::regex_constants::match_continuous));
-    const int size = std::stoi(m[1]);
-    std::size_t at = xref + std::size_t(m.length(0));
-    for (int n = 1; n < size; ++n, at += 20) {
-        const std::string entry = pdf.substr(at, 20);
-        ASSERT_TRUE(std::regex_match(entry, std::regex("\\d{10} 00000 n \n"))) << n << ": " << entry;
-        const std::string obj = std::to_string(n) + " 0 obj\n";
-        EXPECT_EQ(pdf.compare(std::stoul(entry.substr(0, 10)), obj.size(), obj), 0) << "object " << n;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(pdf, m, std::regex("startxref\n(\\d+)\n%%EOF\n$")));
+        const std::size_t xref = std::stoul(m[1]);
+        ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+        const std::regex head("xref\n0 (\\d+)\n0000000000 65535 f \n");
+        ASSERT_TRUE(std::regex_search(pdf.begin() + long(xref), pdf.end(), m, head,
+                                      std::regex_constants::match_continuous));
+        const int size = std::stoi(m[1]);
+        std::size_t at = xref + std::size_t(m.length(0));
+        for (int n = 1; n < size; ++n, at += 20) {
+            const std::string entry = pdf.substr(at, 20);
+            ASSERT_TRUE(std::regex_match(entry, std::regex("\\d{10} 00000 n \n"))) << n << ": " << entry;
+            const std::string obj = std::to_string(n) + " 0 obj\n";
+            EXPECT_EQ(pdf.compare(std::stoul(entry.substr(0, 10)), obj.size(), obj), 0) << "object " << n;
+        }
+        EXPECT_EQ(pdf.compare(at, 8, "trailer\n"), 0);
+        EXPECT_NE(pdf.find("/Size " + std::to_string(size) + " ", at), std::string::npos);
+        EXPECT_EQ(count(pdf, " 0 obj\n"), size - 1);  // no object the table misses
+
+        EXPECT_EQ(count(pdf, "/Type /Page[^s]"), 3);
+        EXPECT_EQ(count(pdf, "/Type /Pages /Kids \\[[^\\]]*\\]\n/Count 3 >>"), 1);
+        EXPECT_EQ(count(pdf, "/Length 0 >>\nstream\n\nendstream"), 1);  // the blank sheet's contents
+        if (format == Format::pdf_images) {
+            EXPECT_EQ(count(pdf, "/Subtype /Image"), 2);  // the blank sheet has none
+        } else {
+            // The inked sheets show the one pin font, which shows the one glyph
+            // they use.
+            EXPECT_EQ(count(pdf, "/Font << /P \\d+ 0 R >>"), 2);
+            EXPECT_EQ(count(pdf, "/Subtype /Type3 "), 1);
+            EXPECT_EQ(count(pdf, "/Differences \\[\n128 /p80 \\]"), 1);
+            EXPECT_EQ(count(pdf, "/Filter /FlateDecode "), 3);
+        }
     }
-    EXPECT_EQ(pdf.compare(at, 8, "trailer\n"), 0);
-    EXPECT_NE(pdf.find("/Size " + std::to_string(size) + " ", at), std::string::npos);
-    EXPECT_EQ(count(pdf, " 0 obj\n"), size - 1);  // no object the table misses
-
-    EXPECT_EQ(count(pdf, "/Type /Page[^s]"), 3);
-    EXPECT_EQ(count(pdf, "/Type /Pages /Kids \\[[^\\]]*\\]\n/Count 3 >>"), 1);
-    EXPECT_EQ(count(pdf, "/Subtype /Image"), 2);  // the blank sheet has none
-    EXPECT_EQ(count(pdf, "/Length 0 >>\nstream\n\nendstream"), 1);
 }
 
 TEST(PdfFile, TurnedPagesKeepTheirBoxAndContents) {
@@ -100,7 +114,8 @@ std::vector<bool> read_pbm(const std::string& bytes, int& width, int& height) {
     return pixels;
 }
 
-TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDots) {
+// A PDF of images is the PNG sheets, pixel for pixel.
+TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDotsOfTheImages) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
     tvtest::TempDir dir;
     // Rows of graphics columns, the last ones past the right edge, lines
@@ -125,7 +140,7 @@ TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDots) {
 
     for (const bool turn : {false, true}) {
         SCOPED_TRACE(turn ? "turned" : "flat");
-        render_pdf("OUT.PDF", stream, paper, turn);
+        render_pdf("OUT.PDF", stream, paper, turn, Format::pdf_images);
         ASSERT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r288 -dFirstPage=1 "
                               "-dLastPage=1 -sOutputFile=PAGE.PBM OUT.PDF"),
                   0);

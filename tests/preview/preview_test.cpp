@@ -50,8 +50,14 @@ TEST(Preview, PdfHasAPagePerSheetOfThePaperSize) {
     EXPECT_EQ(text.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(pdf_pages(text), 2);
     EXPECT_NE(text.find("/MediaBox [ 0 0 1008 792 ]"), std::string::npos);
-    // Each sheet is one 1-bit image of 288 pixels to the inch.
-    EXPECT_NE(text.find("/Columns 4032 /Rows 3168"), std::string::npos);
+    // Drawn with the pin font, one run of text a graphics line.
+    EXPECT_EQ(text.find("/Image"), std::string::npos);
+    EXPECT_NE(text.find("/Subtype /Type3"), std::string::npos);
+    // As images, each sheet is one 1-bit image of 288 pixels to the inch.
+    EXPECT_EQ(render(Format::pdf_images, pdf, two_sheets, {14, 11}), "2 sheets written to " + pdf.string());
+    const std::string images = tvtest::read_file(pdf);
+    EXPECT_EQ(pdf_pages(images), 2);
+    EXPECT_NE(images.find("/Columns 4032 /Rows 3168"), std::string::npos);
 }
 
 TEST(Preview, PdfOfAnEmptyStreamLeavesAnEarlierPreviewAlone) {

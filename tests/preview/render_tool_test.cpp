@@ -83,3 +83,20 @@ TEST(RenderTool, TurnTurnsThePdfPagesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderTool, RasterDrawsThePdfAsImages) {
+    tvtest::TempDir s;
+    const fs::path stream = s.path / "S.PRN";
+    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80", 5);
+    for (const char* option : {"", "--raster"}) {
+        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() + "' " + option);
+        EXPECT_EQ(r.status, 0) << option << " " << r.said;
+        const std::string pdf = tvtest::read_file(s.path / "OUT.PDF");
+        EXPECT_EQ(pdf.find("/ImageMask true") != std::string::npos, *option != '\0') << option;
+        EXPECT_EQ(pdf.find("/Subtype /Type3") != std::string::npos, *option == '\0') << option;
+    }
+}
+
+}  // namespace

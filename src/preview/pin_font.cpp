@@ -1,0 +1,76 @@
+#include "preview/pin_font.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "preview/deflate.h"
+#include "preview/units.h"
+
+namespace tv::preview {
+
+namespace {
+
+// A dot's square in glyph units, and the control points' distance from
+// the axes for a circle of four Bézier curves (0.5523 of the radius).
+constexpr int dot_width = x_units_per_inch / 72;   // 20
+constexpr int dot_height = y_units_per_inch / 72;  // 3
+
+std::string glyph_name(int b) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/p%02X", b);
+    return name;
+}
+
+}  // namespace
+
+std::string pin_glyph(std::uint8_t b) {
+    static_assert(dot_width == 20 && dot_height == 3 && pin_pitch == 3,
+                  "the dot's path below is written for these sizes");
+    std::string s = "0 0 0 0 20 " + std::to_string(8 * pin_pitch + dot_height) + " d1\n";
+    for (int k = 0; k < 8; ++k) {
+        if (!(b & (0x80u >> k))) continue;
+        // Centre (10, c), radii 10 and 1.5.
+        const int top = k * pin_pitch;
+        char path[200];
+        std::snprintf(path, sizeof path,
+                      "20 %g m 20 %g 15.52 %d 10 %d c 4.48 %d 0 %g 0 %g c "
+                      "0 %g 4.48 %d 10 %d c 15.52 %d 20 %g 20 %g c\n",
+                      top + 1.5, top + 2.33, top + 3, top + 3, top + 3, top + 2.33, top + 1.5,
+                      top + 0.67, top, top, top, top + 0.67, top + 1.5);
+        s += path;
+    }
+    if (b) s += "f\n";
+    return s;
+}
+
+void write_pin_font(PdfFile& pdf, std::uint32_t font, GlyphsUsed used) {
+    int first = -1, last = 0;
+    for (int b = 0; b < 256; ++b)
+        if (used[b]) {
+            if (first < 0) first = b;
+            last = b;
+        }
+    if (first < 0) used[0] = true, first = last = 0;
+    // The glyph procedures first, then the table that names them.
+    std::string procs = "<<", differences = "[", widths = "[";
+    std::vector<std::uint8_t> packed;
+    int listed = 0;
+    for (int b = first; b <= last; ++b) {
+        widths += (b - first) % 32 == 0 ? "\n0" : " 0";
+        if (!used[b]) continue;
+        deflate_text(pin_glyph(static_cast<std::uint8_t>(b)), packed);
+        const std::uint32_t n = pdf_stream(pdf, 0, "/Filter /FlateDecode ", packed.data(), packed.size());
+        const char* space = listed++ % 8 == 0 ? "\n" : " ";
+        procs += space + glyph_name(b) + " " + std::to_string(n) + " 0 R";
+        differences += space + std::to_string(b) + " " + glyph_name(b);
+    }
+    const std::uint32_t char_procs = pdf_object(pdf, 0, procs + " >>");
+    pdf_object(pdf, font,
+               "<< /Type /Font /Subtype /Type3 /FontBBox [ 0 0 20 27 ]"
+               " /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " + std::to_string(char_procs) +
+                   " 0 R\n/Encoding << /Type /Encoding /Differences " + differences +
+                   " ] >>\n/FirstChar " + std::to_string(first) + " /LastChar " +
+                   std::to_string(last) + " /Widths " + widths + " ]\n/Resources << >> >>");
+}
+
+}  // namespace tv::preview

@@ -1,0 +1,57 @@
+#include "preview/pin_lines.h"
+
+#include <algorithm>
+
+namespace tv::preview {
+
+namespace {
+
+// FNV-1a over the line's place, step and columns.
+std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step,
+                       const std::uint16_t* columns, std::size_t count) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    const auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 0x100000001b3u;
+    };
+    mix(static_cast<std::uint32_t>(x));
+    mix(static_cast<std::uint32_t>(y));
+    mix(static_cast<std::uint32_t>(step));
+    mix(count);
+    for (std::size_t i = 0; i < count; ++i) mix(columns[i]);
+    return h;
+}
+
+}  // namespace
+
+void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step,
+                  const std::uint16_t* columns, std::size_t count, unsigned pins) {
+    pins &= 0x1FF;
+    std::size_t begin = 0;
+    while (begin < count && !(columns[begin] & pins)) ++begin;
+    std::size_t end = count;
+    while (end > begin && !(columns[end - 1] & pins)) --end;
+    if (begin == end) return;
+    x += static_cast<std::int32_t>(begin) * step;
+    const std::size_t n = end - begin;
+
+    const auto first = static_cast<std::uint32_t>(s.columns.size());
+    s.columns.resize(s.columns.size() + n);
+    std::uint16_t* const at = s.columns.data() + first;
+    for (std::size_t i = 0; i < n; ++i) at[i] = static_cast<std::uint16_t>(columns[begin + i] & pins);
+
+    const std::uint64_t key = line_key(x, y, step, at, n);
+    const auto [from, to] = s.seen.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+        const PinLine& l = s.lines[it->second];
+        if (l.x == x && l.y == y && l.step == step && l.count == n &&
+            std::equal(at, at + n, s.columns.data() + l.first)) {
+            s.columns.resize(first);  // struck before: no new ink
+            return;
+        }
+    }
+    s.seen.emplace(key, static_cast<std::uint32_t>(s.lines.size()));
+    s.lines.push_back({x, y, step, first, static_cast<std::uint32_t>(n)});
+}
+
+}  // namespace tv::preview

@@ -1,0 +1,40 @@
+// The graphics lines struck on a sheet as the print head drew them: where
+// each began, how far apart its columns lie, and the pins of every column.
+// This is what the sheet is drawn from as vector shapes (a glyph a column).
+//
+// A line struck again at the same place with the same columns (double
+// strike, a stream that prints one line over and over) is kept once: it
+// adds no ink, and the sheet's record then grows with what it shows, not
+// with how often the stream struck it.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace tv::preview {
+
+struct PinLine {
+    std::int32_t x;       // the first column, 1/1440 inch from the sheet's left edge
+    std::int32_t y;       // the top pin's dot, 1/216 inch from the sheet's top
+                          // edge (negative: the line began on the sheet before)
+    std::int32_t step;    // 1/1440 inch from one column to the next
+    std::uint32_t first;  // its columns are columns[first .. first + count)
+    std::uint32_t count;
+};
+
+struct PinLines {
+    std::vector<PinLine> lines;           // in the order struck
+    std::vector<std::uint16_t> columns;   // bit 8 the top pin, bit 0 the ninth
+    std::unordered_multimap<std::uint64_t, std::uint32_t> seen;  // a line's key, its index
+};
+
+inline bool is_blank(const PinLines& s) { return s.lines.empty(); }
+
+// Notes a line of `count` columns, the first at x, each column's pins
+// masked with `pins`; its blank columns at either end are left out, and a
+// line with nothing left, or the same as one noted before, is not noted.
+void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step,
+                  const std::uint16_t* columns, std::size_t count, unsigned pins = 0x1FF);
+
+}  // namespace tv::preview

@@ -1,0 +1,24 @@
+// A sheet drawn as vector shapes: the content stream of a PDF page that
+// shows each graphics line struck on the sheet as a run of text in the pin
+// font (preview/pin_font.h), a glyph a column, placed where the head
+// began the line and advancing by the line's own column spacing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "preview/pin_font.h"
+#include "preview/pin_lines.h"
+
+namespace tv::preview {
+
+// The name the page's resources give the pin font.
+constexpr const char* pin_font_name = "/P";
+
+// Replaces `content` with the page's content stream for a sheet
+// `height_pt` high (as the page's box says), and
+// notes the glyphs it shows in `used`.
+void vector_page(const PinLines& sheet, const std::string& height_pt, std::string& content,
+                 GlyphsUsed& used);
+
+}  // namespace tv::preview

@@ -1,0 +1,59 @@
+// A sheet's graphics lines as the vector PDF draws them: blank columns at
+// either end left out, a line struck again at the same place kept once,
+// and the pins past a sheet's end noted on the next sheet.
+#include "preview/pin_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "preview/escp.h"
+
+namespace tv::preview {
+namespace {
+
+using Columns = std::vector<std::uint16_t>;
+
+TEST(PinLines, BlankEndsAreLeftOutAndRepeatsKeptOnce) {
+    PinLines s;
+    const Columns line = {0, 0, 0x100, 0, 0x3, 0};
+    add_pin_line(s, 100, 7, 12, line.data(), line.size());
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines[0].x, 124);  // two blank columns of 12 later
+    EXPECT_EQ(s.lines[0].count, 3u);
+    EXPECT_EQ(Columns(s.columns.begin(), s.columns.end()), (Columns{0x100, 0, 0x3}));
+    add_pin_line(s, 100, 7, 12, line.data(), line.size());  // double strike
+    EXPECT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.columns.size(), 3u);
+    const struct {
+        std::int32_t x, y, step;
+        unsigned pins;
+    } others[] = {{101, 7, 12, 0x1FF}, {100, 8, 12, 0x1FF}, {100, 7, 6, 0x1FF}, {100, 7, 12, 0x100}};
+    for (const auto& o : others) add_pin_line(s, o.x, o.y, o.step, line.data(), line.size(), o.pins);
+    EXPECT_EQ(s.lines.size(), 5u);  // moved, lower, denser, or fewer pins: new ink
+    EXPECT_EQ(s.lines[4].count, 1u);
+    add_pin_line(s, 0, 0, 12, line.data(), line.size(), 0x0F0);  // masked to nothing
+    EXPECT_EQ(s.lines.size(), 5u);
+}
+
+TEST(PinLines, ThePrinterSplitsALineAtTheSheetsEnd) {
+    std::vector<Sheet> sheets;
+    Printer p = make_printer(1, 1, [&](Sheet&& s) { sheets.push_back(std::move(s)); }, Strikes::traced);
+    // 206 of 216 rows down: pins 1 to 4 on sheet 1, 5 to 9 on sheet 2.
+    const std::uint8_t stream[] = {27, 'J', 206, 27, '^', 0, 2, 0, 0xFF, 0x80, 0x80, 0x00, 13,
+                                   27, 'L', 1, 0, 0x80, 13, 27, 'L', 1, 0, 0x80};
+    feed_printer(p, stream, sizeof stream);
+    EXPECT_EQ(finish_printer(p), 2);
+    ASSERT_EQ(sheets.size(), 2u);
+    ASSERT_EQ(sheets[0].lines.lines.size(), 2u);  // the one-dot line struck twice, kept once
+    EXPECT_EQ(sheets[0].lines.lines[0].y, 206);
+    EXPECT_EQ(sheets[0].lines.columns[0], 0x1E0);
+    EXPECT_EQ(sheets[0].lines.lines[0].count, 2u);
+    ASSERT_EQ(sheets[1].lines.lines.size(), 1u);
+    EXPECT_EQ(sheets[1].lines.lines[0].y, 206 - 216);
+    EXPECT_EQ(sheets[1].lines.lines[0].count, 1u);  // the second column's pin 1 stays above
+    EXPECT_EQ(sheets[1].lines.columns[0], 0x01F);
+}
+
+}  // namespace
+}  // namespace tv::preview

@@ -1,0 +1,234 @@
+// The PDF drawn with the pin font shows dot for dot what the PNG preview
+// shows: rendered by ghostscript at the PNG sheets' resolution, every dot
+// centre of a PNG sheet is inked, and no ink lies farther from a dot
+// centre than a dot's radius (with the rounding of the two renderings).
+// The PDF passes qpdf's check without a warning.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "preview/escp.h"
+#include "preview/preview.h"
+#include "preview/raster.h"
+#include "printing/print_run.h"
+#include "startup/settings.h"
+#include "support/batch_print.h"
+#include "support/temp_dir.h"
+
+namespace tv::preview {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using tvtest::read_file;
+
+bool have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A portable bitmap (P4) read back: 1 is black. Empty when unreadable.
+std::vector<bool> read_pbm(const std::string& bytes, int& width, int& height) {
+    std::smatch m;
+    if (!std::regex_search(bytes, m, std::regex("^P4\\s+(?:#[^\n]*\n\\s*)*(\\d+)\\s+(\\d+)\\s")))
+        return {};
+    width = std::stoi(m[1]);
+    height = std::stoi(m[2]);
+    const std::size_t row_bytes = std::size_t(width + 7) / 8;
+    const std::size_t at = std::size_t(m.length(0));
+    if (bytes.size() < at + row_bytes * std::size_t(height)) return {};
+    std::vector<bool> pixels(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                (static_cast<unsigned char>(bytes[at + std::size_t(y) * row_bytes + std::size_t(x / 8)]) >>
+                 (7 - x % 8)) & 1;
+    return pixels;
+}
+
+// Pixel centres farther than this from every dot centre must be white, in
+// pixels: the dot's radius, and one pixel: half for the PNG preview's
+// rounding of places to its pixels (the PDF places them exactly), half for
+// the renderer painting every pixel that a shape touches.
+constexpr double reach = dot_pixels / 2.0 + 1.0;
+
+struct Fixture {
+    const char* name;
+    Bytes stream;
+    Paper paper;
+};
+
+// Renders `f` as a vector PDF, checks it with qpdf, and compares each page
+// rendered by ghostscript with the dots the printer lists for its sheet.
+void expect_dot_for_dot(const Fixture& f) {
+    SCOPED_TRACE(f.name);
+    std::vector<std::vector<Dot>> sheets;
+    Printer p = make_printer(f.paper.width_in, f.paper.height_in,
+                             [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
+    feed_printer(p, f.stream.data(), f.stream.size());
+    finish_printer(p);
+    ASSERT_FALSE(sheets.empty());
+
+    auto job = start(Format::pdf, "OUT.PDF", f.paper);
+    feed(*job, f.stream.data(), f.stream.size());
+    finish(*job);
+    if (have("qpdf")) {
+        // Status 0: no error and no warning (3 would be warnings).
+        EXPECT_EQ(std::system("qpdf --check OUT.PDF >QPDF.TXT 2>&1"), 0) << read_file("QPDF.TXT");
+    }
+    std::filesystem::remove_all("PAGES");
+    std::filesystem::create_directory("PAGES");
+    ASSERT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r288 "
+                          "-sOutputFile=PAGES/%04d.PBM OUT.PDF"),
+              0);
+    const Bitmap shape = bitmap_shape(static_cast<std::int32_t>(std::lround(f.paper.width_in * 1440)),
+                                      std::llround((f.paper.height_in ? f.paper.height_in : 11) * 216));
+    for (std::size_t n = 0; n < sheets.size(); ++n) {
+        SCOPED_TRACE("sheet " + std::to_string(n + 1));
+        char name[32];
+        std::snprintf(name, sizeof name, "PAGES/%04zu.PBM", n + 1);
+        int width = 0, height = 0;
+        const std::vector<bool> ink = read_pbm(read_file(name), width, height);
+        ASSERT_EQ(width, shape.width);
+        ASSERT_EQ(height, shape.height);
+        const auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(width) + std::size_t(x); };
+        // Where ink may be, and where it must.
+        std::vector<bool> allowed(ink.size());
+        int missing = 0, centres = 0;
+        const int r = static_cast<int>(reach) + 1;
+        for (const Dot& d : sheets[n]) {
+            const int px = to_pixels_x(d.x), py = to_pixels_y(d.y);
+            const double cx = px + dot_pixels / 2.0, cy = py + dot_pixels / 2.0;  // the dot's centre
+            for (int y = py + 2 - r; y <= py + 2 + r; ++y)
+                for (int x = px + 2 - r; x <= px + 2 + r; ++x) {
+                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                    if (dx * dx + dy * dy <= reach * reach) allowed[at(x, y)] = true;
+                }
+            // The four pixels around the centre.
+            for (int y = py + 1; y <= py + 2; ++y)
+                for (int x = px + 1; x <= px + 2; ++x) {
+                    if (x >= width || y >= height) continue;
+                    ++centres;
+                    missing += !ink[at(x, y)];
+                }
+        }
+        int stray = 0;
+        for (std::size_t i = 0; i < ink.size(); ++i) stray += ink[i] && !allowed[i];
+        EXPECT_EQ(missing, 0) << "of " << centres << " centre pixels";
+        EXPECT_EQ(stray, 0);
+    }
+    // No page more than the sheets.
+    EXPECT_FALSE(std::filesystem::exists("PAGES/" + [&] {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04zu.PBM", sheets.size() + 1);
+        return std::string(name);
+    }()));
+}
+
+void append(Bytes& b, std::initializer_list<int> bytes) {
+    for (int v : bytes) b.push_back(static_cast<std::uint8_t>(v));
+}
+
+// A line of `columns` graphics columns of varied pins in mode `command`
+// (K L Y Z, or '*' with `mode`), the carriage returned.
+void graphics_line(Bytes& b, int command, int mode, int columns, std::mt19937& random) {
+    if (command == '*')
+        append(b, {27, '*', mode, columns & 255, columns >> 8});
+    else if (command == '^')
+        append(b, {27, '^', mode, columns & 255, columns >> 8});
+    else
+        append(b, {27, command, columns & 255, columns >> 8});
+    const int bytes = command == '^' ? 2 * columns : columns;
+    for (int c = 0; c < bytes; ++c) b.push_back(static_cast<std::uint8_t>(random() | random()));
+    b.push_back(13);
+}
+
+// A stream of the program's own print of `text` with the shipped NORMAL
+// font and the given settings, as the printer receives it.
+Bytes printed(const std::string& text, const char* width_mag, const char* height_mag, bool double_strike) {
+    std::filesystem::copy_file(std::string(TORVEL_SOURCE_DIR) + "/fonts/NORMAL.FNT", "T.FNT",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto& screen = tv::use_headless();
+    (void)screen;
+    auto& printer = tv::use_capture_printer();
+    tvtest::use_batch_print_settings();
+    tv::settings.width_magnification = width_mag;
+    tv::settings.height_magnification = height_mag;
+    tv::settings.double_strike = double_strike ? "Y" : "N";
+    tvtest::write_file("R.PRN", text);
+    EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
+    return printer.bytes;
+}
+
+std::string listing(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i)
+        text += std::to_string(1000 + i) + "\tif (x[" + std::to_string(i % 7) +
+                "] != 0) { total += (x * 3) / 2; }  // \\ ( ) line\r\n";
+    return text;
+}
+
+TEST(VectorPdf, EveryDotOfThePngSheetAndNothingElse) {
+    if (!have("gs")) GTEST_SKIP() << "no ghostscript (scripts/install-deps.sh installs it)";
+    tvtest::TempDir dir;
+    std::vector<Fixture> fixtures;
+    fixtures.push_back({"a listing", printed(listing(70), "1", "1", false), {8.5, 14}});
+    fixtures.push_back({"double strike", printed(listing(6), "1", "1", true), {8.5, 11}});
+    for (const char* m : {"2", "3", "4", "5"})
+        fixtures.push_back({"magnified", printed(listing(3), m, m, false), {8.5, 11}});
+    fixtures.push_back({"five wide, one high", printed(listing(2), "5", "1", false), {8.5, 11}});
+    fixtures.push_back({"one wide, five high", printed(listing(2), "1", "5", false), {8.5, 11}});
+
+    std::mt19937 random(18);
+    {
+        // Every graphics mode, lines close enough for dots to overlap, the
+        // head moved across by each positioning command.
+        Fixture f{"every graphics mode", {}, {3, 2}};
+        for (int command : {'K', 'L', 'Y', 'Z'}) {
+            graphics_line(f.stream, command, 0, 100, random);
+            append(f.stream, {27, 'J', 5});
+        }
+        for (int mode = 0; mode < 8; ++mode) {
+            append(f.stream, {27, '$', 7 * mode, 0});
+            graphics_line(f.stream, '*', mode, 150, random);
+            append(f.stream, {27, 'J', 13});
+        }
+        for (int mode = 0; mode < 2; ++mode) {
+            append(f.stream, {9, 27, '\\', 5, 0});
+            graphics_line(f.stream, '^', mode, 120, random);
+            append(f.stream, {27, 'J', 25});
+        }
+        fixtures.push_back(f);
+    }
+    {
+        // Lines whose lowest pins reach past the sheet's end, the last
+        // ones past the right edge too; then a line struck twice, and one
+        // cut short by the stream's end.
+        Fixture f{"sheets overrun", {}, {2, 1}};
+        append(f.stream, {27, 'J', 200});
+        for (int k = 0; k < 8; ++k) {
+            append(f.stream, {27, '$', 10 * k, 0});
+            graphics_line(f.stream, 'L', 0, 250, random);
+            append(f.stream, {27, 'J', 2});
+        }
+        append(f.stream, {27, 'J', 150, 27, 'J', 60});
+        for (int k = 0; k < 2; ++k) append(f.stream, {27, 'L', 4, 0, 0xFF, 0x81, 0x81, 0xFF, 13});
+        append(f.stream, {27, 'J', 30, 27, 'L', 100, 0, 0xAA, 0x55, 0xFF});
+        fixtures.push_back(f);
+    }
+    {
+        Fixture f{"random bytes", {}, {2, 1.5}};
+        for (int i = 0; i < 60000; ++i) f.stream.push_back(static_cast<std::uint8_t>(random()));
+        fixtures.push_back(f);
+    }
+    for (const Fixture& f : fixtures) expect_dot_for_dot(f);
+}
+
+}  // namespace
+}  // namespace tv::preview
