@@ -2,6 +2,8 @@
 // shared folder must not decide where bytes go or what command runs.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -30,6 +32,13 @@ std::string absolute(const std::string& path) {
     return current_directory() + "/" + path;
 }
 
+// The preview's prefixes are taken in any letter case ("PDF:", "Png:").
+bool has_prefix(std::string_view dest, std::string_view prefix) {
+    return dest.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), dest.begin(),
+                      [](char p, char d) { return p == std::tolower(static_cast<unsigned char>(d)); });
+}
+
 }  // namespace
 
 void choose_printer_from_environment() {
@@ -41,9 +50,9 @@ void choose_printer_from_environment() {
     const bool turn = turn_env && std::string_view(turn_env) == "1";
     if (dest.starts_with("|"))
         sink = make_pipe_sink(dest.substr(1));
-    else if (dest.starts_with("pdf:"))
+    else if (has_prefix(dest, "pdf:"))
         sink = make_preview_sink(false, target = absolute(dest.substr(4)), turn);
-    else if (dest.starts_with("png:"))
+    else if (has_prefix(dest, "png:"))
         sink = make_preview_sink(true, target = absolute(dest.substr(4)));
     else if (is_device(dest))
         sink = make_device_sink(target = dest);

@@ -7,6 +7,10 @@ namespace tv {
 
 bool stdio_is_terminal();
 
+// True when the terminal on standard output can place the cursor (so the
+// screen can be drawn): false for TERM=dumb or a TERM with no description.
+bool terminal_can_draw();
+
 // Opens the terminal (curses), sets `screen.video_mode` (7 when the
 // terminal shows no colours or NO_COLOR is set, else 3), installs the
 // handlers that restore the terminal on SIGINT, SIGTERM and SIGHUP, and

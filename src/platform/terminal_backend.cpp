@@ -381,7 +381,7 @@ void install_terminal_backend() {
         terminal.term = nullptr;
         std::fprintf(stderr,
                      "torvel: this terminal cannot place the cursor (TERM=%s); use a terminal "
-                     "such as xterm or linux, or print with /GO and no terminal.\n",
+                     "such as xterm or linux, or print at once with /GO.\n",
                      name ? name : "");
         std::exit(1);
     }

@@ -99,6 +99,7 @@ PrintResult job_end() {
                      : pages_printed == 0 ? PrintOutcome::no_page
                                           : PrintOutcome::printed;
     result.pages = page_number;
+    result.printed = pages_printed;
     result.overrun = sheet_overrun_advice();
     return result;
 }
@@ -255,6 +256,36 @@ void correct_settings() {
     const int maximum = lines_per_page_maximum(open_font.rows);
     const double lines = numeric_value(s.lines_per_page);
     if (round_even(lines) < 1 || lines > maximum) correct_to(s.lines_per_page, shortest_decimal(maximum));
+}
+
+namespace {
+
+// Joins two sentences of the closing line.
+std::string joined(std::string first, const std::string& second) {
+    if (second.empty()) return first;
+    if (first.empty()) return second;
+    if (first.back() != '.') first += '.';
+    return first + " " + second;
+}
+
+}  // namespace
+
+std::string closing_line(const PrintResult& result) {
+    switch (result.outcome) {
+        case PrintOutcome::printed:
+            // A device or a command says nothing of its own.
+            return joined(result.where.empty() ? std::to_string(result.printed) +
+                                                     (result.printed == 1 ? " page printed." : " pages printed.")
+                                               : result.where,
+                          result.overrun);
+        case PrintOutcome::stopped: return joined("Printing was stopped before the end.", result.where);
+        case PrintOutcome::no_page:
+            return "Nothing was printed: the file has " + std::to_string(result.pages) +
+                   (result.pages == 1 ? " page" : " pages") + ", printing was to start at page " +
+                   trim_blanks(settings.start_page) + ".";
+        case PrintOutcome::not_started: break;
+    }
+    return {};
 }
 
 PrintResult print_with_prompt() {

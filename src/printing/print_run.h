@@ -17,10 +17,18 @@ struct PrintResult {
     PrintOutcome outcome = PrintOutcome::not_started;
     std::string where;  // the destination's closing line (e.g. the preview file)
     int pages = 0;      // the pages of the file, counting those bypassed
+    int printed = 0;    // the pages printed
     // What to say of lines that ran past the end of the sheet; empty when
     // all fitted (sheet_overrun.h).
     std::string overrun;
 };
+
+// The job's closing line, the same wherever it was printed from: where
+// the output is (the destination's own words: the file, the sheets), what
+// ran past the sheet and what would make it fit, how the file was read
+// when that may be wrong; or why nothing, or not all, was printed. Empty
+// for a job that never started (its reason was told already).
+std::string closing_line(const PrintResult& result);
 
 // Checks and completes the settings before a job, for the open font:
 // magnifications into 1..5, a top margin that leaves no room set to 0, at

@@ -29,16 +29,6 @@ bool looks_like_utf8(std::string_view start, bool whole);
 // ("/UTF8", "/CP437", the tab distance) and the file's first 64 KiB.
 void choose_print_text_reading(TextReader& reader);
 
-// The code page 437 letter printed for a Unicode character: its own code
-// where code page 437 has it, else the nearest letter where an obvious one
-// exists (typographic quotes, dashes, spaces, letters with accents that
-// code page 437 lacks), else "?".
-unsigned char nearest_cp437(char32_t ch);
-
-// A line of UTF-8 as code page 437 letters, one a character; a byte that
-// begins no valid sequence stays as it is (its code page 437 letter).
-std::string utf8_line_to_cp437(std::string_view line);
-
 // Replaces each tab by blanks up to the next multiple of `distance`
 // columns; distance 0 leaves tabs alone.
 void expand_tabs(std::string& line, int distance);

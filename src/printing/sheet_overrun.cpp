@@ -16,7 +16,11 @@ namespace {
 // The font suggested for lines too long for the sheet.
 constexpr const char* narrow_font = "NARROW";
 constexpr double units_per_inch = 216;
+// The paper sizes the command line accepts (/PH, /PW), inches.
+constexpr double shortest_paper = 3;
 constexpr double longest_paper = 20;
+constexpr double shortest_paper_width = 3;
+constexpr double widest_paper = 15;
 
 // Inches as an option's value takes them (three characters at most),
 // rounded up or down to what that can say: hundredths below 1 inch,
@@ -44,13 +48,15 @@ int position_feed() {
 }
 
 void note_sheet_overruns(const std::vector<std::string>& lines, int filled) {
-    if (job.paper_height <= 0) return;
+    sheet_overrun.pages = true;
     const long feed = position_feed();
     const int count = std::min(filled, static_cast<int>(lines.size()));
     for (int s = 0; s < count; ++s) {
         const std::string& line = lines[static_cast<std::size_t>(s)];
         const std::size_t last = line.find_last_not_of(' ');
         if (last == std::string::npos) continue;
+        if (job.left_margin + static_cast<long>(line.find_first_not_of(' ')) * feed < 0) ++sheet_overrun.early;
+        if (job.paper_height <= 0) continue;
         const long length = static_cast<long>(last) + 1;
         if (job.left_margin + length * feed <= job.paper_height) continue;
         ++sheet_overrun.lines;
@@ -58,7 +64,33 @@ void note_sheet_overruns(const std::vector<std::string>& lines, int filled) {
     }
 }
 
-std::string sheet_overrun_advice() {
+namespace {
+
+// Lines that began before the top of the sheet.
+std::string early_advice() {
+    const int n = sheet_overrun.early;
+    if (n == 0) return {};
+    return plural(n, "line", "lines") + (n == 1 ? " begins " : " begin ") +
+           shortest_decimal(-job.left_margin / units_per_inch) +
+           " inches before the top of the sheet and crosses the perforation (the left margin is below "
+           "0); to fit: /LM=0.";
+}
+
+// A paper too narrow for one line: every page then holds one line, which
+// runs past the side of the sheet.
+std::string width_advice() {
+    const long pitch = static_cast<long>(job.letter_height) + job.line_spacing;
+    if (!sheet_overrun.pages || job.paper_width - job.top_margin >= pitch) return {};
+    std::string out = "Not even one line fits across the " + shortest_decimal(job.paper_width / 120.0) +
+                      "-inch paper (a line takes " + shortest_decimal(std::ceil(pitch / 1.2 - 1e-6) / 100) +
+                      " inches): each sheet holds one line, running past its side";
+    const double needed = std::max(shortest_paper_width, (pitch + job.top_margin) / 120.0);
+    if (needed <= widest_paper) return out + "; to fit: /PW=" + option_inches(needed, true) + ".";
+    return out + ".";
+}
+
+// The lines that ran past the end of the sheet.
+std::string end_advice() {
     const SheetOverrun& o = sheet_overrun;
     if (o.lines == 0) return {};
     const long text = static_cast<long>(o.longest) * position_feed();
@@ -67,11 +99,12 @@ std::string sheet_overrun_advice() {
                       " past the end of the sheet (the longest, " +
                       plural(o.longest, "character", "characters") + ", ends " +
                       shortest_decimal(std::ceil(needed * 100 - 1e-6) / 100) + " inches down the " +
-                      shortest_decimal(job.paper_height / units_per_inch) + "-inch sheet)";
+                      shortest_decimal(std::round(job.paper_height / units_per_inch * 100) / 100) + "-inch sheet)";
     std::vector<std::string> fixes;
     if (text <= job.paper_height)
         fixes.push_back("/LM=" + option_inches((job.paper_height - text) / units_per_inch, false));
-    if (needed <= longest_paper) fixes.push_back("/PH=" + option_inches(needed, true));
+    // The command line takes no paper shorter than 3 inches.
+    if (needed <= longest_paper) fixes.push_back("/PH=" + option_inches(std::max(needed, shortest_paper), true));
     if (upper_case(trim_blanks(settings.default_font)) != narrow_font) {
         const auto narrow = read_font_dimensions(narrow_font);
         if (narrow && dims_usable(*narrow)) {
@@ -88,6 +121,18 @@ std::string sheet_overrun_advice() {
         out += fixes[k];
     }
     return out + ".";
+}
+
+}  // namespace
+
+std::string sheet_overrun_advice() {
+    std::string out;
+    for (const std::string& part : {early_advice(), width_advice(), end_advice()}) {
+        if (part.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += part;
+    }
+    return out;
 }
 
 }  // namespace tv

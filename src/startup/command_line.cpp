@@ -42,6 +42,22 @@ void apply_checked(std::string_view option, std::string& field, bool (*accepted)
     if (accepted(value)) store_fixed(field, shortest_decimal(value));
 }
 
+// The value text of an option as the user sees it: up to the next blank
+// or option.
+std::string typed_value(std::string_view option) {
+    const std::string value = trim_blanks(option_value(option));
+    return value.substr(0, value.find_first_of(" /"));
+}
+
+// A tab distance is a whole number from 0 to max_tab_distance, written
+// with its digits: a value text that is no number does not read as 0 here.
+bool tab_value_accepted() {
+    const std::string value = trim_blanks(option_value("/TABS"));
+    if (value.empty() || value[0] < '0' || value[0] > '9') return false;
+    const double n = numeric_value(value);
+    return n == static_cast<long>(n) && n <= max_tab_distance;
+}
+
 }  // namespace
 
 bool go_requested() { return has_option("/GO"); }
@@ -66,11 +82,16 @@ void apply_command_line_options() {
     if (go_requested()) s.go_mode = true;
     if (has_option("/UTF8")) s.text_encoding = Settings::TextEncoding::utf8;
     if (has_option("/CP437")) s.text_encoding = Settings::TextEncoding::cp437;
-    if (has_option("/TABS")) {
-        // A refused distance leaves the one in force.
-        const long n = round_even(numeric_value(option_value("/TABS")));
-        if (n >= 0 && n <= max_tab_distance) s.tab_distance = static_cast<int>(n);
-    }
+    if (has_option("/TABS") && tab_value_accepted()) s.tab_distance = static_cast<int>(numeric_value(option_value("/TABS")));
+}
+
+std::string refused_options() {
+    if (has_option("/TABS") && !tab_value_accepted())
+        return "/TABS=" + typed_value("/TABS") + ": tab stops are every 0 to " +
+               std::to_string(max_tab_distance) + " columns";
+    if (has_option("/UTF8") && has_option("/CP437"))
+        return "/UTF8 and /CP437 together: the file is read one way or the other";
+    return {};
 }
 
 namespace {

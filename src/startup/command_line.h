@@ -20,12 +20,18 @@ namespace tv {
 //   "/PW": accepted from 3 to 15; "/PH": accepted as 0 or from 3 to 20.
 //   A refused value leaves the setting as the defaults and profile left it.
 // Also sets `go_mode` when "/GO" occurs; "/UTF8" and "/CP437" force how
-// the print file is read ("/CP437" winning when both are given); "/TABS"
-// sets the tab distance, 0 to max_tab_distance, a value outside refused.
+// the print file is read; "/TABS" sets the tab distance, 0 to
+// max_tab_distance. Options that refused_options names are never applied:
+// the program does not start with them.
 // No option's text holds another's or is held in one, since options are
 // found anywhere in the tail.
 constexpr int max_tab_distance = 80;
 void apply_command_line_options();
+
+// What is wrong with the options, as wrong usage, naming the option: a
+// "/TABS" value that is not a whole number from 0 to max_tab_distance,
+// "/UTF8" and "/CP437" together. Empty when nothing is.
+std::string refused_options();
 
 // Sets `print_file` (and `default_font` when a second word is given) from
 // the text before the first "/": the first word is the file, the rest the

@@ -62,6 +62,14 @@ void general_error_handler(const ProgramError& error) {
     const std::string message = error_message(error.code, error.location);
     printer_abandon();
     beep();
+    // Without a terminal nobody sees a window: the closing line, which
+    // carries the detail, is the one report.
+    if (!backend().interactive()) {
+        empty_page_buffer();
+        empty_letter_cache();
+        close_all_files();
+        throw ProgramExit{1, closing_line(error, message)};
+    }
     if (error.code == 7) {
         clear_screen(0x07);
         show_message(message);
@@ -78,7 +86,7 @@ void general_error_handler(const ProgramError& error) {
     close_all_files();
     // Printing at once has no menu to go back to: the run ends, and says
     // it failed.
-    if (settings.go_mode || !backend().interactive()) throw ProgramExit{1, closing_line(error, message)};
+    if (settings.go_mode) throw ProgramExit{1, closing_line(error, message)};
 }
 
 }  // namespace tv

@@ -10,6 +10,7 @@
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/run_mode.h"
+#include "startup/command_line.h"
 #include "startup/error_handler.h"
 #include "startup/settings.h"
 #include "startup/startup.h"
@@ -57,7 +58,13 @@ int main(int argc, char** argv) {
     tv::command_tail = tv::build_command_tail(argc, argv);
     tv::command_file_typed = tv::command_file_as_typed(argc, argv);
     const bool go = tv::command_tail.find("/GO") != std::string::npos;
-    if (!tv::stdio_is_terminal()) {
+    if (const std::string wrong = tv::refused_options(); !wrong.empty()) {
+        std::fprintf(stderr, "torvel: %s (see torvel --help).\n", wrong.c_str());
+        return 2;
+    }
+    // Printing at once needs no screen: a terminal that cannot draw one
+    // (TERM=dumb) is used as no terminal at all.
+    if (!tv::stdio_is_terminal() || (go && !tv::terminal_can_draw())) {
         if (!go) {
             std::fputs("torvel: the menus need a terminal; to print without one, add /GO "
                        "(see torvel --help).\n",

@@ -142,19 +142,13 @@ void read_profile() {
     const std::string path = resolve_path(profile_name);
     try {
         if (is_folder(path)) return;  // not a file: nothing to read
-        if (!file_exists(path)) {
-            try {
-                profile_writer = create_output(path);
-            } catch (const ProgramError& e) {
-                if (e.code != 70) throw;
-                return;  // a read-only folder without a profile: nothing to read
-            }
-            close_profile();
-        }
         if (const int err = open_text(profile_reader, path, profile_byte_limit)) {
-            // A FIFO or a device is no profile: it reads as empty rather
-            // than waiting or reading for ever.
-            if (err == not_a_regular_file || err == EISDIR) return;
+            // None: nothing to read. Reading never writes; only the setup
+            // screen's save makes the file, so printing leaves no empty
+            // profile behind in every folder it visits. A FIFO or a device
+            // is no profile: it reads as empty rather than waiting or
+            // reading for ever.
+            if (err == ENOENT || err == not_a_regular_file || err == EISDIR) return;
             throw_errno(err);
         }
         apply_profile_lines();

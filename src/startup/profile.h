@@ -13,9 +13,8 @@ namespace tv {
 inline constexpr const char* profile_name = "TORVEL.PRO";
 
 // Fills `settings` from the profile, over the defaults that must have been
-// applied just before. A missing profile is created empty; where it cannot
-// be created (a read-only folder) it reads as empty, so that printing from
-// such a folder still works. A profile that is not a regular file (a
+// applied just before. A missing profile reads as empty and is not
+// created (only write_profile writes it). A profile that is not a regular file (a
 // folder, a FIFO, a device) reads as empty too, and only its first 64 KiB
 // are read. Any other failure throws ProgramError.
 void read_profile();

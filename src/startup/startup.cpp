@@ -21,20 +21,9 @@ namespace {
 void print_at_once() {
     const PrintResult result = print_without_prompt();
     leave_screen_clean();
-    switch (result.outcome) {
-        case PrintOutcome::printed:
-            throw ProgramExit{0, result.overrun.empty() ? result.where
-                                 : result.where.empty() ? result.overrun
-                                                        : result.where + " " + result.overrun};
-        case PrintOutcome::stopped:
-            throw ProgramExit{1, "Printing was stopped before the end." +
-                                     (result.where.empty() ? "" : " " + result.where)};
-        case PrintOutcome::no_page:
-            throw ProgramExit{1, "Nothing was printed: the file has " + std::to_string(result.pages) +
-                                     (result.pages == 1 ? " page" : " pages") + ", printing was to start at page " +
-                                     trim_blanks(settings.start_page) + "."};
-        case PrintOutcome::not_started: throw ProgramExit{1, "Nothing was printed."};
-    }
+    const std::string line = closing_line(result);
+    if (result.outcome == PrintOutcome::printed) throw ProgramExit{0, line};
+    throw ProgramExit{1, line.empty() ? "Nothing was printed." : line};
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/bin/sh
 # A whole print from the title screen in a real terminal (tmux, 80 by 25):
 # the main menu, the three print set-up screens, the ready prompt, the
-# print, and the quit confirmation. The printed bytes must equal those of
-# printing the same file at once, the exit status must be 0, and the
-# terminal's settings must be as they were before.
+# print, its closing line, and the quit confirmation. The printed bytes
+# must equal those of printing the same file at once, the closing line
+# must be the one printing at once prints, the exit status must be 0, and
+# the terminal's settings must be as they were before.
 #   print_from_menus_e2e.sh PATH/TO/torvel
 set -eu
 
@@ -27,6 +28,10 @@ wait_for "E. Lines per page (maximum of"
 keys F10
 wait_for "Ready to start printing"
 keys Enter
+# The closing line, in a window, before the first form comes back.
+wait_for "Press a key."
+tmux capture-pane -p -t "$session" > "$work/closing.screen"
+keys Enter
 wait_for "File to be printed:"
 keys Escape
 wait_for "MAIN MENU"
@@ -37,8 +42,17 @@ for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
 
 [ "$(cat "$work/status")" = 0 ] || fail "the exit status was $(cat "$work/status")"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal's settings changed"
-(cd "$work" && TORVEL_PRINTER="$work/once.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1) ||
+(cd "$work" && TORVEL_PRINTER="$work/once.bin" "$torvel" R.PRN /GO < /dev/null > "$work/once.out" 2>/dev/null) ||
     fail "printing at once failed"
+# The window's rows, joined, hold the line printing at once printed (for
+# the other file's name).
+shown=$(sed -n 's/^ *\(.*[^ ]\) *[^ ]*$/\1/p' "$work/closing.screen" | tr -s ' ' | tr '\n' ' ')
+expected=$(sed "s|once.bin|menus.bin|" "$work/once.out")
+[ -n "$expected" ] || fail "printing at once printed no closing line"
+case "$shown" in
+    *"$expected"*) ;;
+    *) fail "the closing line after printing from the forms was not: $expected" ;;
+esac
 [ -s "$work/menus.bin" ] || fail "nothing was printed from the menus"
 cmp -s "$work/menus.bin" "$work/once.bin" || fail "the menus printed other bytes than printing at once"
 echo "PASS"

@@ -334,6 +334,9 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         {"pdf:" + base + "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
         {"pdf:" + base + "/turned.pdf", "turned.pdf", "%PDF", "1", true},
         {"pdf:" + base + "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
+        // The preview's prefixes in any letter case.
+        {"PDF:" + base + "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
+        {"Png:" + base, "SHEET001.PNG", "\x89PNG", nullptr, false},
     };
     tv::apply_defaults();
     for (const Case& c : cases) {

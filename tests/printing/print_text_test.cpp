@@ -34,19 +34,7 @@ TEST(PrintText, Utf8Detection) {
     for (const auto& c : cases) EXPECT_EQ(tv::looks_like_utf8(c.start, c.whole), c.utf8) << c.name;
 }
 
-TEST(PrintText, NearestLetters) {
-    struct { char32_t ch; unsigned char code; } cases[] = {
-        {U'A', 'A'}, {U'é', 130}, {U'─', 196}, {U'╬', 206}, {U'ß', 225}, {U'■', 254},
-        {U'⌂', 127}, {U'\u201C', '"'}, {U'\u2019', '\''}, {U'\u2014', '-'}, {U'\u00A0', ' '},
-        {U'ã', 'a'}, {U'Ø', 'O'}, {U'•', 249}, {U'€', '?'}, {U'☺', '?'}, {U'\u4E2D', '?'},
-    };
-    for (const auto& c : cases) EXPECT_EQ(tv::nearest_cp437(c.ch), c.code) << static_cast<long>(c.ch);
-}
-
 TEST(PrintText, LinesAndTabs) {
-    EXPECT_EQ(tv::utf8_line_to_cp437("caf\xC3\xA9 \xE2\x94\x80 \xE2\x80\x9Cq\xE2\x80\x9D"), "caf\x82 \xC4 \"q\"");
-    // A byte that begins no valid sequence prints as its own letter.
-    EXPECT_EQ(tv::utf8_line_to_cp437("\xC3\xA9\x82\xE2\x94"), "\x82\x82\xE2\x94");
     struct { std::string line; int distance; std::string expanded; } tabs[] = {
         {"A\tB", 8, "A       B"},
         {"\tX", 8, "        X"},
@@ -83,7 +71,7 @@ struct PrintFileReading : ::testing::Test {
 
 TEST_F(PrintFileReading, ByteOrderMarkIsSkippedOnlyAtTheStart) {
     EXPECT_EQ(read("\xEF\xBB\xBF" "A\xC3\xA9\n\xEF\xBB\xBF"),
-              (std::vector<std::string>{"A\x82", "?"}));
+              (std::vector<std::string>{"A\x82", ""}));  // elsewhere a zero-width no-break space
     tv::settings.text_encoding = Settings::TextEncoding::cp437;
     EXPECT_EQ(read("\xEF\xBB\xBF" "A\n"), (std::vector<std::string>{"\xEF\xBB\xBF" "A"}));
 }

@@ -73,6 +73,37 @@ TEST_F(SheetOverrun, OnlyWhatHelpsIsOffered) {
               "11.27 inches down the 11-inch sheet); to fit: /LM=.23 or /PH=12.");
 }
 
+// Lines that do not fit the sheet in other ways, each told with a fix the
+// command line accepts.
+TEST_F(SheetOverrun, LinesBeforeTheSheetAndPaperTooNarrowAreTold) {
+    struct Case {
+        const char* what;
+        std::string left_margin, paper_width, paper_height, text, said;
+    } cases[] = {
+        {"a left margin below 0: the text begins on the sheet before", " -.5", " 8.5", "11.0",
+         "X\r\n      X\r\n\r\n",  // the second line's letter lies at the top of the sheet
+         "1 line begins .5 inches before the top of the sheet and crosses the perforation (the left "
+         "margin is below 0); to fit: /LM=0."},
+        {"paper too narrow for one line", "  .5", "   0", "11.0", "A\r\nB\r\nC\r\n",
+         "Not even one line fits across the 0-inch paper (a line takes .14 inches): each sheet holds "
+         "one line, running past its side; to fit: /PW=3."},
+        {"paper just wide enough", "  .5", " .14", "11.0", "A\r\n", ""},
+        {"a short sheet is never answered with a paper the command line refuses", "  .5", " 8.5", " 1.4",
+         x(20) + "\r\n",
+         "1 line runs past the end of the sheet (the longest, 20 characters, ends 2.17 inches down the "
+         "1.4-inch sheet); to fit: /PH=3."},
+    };
+    for (const Case& c : cases) {
+        tvtest::use_batch_print_settings();
+        tv::settings.left_margin = c.left_margin;
+        tv::settings.paper_width = c.paper_width;
+        tv::settings.paper_height = c.paper_height;
+        const tv::PrintResult result = print(c.text);
+        EXPECT_EQ(result.outcome, tv::PrintOutcome::printed) << c.what;
+        EXPECT_EQ(result.overrun, c.said) << c.what;
+    }
+}
+
 TEST_F(SheetOverrun, PaperEndedByFormFeedsHasNoKnownEnd) {
     tv::settings.paper_height = "   0";
     EXPECT_EQ(print(x(300) + "\r\n").overrun, "");

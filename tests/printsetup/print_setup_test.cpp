@@ -98,7 +98,7 @@ TEST_F(PrintSetup, TheFormsPrintWhatAPrintAtOnceWould) {
         SetUp();
         backend.keys.assign(c.keys.begin(), c.keys.end());
         backend.keys.push_back('x');  // the ready prompt
-        backend.later = {esc};        // the first screen again, and back to the menu
+        backend.later = {'x', esc};   // the closing line, the first screen, back to the menu
         tv::print_setup();
         EXPECT_EQ(printer->jobs_ended, 1) << c.what;
         EXPECT_TRUE(backend.keys.empty() && backend.later.empty()) << c.what;
@@ -114,7 +114,7 @@ TEST_F(PrintSetup, ChangedValuesReachTheSettings) {
                     '2', '3',
                     25, '1', '.', '2', enter, 25, '1', '.', '5', enter, '3', '4', 25, '1', '2', enter,
                     'x'};
-    backend.later = {esc};
+    backend.later = {'x', esc};
     tv::print_setup();
     EXPECT_EQ(settings.print_file, "./S.PRN");
     EXPECT_EQ(settings.default_font, "WIDE");
@@ -128,6 +128,45 @@ TEST_F(PrintSetup, ChangedValuesReachTheSettings) {
     EXPECT_EQ(settings.between_letters, "3");
     EXPECT_EQ(settings.between_lines, "4");
     EXPECT_EQ(settings.lines_per_page, " 12");
+}
+
+// The closing line, as a print at once would print it, comes in a window
+// before the first screen; a line too long for one row is wrapped.
+TEST_F(PrintSetup, TheClosingLineIsShownBeforeTheFirstScreen) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"all printed", "HELLO\r\n", {"1 page printed.", "", "Press a key."}},
+        {"a line past the sheet",
+         std::string(400, 'X') + "\r\n",
+         {"1 page printed. 1 line runs past the end of the sheet (the longest,",
+          "400 characters, ends 33.84 inches down the 11-inch sheet).", "", "Press a key."}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        tvtest::write_file("R.PRN", c.file);
+        backend.keys = {f10, f10, f10, 'x'};
+        EXPECT_THROW(tv::print_setup(), tv::KeysRanOut) << c.what;
+        ASSERT_EQ(printer->jobs_ended, 1) << c.what;
+        std::vector<std::string> shown;
+        for (int row = 1; row <= 25; ++row) {
+            // The cells of the window, without its shadow.
+            const std::string text = tv::screen_row_text(row);
+            std::string inside;
+            for (int col = 1; col <= 80; ++col)
+                if (tv::screen_attr(row, col) == tvtest::message) inside += text[static_cast<std::size_t>(col - 1)];
+            if (inside.empty()) continue;
+            const std::size_t from = inside.find_first_not_of(' ');
+            shown.push_back(from == std::string::npos ? "" : inside.substr(from, inside.find_last_not_of(' ') - from + 1));
+        }
+        ASSERT_GE(shown.size(), 2u) << c.what;
+        // The window's blank top and bottom rows.
+        EXPECT_EQ(shown.front(), "") << c.what;
+        EXPECT_EQ(shown.back(), "") << c.what;
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end() - 1), c.rows) << c.what;
+    }
 }
 
 }  // namespace

@@ -122,9 +122,10 @@ TEST(CommandLine, TailsGiveSettings) {
         {"/TABS=4", [](Settings& s) { s.tab_distance = 4; }},
         {"/TABS=0", [](Settings& s) { s.tab_distance = 0; }},
         {"/TABS=80", [](Settings& s) { s.tab_distance = 80; }},
-        {"/TABS=81", [](Settings&) {}},   // refused: unchanged
-        {"/TABS=-1", [](Settings&) {}},   // refused
-        {"/TABS=X", [](Settings& s) { s.tab_distance = 0; }},  // not a number reads 0
+        // Refused (the program does not start with them: refused_options).
+        {"/TABS=81", [](Settings&) {}},
+        {"/TABS=-1", [](Settings&) {}},
+        {"/TABS=X", [](Settings&) {}},
         {"/TABS=4/S", [](Settings& s) {  // holds no other option: only /S counts
              s.tab_distance = 4;
              s.sound = false;
@@ -153,6 +154,30 @@ Settings apply_args(std::vector<std::string> args) {
     apply_command_line_options();
     parse_print_file_and_font();
     return settings;
+}
+
+TEST(CommandLine, WrongOptionsAreNamed) {
+    struct Case {
+        const char* tail;
+        std::string refused;
+    } cases[] = {
+        {"R.PRN /TABS=81 /GO", "/TABS=81: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=-1 /GO", "/TABS=-1: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=ABC /GO", "/TABS=ABC: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=2.5", "/TABS=2.5: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS", "/TABS=: tab stops are every 0 to 80 columns"},
+        {"R.PRN /UTF8 /CP437", "/UTF8 and /CP437 together: the file is read one way or the other"},
+        {"R.PRN /CP437/UTF8", "/UTF8 and /CP437 together: the file is read one way or the other"},
+        {"R.PRN /TABS=0 /UTF8 /GO", ""},
+        {"R.PRN /TABS=80/GO", ""},
+        {"R.PRN /TABS= 8 /CP437", ""},
+        {"R.PRN", ""},
+    };
+    for (const Case& c : cases) {
+        command_tail = c.tail;
+        EXPECT_EQ(refused_options(), c.refused) << c.tail;
+    }
+    command_tail.clear();
 }
 
 TEST(CommandLine, ArgumentsGiveSettings) {

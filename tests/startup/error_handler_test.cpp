@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/headless.h"
 #include "startup/settings.h"
@@ -42,6 +44,38 @@ TEST(ErrorHandler, RuntimeFailuresGetAProgramCodeAndNeverTheirText) {
         EXPECT_EQ(e.status, 1);
         EXPECT_EQ(e.message, "Program error has occurred. Error 9 at line 0...Press any key.");
     }
+}
+
+// Batch use: the failure is told once, as the closing line with the
+// system's detail, not also as the window's line without it.
+TEST(ErrorHandler, WithoutATerminalTheFailureIsToldOnceWithItsDetail) {
+    struct Recording : QuietBackend {
+        std::vector<std::string> notes;
+        void note(std::string_view line) override { notes.emplace_back(line); }
+    } batch;
+    set_backend(&batch);
+    apply_colour_defaults();
+    struct Case {
+        ProgramError error;
+        std::string closing;
+    } cases[] = {
+        {ProgramError(57, 0, "The print command ended with status 3"),
+         "Program error has occurred. Error 57 at line 0. (The print command ended with status 3)"},
+        {ProgramError(61), "Sorry, the disk is full. Can't save."},
+        {ProgramError(7), "Insufficient memory to run Tor-Vel."},
+    };
+    for (const Case& c : cases) {
+        batch.notes.clear();
+        try {
+            general_error_handler(c.error);
+            ADD_FAILURE() << c.closing;
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.status, 1);
+            EXPECT_EQ(e.message, c.closing);
+        }
+        EXPECT_EQ(batch.notes, std::vector<std::string>{}) << c.closing;
+    }
+    use_headless();
 }
 
 }  // namespace

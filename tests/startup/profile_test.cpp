@@ -128,12 +128,12 @@ TEST_F(Profile, ContentInMemoryReadsLikeTheFile) {
     EXPECT_EQ(settings.paper_width, "  14");
 }
 
-TEST_F(Profile, MissingProfileIsCreatedEmpty) {
+TEST_F(Profile, MissingProfileReadsEmptyAndIsNotCreated) {
     const Settings expected = settings;
     read_profile();
     EXPECT_EQ(settings, expected);
-    ASSERT_TRUE(fs::exists("TORVEL.PRO"));
-    EXPECT_EQ(fs::file_size("TORVEL.PRO"), 0u);
+    EXPECT_FALSE(fs::exists("TORVEL.PRO"));
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
 }
 
 TEST_F(Profile, FoundWithoutRegardToCase) {
