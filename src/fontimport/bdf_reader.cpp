@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -7,17 +11,62 @@ namespace tvfont {
 
 namespace {
 
-int to_int(const std::string& word) {
-    try {
-        return std::stoi(word);
-    } catch (const std::exception&) {
-        throw ImportError("is a damaged BDF file (\"" + word + "\" is no number)");
-    }
+// The largest size or offset a BDF file may give: what the X server's
+// compiled fonts hold (16 bits). Anything beyond is a damaged file, and
+// the sums of offsets and sizes stay far inside an int.
+constexpr long max_metric = 32767;
+
+// A piece of the file as a message shows it: short, printable.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (const char c : text.substr(0, 24)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    return text.size() > 24 ? out + "..." : out;
+}
+
+[[noreturn]] void damaged(int line, const std::string& what) {
+    throw ImportError("is a damaged BDF file (line " + std::to_string(line) + ": " + what + ")");
+}
+
+long to_long(const std::string& word, int line) {
+    const char* start = word.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(start, &end, 10);
+    if (end == start || errno == ERANGE) damaged(line, "\"" + shown(word) + "\" is no number");
+    return v;
+}
+
+// A size, offset or height: a number within max_metric either way.
+int to_metric(const std::string& word, int line) {
+    const long v = to_long(word, line);
+    if (v < -max_metric || v > max_metric) damaged(line, shown(word) + " is out of range");
+    return static_cast<int>(v);
 }
 
 std::string unquoted(std::string s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
     return s;
+}
+
+struct Box {
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+};
+
+// "W H X Y" of BBX or FONTBOUNDINGBOX.
+Box to_box(const std::string& key, const std::string& value, int line) {
+    std::istringstream v(value);
+    std::string w, h, x, y;
+    if (!(v >> w >> h >> x >> y)) damaged(line, key + " " + shown(value));
+    Box b{to_metric(w, line), to_metric(h, line), to_metric(x, line), to_metric(y, line)};
+    if (b.width < 0 || b.height < 0) damaged(line, key + " " + shown(value));
+    return b;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
 }  // namespace
@@ -26,41 +75,48 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     SourceFont font;
     std::string registry, encoding_name;
+    bool has_ascent = false, has_descent = false, has_bounds = false;
+    Box bounds;
     long code = -1;
-    int width = 0, height = 0, xoff = 0, yoff = 0, advance = 0;
+    Box box;
+    int advance = 0;
     int widest = 0;
+    int line_number = 0;
     std::string line;
     while (std::getline(in, line)) {
+        ++line_number;
         std::istringstream words(line);
         std::string key;
         words >> key;
         std::string value;
         std::getline(words >> std::ws, value);
         if (!value.empty() && value.back() == '\r') value.pop_back();
-        if (key == "FONT_ASCENT") font.ascent = to_int(value);
-        else if (key == "FONT_DESCENT") font.descent = to_int(value);
-        else if (key == "CAP_HEIGHT") font.cap_height = to_int(value);
-        else if (key == "X_HEIGHT") font.x_height = to_int(value);
+        const std::string first = value.substr(0, value.find(' '));
+        if (key == "FONT_ASCENT") font.ascent = to_metric(value, line_number), has_ascent = true;
+        else if (key == "FONT_DESCENT") font.descent = to_metric(value, line_number), has_descent = true;
+        else if (key == "CAP_HEIGHT") font.cap_height = to_metric(value, line_number);
+        else if (key == "X_HEIGHT") font.x_height = to_metric(value, line_number);
+        else if (key == "FONTBOUNDINGBOX") bounds = to_box(key, value, line_number), has_bounds = true;
         else if (key == "CHARSET_REGISTRY") registry = unquoted(value);
         else if (key == "CHARSET_ENCODING") encoding_name = unquoted(value);
         else if (key == "STARTCHAR") code = -1, advance = 0;
-        else if (key == "ENCODING") code = to_int(value.substr(0, value.find(' ')));
-        else if (key == "DWIDTH") advance = to_int(value.substr(0, value.find(' ')));
-        else if (key == "BBX") {
-            std::istringstream v(value);
-            if (!(v >> width >> height >> xoff >> yoff) || width < 0 || height < 0)
-                throw ImportError("is a damaged BDF file (BBX " + value + ")");
-        } else if (key == "BITMAP") {
+        else if (key == "ENCODING") code = to_long(first, line_number);
+        else if (key == "DWIDTH") advance = to_metric(first, line_number);
+        else if (key == "BBX") box = to_box(key, value, line_number);
+        else if (key == "BITMAP") {
             Dots dots;
-            for (int k = 0; k < height; ++k) {
+            for (int k = 0; k < box.height; ++k) {
                 std::string hex;
-                if (!std::getline(in, hex)) throw ImportError("is a damaged BDF file (a bitmap ends early)");
+                if (!std::getline(in, hex)) damaged(line_number, "a bitmap ends early");
+                ++line_number;
                 while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.pop_back();
-                for (int x = 0; x < width; ++x) {
+                for (const char c : hex)
+                    if (hex_digit(c) < 0) damaged(line_number, "\"" + shown(hex) + "\" is not a row of the bitmap");
+                for (int x = 0; x < box.width; ++x) {
                     const std::size_t digit = static_cast<std::size_t>(x / 4);
                     if (digit >= hex.size()) break;
-                    const int nibble = std::stoi(hex.substr(digit, 1), nullptr, 16);
-                    if (nibble >> (3 - x % 4) & 1) dots.insert({xoff + x, yoff + height - 1 - k});
+                    if (hex_digit(hex[digit]) >> (3 - x % 4) & 1)
+                        dots.insert({box.xoff + x, box.yoff + box.height - 1 - k});
                 }
             }
             if (code >= 0) font.glyphs[static_cast<char32_t>(code)] = std::move(dots);
@@ -70,6 +126,10 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
     }
     if (!registry.empty() && registry != "ISO10646" && !(registry == "ISO8859" && encoding_name == "1"))
         throw ImportError("uses the character set " + registry + "-" + encoding_name + ", not Unicode");
+    // Without the properties the cell is the font's bounding box, as the
+    // X server takes it.
+    if (has_bounds && !has_ascent) font.ascent = bounds.height + bounds.yoff;
+    if (has_bounds && !has_descent) font.descent = -bounds.yoff;
     if (font.cell_width == 0) font.cell_width = widest;
     return font;
 }

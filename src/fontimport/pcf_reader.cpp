@@ -32,10 +32,11 @@ struct Table {
         return v;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-    std::int16_t i16() {
+    std::uint16_t u16() {
         const unsigned a = u8(), c = u8();
-        return static_cast<std::int16_t>(big_endian ? a << 8 | c : c << 8 | a);
+        return static_cast<std::uint16_t>(big_endian ? a << 8 | c : c << 8 | a);
     }
+    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
 };
 
 std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
@@ -86,12 +87,18 @@ SourceFont read_pcf(const std::vector<unsigned char>& b) {
         const std::size_t strings = t.at;
         auto text_at = [&](std::int32_t offset) {
             std::string s;
+            if (offset < 0) return s;
             for (std::size_t i = strings + static_cast<std::size_t>(offset); i < b.size() && b[i]; ++i)
                 s += static_cast<char>(b[i]);
             return s;
         };
         for (const Prop& p : props) {
             const std::string name = text_at(p.name);
+            // A height beyond the 16 bits of the glyphs' own metrics.
+            const bool metric = name == "FONT_ASCENT" || name == "FONT_DESCENT" || name == "CAP_HEIGHT" ||
+                                name == "X_HEIGHT";
+            if (metric && (p.text || p.value < -32767 || p.value > 32767))
+                throw ImportError("is a damaged PCF file (" + name + ")");
             if (name == "FONT_ASCENT") font.ascent = p.value;
             else if (name == "FONT_DESCENT") font.descent = p.value;
             else if (name == "CAP_HEIGHT") font.cap_height = p.value;
@@ -107,8 +114,11 @@ SourceFont read_pcf(const std::vector<unsigned char>& b) {
     {
         Table t = open(pcf_metrics);
         const bool compressed = (t.format & format_mask) == compressed_metrics;
-        const std::int32_t count = compressed ? t.i16() : t.i32();
-        for (std::int32_t k = 0; k < count; ++k) {
+        // The compressed table counts its glyphs in an unsigned 16-bit
+        // number: fonts of more than 32767 glyphs (all of Unicode's first
+        // plane) use its upper half.
+        const std::int64_t count = compressed ? std::int64_t{t.u16()} : std::int64_t{t.i32()};
+        for (std::int64_t k = 0; k < count; ++k) {
             Metric m;
             if (compressed) {
                 m.left = t.u8() - 0x80;
@@ -146,6 +156,8 @@ SourceFont read_pcf(const std::vector<unsigned char>& b) {
         const int width = m.right - m.left;
         const int height = m.ascent + m.descent;
         const std::size_t row = (static_cast<std::size_t>(std::max(width, 0)) + pad * 8 - 1) / (pad * 8) * pad;
+        if (height > 0 && data + glyph_offsets[g] + static_cast<std::size_t>(height) * row > b.size())
+            throw ImportError("is a damaged PCF file (a bitmap ends early)");
         Dots dots;
         for (int k = 0; k < height; ++k)
             for (int x = 0; x < width; ++x) {
@@ -161,6 +173,9 @@ SourceFont read_pcf(const std::vector<unsigned char>& b) {
     Table enc = open(pcf_encodings);
     const int min2 = enc.i16(), max2 = enc.i16(), min1 = enc.i16(), max1 = enc.i16();
     enc.i16();  // the default character
+    // Each byte of a character code is 0 to 255.
+    for (const int v : {min2, max2, min1, max1})
+        if (v < 0 || v > 255) throw ImportError("is a damaged PCF file (encodings)");
     for (int b1 = min1; b1 <= max1; ++b1)
         for (int b2 = min2; b2 <= max2; ++b2) {
             const auto index = static_cast<std::uint16_t>(enc.i16());

@@ -1,27 +1,43 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 #include "fontimport/source_font.h"
+#include "platform/path_read.h"
 
 namespace tvfont {
 
+namespace {
+
+const std::string limit_text = std::to_string(max_source_bytes >> 20) + " MB";
+
+}  // namespace
+
 std::vector<unsigned char> read_source_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImportError("cannot be opened");
-    std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), {});
+    std::vector<unsigned char> raw;
+    switch (tv::read_regular_file(path, max_source_bytes, raw)) {
+        case 0: break;
+        case EISDIR: throw ImportError("is a folder, not a font file");
+        case ENODEV: throw ImportError("is not a regular file (a device, a pipe or the like)");
+        case EFBIG: throw ImportError("is larger than " + limit_text + ", more than any bitmap font needs");
+        default: throw ImportError("cannot be opened");
+    }
+    return unpacked(raw);
+}
+
+std::vector<unsigned char> unpacked(const std::vector<unsigned char>& raw) {
     if (raw.size() < 2 || raw[0] != 0x1F || raw[1] != 0x8B) return raw;
-    // gzip: unpacked by zlib in steps, so any size works.
+    // gzip: unpacked by zlib in steps, and no further than the limit, so a
+    // small file that unpacks to gigabytes is refused early.
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw ImportError("cannot be unpacked");
     std::vector<unsigned char> out;
     unsigned char chunk[65536];
-    z.next_in = raw.data();
+    z.next_in = const_cast<unsigned char*>(raw.data());  // zlib's input is not written
     z.avail_in = static_cast<uInt>(raw.size());
     int status = Z_OK;
-    while (status == Z_OK) {
+    while (status == Z_OK && out.size() <= max_source_bytes) {
         z.next_out = chunk;
         z.avail_out = sizeof chunk;
         status = inflate(&z, Z_NO_FLUSH);
@@ -29,6 +45,8 @@ std::vector<unsigned char> read_source_bytes(const std::string& path) {
         if (status == Z_BUF_ERROR && z.avail_in == 0) break;
     }
     inflateEnd(&z);
+    if (out.size() > max_source_bytes)
+        throw ImportError("unpacks to more than " + limit_text + ", more than any bitmap font needs");
     if (status != Z_STREAM_END) throw ImportError("is a damaged gzip file");
     return out;
 }
@@ -55,8 +73,9 @@ void complete_metrics(SourceFont& font) {
     if (font.x_height <= 0) font.x_height = font.cap_height * 2 / 3;
 }
 
-SourceFont read_source_font(const std::string& path) {
-    const std::vector<unsigned char> bytes = read_source_bytes(path);
+SourceFont read_source_font(const std::string& path) { return font_from_bytes(read_source_bytes(path)); }
+
+SourceFont font_from_bytes(const std::vector<unsigned char>& bytes) {
     const auto starts = [&](std::string_view magic) {
         // As unsigned bytes: PSF 2's magic has bytes above 0x7F.
         return bytes.size() >= magic.size() &&

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "fontimport/source_font.h"
+#include "platform/file_writes.h"
+#include "platform/program_error.h"
 #include "platform/printer_port.h"
 #include "platform/run_mode.h"
 #include "printing/print_run.h"
@@ -60,10 +62,19 @@ void write_specimen(const std::string& font, const std::string& png) {
             throw ImportError("is not a font file");
     }
     const fs::path out = fs::absolute(png);
-    const fs::path work = out.string() + ".parts";
+    std::error_code ec;
+    if (!fs::is_directory(out.parent_path(), ec)) {
+        const std::string folder = fs::path(png).parent_path().string();
+        throw SpecimenOutputError("cannot be written: the folder " + folder + " does not exist");
+    }
+    if (fs::is_directory(out, ec)) throw SpecimenOutputError("is a folder");
+    fs::path work;
+    try {
+        work = tv::make_temporary_folder(out.string() + ".parts-");
+    } catch (const tv::ProgramError&) {
+        throw SpecimenOutputError("cannot be written: no work folder can be made beside it");
+    }
     const fs::path previous = fs::current_path();
-    fs::remove_all(work);
-    fs::create_directories(work);
     const auto clean_up = [&] {
         std::error_code ec;
         fs::current_path(previous, ec);

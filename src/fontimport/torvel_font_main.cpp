@@ -1,5 +1,6 @@
 // torvel-font: makes Tor-Vel fonts from the bitmap fonts of the Linux font
 // world (BDF, PCF, PSF) and shows the letters of a font as text.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
 #include "fontimport/specimen.h"
+#include "platform/path_read.h"
+#include "printing/print_text.h"
 
 namespace {
 
@@ -114,6 +117,15 @@ int import_font(int argc, char** argv) {
     return 0;
 }
 
+// Reports a failure about a file; the exit status.
+int fail(const char* file, const std::string& reason) {
+    std::fprintf(stderr, "torvel-font: %s %s\n", file, reason.c_str());
+    return 1;
+}
+
+// More than the largest font file: 223 letters of 22 rows of 24 bytes.
+constexpr std::size_t max_font_bytes = 1u << 20;
+
 int field(const std::string& bytes, std::size_t at) {
     return std::atoi(bytes.substr(at, 4).c_str());
 }
@@ -123,12 +135,16 @@ int show_font(int argc, char** argv) {
         std::fputs(usage_text, stderr);
         return 2;
     }
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && bytes.size() < 20) {
-        std::fprintf(stderr, "torvel-font: %s is not a font file\n", argv[2]);
-        return 1;
+    std::vector<unsigned char> raw;
+    switch (tv::read_regular_file(argv[2], max_font_bytes, raw)) {
+        case 0: break;
+        case EISDIR: return fail(argv[2], "is a folder, not a font file");
+        case ENODEV: return fail(argv[2], "is not a regular file (a device, a pipe or the like)");
+        case EFBIG: return fail(argv[2], "is not a font file (larger than any font file)");
+        default: return fail(argv[2], "cannot be opened");
     }
+    const std::string bytes(raw.begin(), raw.end());
+    if (bytes.size() < 20) return fail(argv[2], "is not a font file");
     const int cap = field(bytes, 0), width = field(bytes, 4), spacing = field(bytes, 8), lower = field(bytes, 12),
               desc = field(bytes, 16);
     const int rows = cap + desc, cells = width + spacing;
@@ -142,7 +158,9 @@ int show_font(int argc, char** argv) {
     const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
     std::vector<int> codes;
     if (argc > 3)
-        for (const char* p = argv[3]; *p; ++p) codes.push_back(static_cast<unsigned char>(*p));
+        // Typed as text of the terminal: UTF-8, mapped to code page 437
+        // as the letters of a print file are.
+        for (const char c : tv::utf8_line_to_cp437(argv[3])) codes.push_back(static_cast<unsigned char>(c));
     else
         for (int c = 33; c <= 254; ++c) codes.push_back(c);
     for (int code : codes) {
@@ -168,8 +186,9 @@ int specimen(int argc, char** argv) {
     try {
         tvfont::write_specimen(argv[2], argv[3]);
     } catch (const tvfont::ImportError& e) {
-        std::fprintf(stderr, "torvel-font: %s %s\n", argv[2], e.what());
-        return 1;
+        return fail(argv[2], e.what());
+    } catch (const tvfont::SpecimenOutputError& e) {
+        return fail(argv[3], e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "torvel-font: the specimen of %s was not printed: %s\n", argv[2], e.what());
         return 1;

@@ -94,9 +94,13 @@ inline std::string psf1_font() {
 
 // PCF with properties (none), uncompressed metrics, bitmaps padded to a
 // byte, most significant bit first, and a one-byte encoding table.
-// `bitmap_format` lets a test ask for a layout the reader refuses.
-inline std::string pcf_font(std::uint32_t bitmap_format = 8) {
-    const auto& glyphs = fixture_glyphs();
+// `bitmap_format` lets a test ask for a layout the reader refuses;
+// `compressed` asks for compressed metrics, and `blank_glyphs` adds that
+// many empty glyphs without a code after the fixture's, to make the font
+// as large as one of all of Unicode's first plane.
+inline std::string pcf_font(std::uint32_t bitmap_format = 8, bool compressed = false, int blank_glyphs = 0) {
+    std::vector<FixtureGlyph> glyphs = fixture_glyphs();
+    for (int k = 0; k < blank_glyphs; ++k) glyphs.push_back({0xE000, 0, {}});
     const auto put16 = [](std::string& s, int v) {
         s += static_cast<char>(v & 0xFF);
         s += static_cast<char>(v >> 8 & 0xFF);
@@ -105,14 +109,22 @@ inline std::string pcf_font(std::uint32_t bitmap_format = 8) {
     put32(props, 0);
     put32(props, 0);
     put32(props, 0);
-    put32(metrics, 0);
-    put32(metrics, static_cast<std::uint32_t>(glyphs.size()));
+    if (compressed) {
+        put32(metrics, 0x100);
+        put16(metrics, static_cast<int>(glyphs.size()));
+    } else {
+        put32(metrics, 0);
+        put32(metrics, static_cast<std::uint32_t>(glyphs.size()));
+    }
     put32(bitmaps, bitmap_format);
     put32(bitmaps, static_cast<std::uint32_t>(glyphs.size()));
     std::string data;
     for (const FixtureGlyph& g : glyphs) {
         const int height = static_cast<int>(g.lines.size());
-        for (int v : {0, 4, 4, g.bottom + height, -g.bottom, 0}) put16(metrics, v);
+        if (compressed)
+            for (int v : {0, 4, 4, g.bottom + height, -g.bottom}) metrics += static_cast<char>(v + 0x80);
+        else
+            for (int v : {0, 4, 4, g.bottom + height, -g.bottom, 0}) put16(metrics, v);
         put32(bitmaps, static_cast<std::uint32_t>(data.size()));
         for (const std::string& line : g.lines) data += static_cast<char>(line_byte(line));
     }
@@ -122,7 +134,7 @@ inline std::string pcf_font(std::uint32_t bitmap_format = 8) {
     for (int v : {0, 255, 0, 0, 0}) put16(encodings, v);
     for (int code = 0; code <= 255; ++code) {
         int index = 0xFFFF;
-        for (std::size_t k = 0; k < glyphs.size(); ++k)
+        for (std::size_t k = 0; k < fixture_glyphs().size(); ++k)
             if (glyphs[k].code == static_cast<char32_t>(code)) index = static_cast<int>(k);
         put16(encodings, index);
     }

@@ -83,8 +83,21 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, EachFormat,
                                          FormatCase{"Psf2", "f.psf", tvtest::psf2_font()},
                                          FormatCase{"Psf1WithoutTable", "f.psf", tvtest::psf1_font(), 8, false},
                                          FormatCase{"GzippedPsf2", "f.psf.gz", tvtest::gzipped(tvtest::psf2_font())},
-                                         FormatCase{"GzippedPcf", "f.pcf.gz", tvtest::gzipped(tvtest::pcf_font())}),
+                                         FormatCase{"GzippedPcf", "f.pcf.gz", tvtest::gzipped(tvtest::pcf_font())},
+                                         // More glyphs than a signed 16-bit count holds.
+                                         FormatCase{"PcfOfAWholePlane", "f.pcf.gz",
+                                                    tvtest::gzipped(tvtest::pcf_font(8, true, 40000))}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BdfReading, TheCellComesFromTheBoundingBoxWithoutItsProperties) {
+    std::string text = tvtest::bdf_font();
+    for (const std::string property : {"FONT_ASCENT 5\n", "FONT_DESCENT 1\n"})
+        text.erase(text.find(property), property.size());
+    const SourceFont font = read_bdf({text.begin(), text.end()});
+    // FONTBOUNDINGBOX 4 6 0 -1: 6 rows, the lowest 1 below the base line.
+    EXPECT_EQ(font.ascent, 5);
+    EXPECT_EQ(font.descent, 1);
+}
 
 TEST(Resampling, KeepsTheProportionsOnPaper) {
     // 4 by 6 square pixels: a row is 3/5 of a column on paper, so the 6

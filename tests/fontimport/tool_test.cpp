@@ -1,8 +1,10 @@
 // The torvel-font command: errors name the file and the reason and leave
 // nothing behind; what import writes, show reads back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,8 +18,11 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun torvel_font(const std::string& arguments) {
-    const std::string command = std::string(TORVEL_BINARY_DIR) + "/torvel-font " + arguments + " >out.txt 2>err.txt";
+// Runs the tool; `seconds` cuts a run that takes longer (status 124).
+ToolRun torvel_font(const std::string& arguments, int seconds = 0) {
+    const std::string command = (seconds ? "timeout " + std::to_string(seconds) + " " : std::string()) +
+                                std::string(TORVEL_BINARY_DIR) + "/torvel-font " + arguments +
+                                " >out.txt 2>err.txt </dev/null";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tvtest::read_file("out.txt"), tvtest::read_file("err.txt")};
 }
@@ -46,6 +51,15 @@ TEST_P(ImportErrors, NameTheFileAndTheReasonAndLeaveTheOldFontAlone) {
 
 std::string cut(std::string s, std::size_t size) { return s.substr(0, size); }
 
+// The fixture BDF with its first occurrence of `from` replaced by `to`.
+std::string changed_bdf(const std::string& from, const std::string& to) {
+    std::string s = tvtest::bdf_font();
+    return s.replace(s.find(from), from.size(), to);
+}
+
+// Zeros, gzip-compressed: a small file that unpacks to `size` bytes.
+std::string gzipped_zeros(std::size_t size) { return tvtest::gzipped(std::string(size, '\0')); }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportErrors,
     testing::Values(
@@ -67,8 +81,45 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HandLettersOfAnotherSize", "f.bdf", tvtest::bdf_font(), "--letters L.txt", "T",
                   "L.txt line 1: the code 300 is not 33 to 254"},
         ErrorCase{"TargetFolderMissing", "f.bdf", tvtest::bdf_font(), "", "nowhere/T",
-                  "nowhere/T.FNT cannot be written"}),
+                  "nowhere/T.FNT cannot be written"},
+        // The first bitmap row of "H" is on line 18, its ENDCHAR on line 23.
+        ErrorCase{"BdfRowNotHex", "f.bdf", changed_bdf("BITMAP\n90\n", "BITMAP\nGG\n"), "", "T",
+                  "f.bdf is a damaged BDF file (line 18: \"GG\" is not a row of the bitmap)"},
+        ErrorCase{"BdfBoxTallerThanItsRows", "f.bdf", changed_bdf("BBX 4 5 0 0", "BBX 4 6 0 0"), "", "T",
+                  "f.bdf is a damaged BDF file (line 23: \"ENDCHAR\" is not a row of the bitmap)"},
+        ErrorCase{"BdfOffsetsBeyondAnyFont", "f.bdf", changed_bdf("BBX 4 5 0 0", "BBX 8 2 2147483647 2147483647"),
+                  "", "T", "f.bdf is a damaged BDF file (line 16: 2147483647 is out of range)"},
+        ErrorCase{"BdfNumberBeyondAnInt", "f.bdf", changed_bdf("DWIDTH 4 0", "DWIDTH 99999999999999999999 0"),
+                  "", "T", "f.bdf is a damaged BDF file (line 15: \"99999999999999999999\" is no number)"},
+        ErrorCase{"GzipThatUnpacksWithoutEnd", "big.psf.gz", gzipped_zeros(17u << 20), "", "T",
+                  "big.psf.gz unpacks to more than 16 MB, more than any bitmap font needs"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Names that are no regular file: each refused at once with its reason,
+// by import as a source and by show as a font.
+TEST(ImportAndShow, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+    tvtest::TempDir dir;
+    std::filesystem::create_directory("FOLDER");
+    ASSERT_EQ(::mkfifo("PIPE", 0600), 0);
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"FOLDER", "FOLDER is a folder, not a font file"},
+        {"PIPE", "PIPE is not a regular file (a device, a pipe or the like)"},
+        {"/dev/zero", "/dev/zero is not a regular file (a device, a pipe or the like)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A run that would wait on the pipe or read without end is cut.
+        for (const std::string command : {"import", "show"}) {
+            const ToolRun run = torvel_font(command + " " + c.name + (command == "import" ? " T" : ""), 20);
+            EXPECT_EQ(run.status, 1) << command;
+            EXPECT_NE(run.err.find("torvel-font: " + c.reason), std::string::npos) << command << ": " << run.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists("T.FNT"));
+    }
+}
 
 TEST(ImportAndShow, TheLettersWrittenAreTheLettersShown) {
     tvtest::TempDir dir;
@@ -83,6 +134,19 @@ TEST(ImportAndShow, TheLettersWrittenAreTheLettersShown) {
               "capital height 10, capital width 4, spacing 0, lower-case height 6, descender 2\n"
               "72:\n#..#\n#..#\n#..#\n#..#\n####\n#..#\n#..#\n#..#\n#..#\n#..#\n....\n....\n"
               "120:\n....\n....\n....\n....\n#.#.\n#.#.\n.#..\n.#..\n#.#.\n#.#.\n....\n....\n");
+}
+
+TEST(ImportAndShow, ShowReadsTheLettersAsUtf8InCodePage437) {
+    tvtest::TempDir dir;
+    tvtest::write_file("f.pcf", tvtest::pcf_font());
+    ASSERT_EQ(torvel_font("import f.pcf T --height 6 --width 3 --spacing 1").status, 0);
+    // "x", then e with acute as UTF-8 (two bytes): code page 437's 130.
+    const ToolRun show = torvel_font("show T.FNT 'x\xC3\xA9'");
+    EXPECT_EQ(show.status, 0);
+    EXPECT_EQ(show.out,
+              "capital height 5, capital width 3, spacing 1, lower-case height 3, descender 1\n"
+              "120:\n....\n....\n#.#.\n.#..\n#.#.\n....\n"
+              "130:\n....\n.#..\n###.\n#...\n.##.\n....\n");
 }
 
 TEST(ImportAndShow, ShowRefusesWhatIsNoFontFile) {
@@ -105,6 +169,30 @@ TEST(Specimen, PrintsOneSheetAsAPngAndLeavesNothingElse) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(tvtest::read_file("t.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_FALSE(std::filesystem::exists("t.png.parts"));
+}
+
+TEST(Specimen, LeavesAloneWhatItDidNotMakeAndMakesNoFolder) {
+    tvtest::TempDir dir;
+    tvtest::write_file("f.bdf", tvtest::bdf_font());
+    ASSERT_EQ(torvel_font("import f.bdf T").status, 0);
+    // A folder of the name the work space once had, with the user's files.
+    std::filesystem::create_directory("t.png.parts");
+    tvtest::write_file("t.png.parts/notes.txt", "mine");
+    const ToolRun run = torvel_font("specimen T.FNT t.png");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tvtest::read_file("t.png.parts/notes.txt"), "mine");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"T.FNT", "err.txt", "f.bdf", "out.txt", "t.png", "t.png.parts"}));
+
+    const ToolRun missing = torvel_font("specimen T.FNT nowhere/deeper/t.png");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("torvel-font: nowhere/deeper/t.png cannot be written: the folder nowhere/deeper "
+                               "does not exist"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
 }
 
 TEST(Specimen, AMissingFontNamesTheFileAndWritesNoImage) {
