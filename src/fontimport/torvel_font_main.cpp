@@ -15,7 +15,7 @@
 #include "fontimport/source_font.h"
 #include "fontimport/specimen.h"
 #include "platform/path_read.h"
-#include "printing/print_text.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ int show_font(int argc, char** argv) {
     if (argc > 3)
         // Typed as text of the terminal: UTF-8, mapped to code page 437
         // as the letters of a print file are.
-        for (const char c : tv::utf8_line_to_cp437(argv[3])) codes.push_back(static_cast<unsigned char>(c));
+        for (const char c : tv::utf8_to_cp437(argv[3])) codes.push_back(static_cast<unsigned char>(c));
     else
         for (int c = 33; c <= 254; ++c) codes.push_back(c);
     for (int code : codes) {
