@@ -159,8 +159,9 @@ std::string read_whole_file(std::string_view name) {
     return bytes;
 }
 
-void write_whole_file(std::string_view name, std::string_view bytes) {
-    const std::string path = resolve_path(name);
+void write_whole_file(std::string_view name, std::string_view bytes) { write_whole_path(resolve_path(name), bytes); }
+
+void write_whole_path(const std::string& path, std::string_view bytes) {
     check_replaceable(path);
     Temporary t = write_temporary(path, bytes);
     put_in_place(t, path);

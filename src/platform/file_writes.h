@@ -26,6 +26,9 @@ std::string read_whole_file(std::string_view name);
 // its folder the temporary files that a run stopped in the middle of such
 // a write left behind.
 void write_whole_file(std::string_view name, std::string_view bytes);
+// The same for a path of this system taken as it stands (no DOS-style
+// resolving), for the tools that take Linux paths.
+void write_whole_path(const std::string& path, std::string_view bytes);
 
 // Writes `bytes` at `offset` of the existing file `name`, extending it
 // when they reach past its end. On failure the file is restored: its old
