@@ -119,10 +119,12 @@ Temporary write_temporary(const std::string& path, std::string_view bytes) {
         t.name = folder + "." + path.substr(folder.size()) + std::string(temporary_infix) + "XXXXXX";
         t.fd = ::mkstemp(t.name.data());
         if (t.fd < 0) throw_errno(errno);
-        // Locked at once; a cleanup that removed it before the lock took
-        // leaves it without a name, and another is made.
+        // Locked at once (where the file system has locks; where it has
+        // none, no cleanup can lock it either). A cleanup that removed it
+        // before the lock took leaves it without a name: another is made.
+        ::flock(t.fd, LOCK_EX);
         struct stat st;
-        if (::flock(t.fd, LOCK_EX) == 0 && ::fstat(t.fd, &st) == 0 && st.st_nlink > 0) break;
+        if (::fstat(t.fd, &st) != 0 || st.st_nlink > 0) break;
         ::close(t.fd);
     }
     const mode_t mask = ::umask(0);
