@@ -11,9 +11,12 @@ namespace tv {
 
 namespace {
 
+// Writes in the menu colour, cut at the screen's right edge: a label
+// beside a wide grid ends there rather than running on into the next row.
 void menu_at(int row, int col, std::string_view text) {
+    if (col > screen_cols) return;
     set_output_position(row, col);
-    write_menu(text);
+    write_menu(text.substr(0, static_cast<std::size_t>(screen_cols - col + 1)));
 }
 
 struct HelpLine {

@@ -15,9 +15,9 @@ namespace {
 // The window's lines, rows 7 to 18 from column 6, each 67 characters.
 const char* const window_lines[12] = {
     "",
-    "    This command loads another letter of this font over the letter",
-    "    being edited: its dots are added to the dots already drawn. For",
-    "    example, when creating the letter P, you might load the letter B",
+    "    This command loads another letter of this font over the one",
+    "    being edited, adding its dots to the dots already drawn. For",
+    "    example, to create the letter P you might load the letter B",
     "    first and then remove the extra dots.",
     "",
     "    Type the letter that you want to load, or rotate through the",

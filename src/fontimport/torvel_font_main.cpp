@@ -2,6 +2,7 @@
 // world (BDF, PCF, PSF) and shows the letters of a font as text.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
 #include "fontimport/specimen.h"
+#include "platform/file_writes.h"
 #include "platform/path_read.h"
 #include "platform/cp437.h"
+#include "platform/program_error.h"
 
 namespace {
 
@@ -30,26 +33,10 @@ const char* const usage_text =
     "FILE in place of the imported ones; shows a font's letters as text;\n"
     "prints a font's sample sheet as a PNG image through the preview.\n";
 
-// Writes the file whole under a temporary name, then renames it into
-// place: a failed write leaves no half-written font.
-void write_whole(const std::string& path, const std::string& bytes) {
-    const std::string part = path + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            throw tvfont::ImportError("cannot be written");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        throw tvfont::ImportError("cannot be written");
-    }
+// Reports a failure about a file; the exit status.
+int fail(const char* file, const std::string& reason) {
+    std::fprintf(stderr, "torvel-font: %s %s\n", file, reason.c_str());
+    return 1;
 }
 
 int number_arg(const char* text, const char* option) {
@@ -102,10 +89,11 @@ int import_font(int argc, char** argv) {
         return 1;
     }
     try {
-        write_whole(target, bytes);
-    } catch (const tvfont::ImportError& e) {
-        std::fprintf(stderr, "torvel-font: %s %s\n", target.c_str(), e.what());
-        return 1;
+        // Whole under a temporary name, then renamed into place: a failed
+        // write leaves no half-written font.
+        tv::write_whole_path(target, bytes);
+    } catch (const tv::ProgramError&) {
+        return fail(target.c_str(), "cannot be written");
     }
     std::printf("%s: capital height %d, capital width %d, spacing %d, lower-case height %d, descender %d\n",
                 target.c_str(), dims.cap_height, dims.cap_width, dims.spacing, dims.lower_height, dims.descender);
@@ -115,12 +103,6 @@ int import_font(int argc, char** argv) {
         std::printf("\n");
     }
     return 0;
-}
-
-// Reports a failure about a file; the exit status.
-int fail(const char* file, const std::string& reason) {
-    std::fprintf(stderr, "torvel-font: %s %s\n", file, reason.c_str());
-    return 1;
 }
 
 // More than the largest font file: 223 letters of 22 rows of 24 bytes.

@@ -1,6 +1,8 @@
 #include "platform/file_writes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,25 +62,92 @@ void check_replaceable(const std::string& path) {
     if (!S_ISREG(st.st_mode)) throw ProgramError(75, 0, "error 75: " + path + " is not a regular file");
 }
 
-// Writes `bytes` to a new temporary file in the folder of `path`; its
-// name. Nothing is left behind when this fails.
-std::string write_temporary(const std::string& path, std::string_view bytes) {
-    const std::string base = path.substr(folder_of(path).size());
-    std::string name = folder_of(path) + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) throw_errno(errno);
+// A temporary file of a whole-file write: ".NAME.torvel-XXXXXX" beside
+// the file NAME it becomes. It is held open and locked until it is renamed
+// into place or removed, so that only one a killed run left behind is
+// unlocked: the cleanup of the next write removes those alone.
+constexpr std::string_view temporary_infix = ".torvel-";
+constexpr std::size_t temporary_tail = 6;  // the characters mkstemp fills in
+
+struct Temporary {
+    std::string name;
+    int fd = -1;
+};
+
+// Closes the temporary file, removing it first unless it was renamed.
+void release(Temporary& t, bool remove) {
+    if (remove) ::unlink(t.name.c_str());
+    ::close(t.fd);
+    t.fd = -1;
+}
+
+bool is_temporary_name(std::string_view name) {
+    const std::size_t infix = name.rfind(temporary_infix);
+    return name.size() > 1 && name[0] == '.' && infix != std::string_view::npos && infix > 1 &&
+           name.size() == infix + temporary_infix.size() + temporary_tail;
+}
+
+// Removes the temporary files of whole-file writes that no run holds any
+// longer (a run that was killed between writing one and renaming it) from
+// the folder `folder` ("" the current one). A file that cannot be removed
+// stays: its write will be cleaned up another time.
+void remove_left_temporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (is_temporary_name(entry->d_name)) names.push_back(folder + entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(name.c_str());
+        ::close(fd);
+    }
+}
+
+// Writes `bytes` to a new temporary file in the folder of `path`, after
+// removing those that killed runs left there. Nothing is left behind when
+// this fails.
+Temporary write_temporary(const std::string& path, std::string_view bytes) {
+    const std::string folder = folder_of(path);
+    remove_left_temporaries(folder);
+    Temporary t;
+    for (;;) {
+        t.name = folder + "." + path.substr(folder.size()) + std::string(temporary_infix) + "XXXXXX";
+        t.fd = ::mkstemp(t.name.data());
+        if (t.fd < 0) throw_errno(errno);
+        // Locked at once (where the file system has locks; where it has
+        // none, no cleanup can lock it either). A cleanup that removed it
+        // before the lock took leaves it without a name: another is made.
+        ::flock(t.fd, LOCK_EX);
+        struct stat st;
+        if (::fstat(t.fd, &st) != 0 || st.st_nlink > 0) break;
+        ::close(t.fd);
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    int err = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-    if (!err) err = put_bytes(fd, 0, bytes.data(), bytes.size());
+    int err = ::fchmod(t.fd, 0666 & ~mask) == 0 ? 0 : errno;
+    if (!err) err = put_bytes(t.fd, 0, bytes.data(), bytes.size());
     // A disk that fills only when the data reaches it reports it here.
-    if (!err && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+    if (!err && ::fsync(t.fd) != 0) err = errno;
     if (err) {
-        ::unlink(name.c_str());
+        release(t, true);
         throw_errno(err);
     }
-    return name;
+    return t;
+}
+
+// Renames the temporary file over `path`; on failure it is removed.
+void put_in_place(Temporary& t, const std::string& path) {
+    if (::rename(t.name.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        release(t, true);
+        throw_errno(err);
+    }
+    release(t, false);
 }
 
 }  // namespace
@@ -92,19 +161,17 @@ std::string read_whole_file(std::string_view name) {
     return bytes;
 }
 
-void write_whole_file(std::string_view name, std::string_view bytes) {
-    const std::string path = resolve_path(name);
+void write_whole_file(std::string_view name, std::string_view bytes) { write_whole_path(resolve_path(name), bytes); }
+
+void write_whole_path(const std::string& path, std::string_view bytes) {
     check_replaceable(path);
-    const std::string temporary = write_temporary(path, bytes);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        throw_errno(err);
-    }
+    Temporary t = write_temporary(path, bytes);
+    put_in_place(t, path);
 }
 
 void write_into_file(std::string_view name, std::int64_t offset, std::string_view bytes) {
     const std::string path = resolve_path(name);
+    remove_left_temporaries(folder_of(path));
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) throw_errno(errno);
     struct stat st;
@@ -140,24 +207,32 @@ void write_into_file(std::string_view name, std::int64_t offset, std::string_vie
     if (err) throw_errno(err);
 }
 
+void (*between_replace_steps)(int step) = nullptr;
+
 void replace_keeping_old(std::string_view name, std::string_view old_name, std::string_view bytes) {
     const std::string path = resolve_path(name);
     const std::string old_path = resolve_path(old_name);
     check_replaceable(path);
     check_replaceable(old_path);
-    const std::string temporary = write_temporary(path, bytes);
-    // From here on the file exists whole under one name or the other.
-    if (::rename(path.c_str(), old_path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        throw_errno(err);
+    Temporary fresh = write_temporary(path, bytes);
+    if (between_replace_steps) between_replace_steps(1);
+    // The file stays in place under its name throughout: a copy of it
+    // becomes the old file, then the new contents are renamed over it.
+    try {
+        Temporary copy = write_temporary(old_path, read_whole_file(path));
+        put_in_place(copy, old_path);
+    } catch (...) {
+        release(fresh, true);
+        throw;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::rename(old_path.c_str(), path.c_str());
-        ::unlink(temporary.c_str());
-        throw_errno(err);
-    }
+    if (between_replace_steps) between_replace_steps(2);
+    put_in_place(fresh, path);
+}
+
+std::string make_temporary_folder(const std::string& prefix) {
+    std::string name = prefix + "XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) throw_errno(errno);
+    return name;
 }
 
 bool current_folder_is_installed_fonts() {

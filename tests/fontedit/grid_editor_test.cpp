@@ -72,6 +72,18 @@ TEST_F(GridEditor, WideAndTallFontsUseTheShortGuidesAndKeepTheLetterOnScreen) {
     EXPECT_EQ(row(25).substr(32, 2), "11");
 }
 
+TEST_F(GridEditor, TheCapsHeightLabelEndsAtTheScreensEdge) {
+    // 11 to 15 cells a row put the label's last letter past column 80.
+    for (int cells = 11; cells <= 15; ++cells) {
+        SCOPED_TRACE(cells);
+        open_font({12, cells - 1, 1, 8, 3}, 'A');
+        edit({});
+        ASSERT_EQ(grid.top, 6);
+        EXPECT_EQ(row(6).substr(66), "\xDB\xDB  Caps Heigh");
+        EXPECT_EQ(row(7).substr(0, 25), "space bar a second time. ");
+    }
+}
+
 TEST_F(GridEditor, TheCursorBlinksOnThePlatformClock) {
     open_font(new_font(), 'A');
     // A key 0 is a poll without a key; the clock moves while the editor

@@ -175,6 +175,25 @@ TEST_F(SamplePrint, LoadLetterOfEveryKind) {
     EXPECT_EQ(next_loadable(1, -1, 90), 84);  // "@"
 }
 
+TEST_F(SamplePrint, TheLoadWindowShowsItsWholeText) {
+    tvtest::FontPicture f{12, 5, 1, 8, 3};
+    open_font(f, 'A');
+    edit({'L'});
+    // Rows 7 to 18, columns 6 to 72; the screen beside them untouched.
+    std::string text;
+    for (int r = 7; r <= 18; ++r) {
+        const std::string line = row(r).substr(5, 67);
+        EXPECT_EQ(line.substr(0, 4), "    ") << r;
+        text += line.substr(4, line.find_last_not_of(' ') == std::string::npos ? 0 : line.find_last_not_of(' ') - 3);
+        text += ' ';
+    }
+    EXPECT_NE(text.find("For example, to create the letter P you might load the letter B first and then remove "
+                        "the extra dots."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Press <Esc> to leave without loading."), std::string::npos) << text;
+}
+
 TEST_F(SamplePrint, LoadLetterInAFontWithoutLettersLoadsNothing) {
     tvtest::FontPicture f{12, 5, 1, 8, 3};
     f.last_code = 32;

@@ -136,6 +136,18 @@ TEST(ImportAndShow, TheLettersWrittenAreTheLettersShown) {
               "120:\n....\n....\n....\n....\n#.#.\n#.#.\n.#..\n.#..\n#.#.\n#.#.\n....\n....\n");
 }
 
+TEST(ImportAndShow, ImportWritesNoFileButTheFont) {
+    tvtest::TempDir dir;
+    tvtest::write_file("f.bdf", tvtest::bdf_font());
+    tvtest::write_file("T.FNT.part", "the user's own");
+    ASSERT_EQ(torvel_font("import f.bdf T").status, 0);
+    EXPECT_EQ(tvtest::read_file("T.FNT.part"), "the user's own");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"T.FNT", "T.FNT.part", "err.txt", "f.bdf", "out.txt"}));
+}
+
 TEST(ImportAndShow, ShowReadsTheLettersAsUtf8InCodePage437) {
     tvtest::TempDir dir;
     tvtest::write_file("f.pcf", tvtest::pcf_font());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +113,53 @@ TEST_F(FileWrites, ReplaceKeepingOldWritesTheNewFileFirst) {
     replace_keeping_old("F.FNT", "F.OLD", "new font");
     EXPECT_EQ(tvtest::read_file("F.FNT"), "new font");
     EXPECT_EQ(tvtest::read_file("F.OLD"), "font");
+}
+
+int stop_at_step = 0;
+
+// The program stopped between the steps of a resize (a kill, a crash, a
+// power cut): the font keeps its name, whole, and the next write in the
+// folder removes what the stopped run left behind.
+TEST_F(FileWrites, AReplaceStoppedAtAnyStepLeavesTheFileInPlace) {
+    for (const int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        tvtest::write_file("F.FNT", "font");
+        tvtest::write_file("F.OLD", "older");
+        tvtest::write_file(".notes.torvel", "the user's own");
+        stop_at_step = step;
+        EXPECT_EXIT(
+            {
+                between_replace_steps = [](int at) {
+                    if (at == stop_at_step) ::_exit(3);
+                };
+                replace_keeping_old("F.FNT", "F.OLD", "new font");
+            },
+            ::testing::ExitedWithCode(3), "");
+        EXPECT_EQ(tvtest::read_file("F.FNT"), "font");
+        EXPECT_EQ(tvtest::read_file("F.OLD"), step == 1 ? "older" : "font");
+        const std::vector<std::string> left = names();
+        EXPECT_EQ(left.size(), 4u) << "one temporary file left behind";
+
+        write_whole_file("OTHER.FNT", "x");
+        EXPECT_EQ(names(), (std::vector<std::string>{".notes.torvel", "F.FNT", "F.OLD", "OTHER.FNT"}));
+        std::filesystem::remove("OTHER.FNT");
+    }
+    replace_keeping_old("F.FNT", "F.OLD", "new font");
+    EXPECT_EQ(tvtest::read_file("F.FNT"), "new font");
+    EXPECT_EQ(tvtest::read_file("F.OLD"), "font");
+}
+
+TEST_F(FileWrites, ATemporaryFileInUseIsNotRemoved) {
+    // A write of another run, between writing its file and renaming it.
+    tvtest::write_file(".A.FNT.torvel-abcdef", "being written");
+    const int fd = ::open(".A.FNT.torvel-abcdef", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    write_whole_file("B.FNT", "x");
+    EXPECT_EQ(tvtest::read_file(".A.FNT.torvel-abcdef"), "being written");
+    ::close(fd);
+    write_into_file("B.FNT", 0, "y");
+    EXPECT_EQ(names(), std::vector<std::string>{"B.FNT"});
 }
 
 TEST_F(FileWrites, AFolderThatCannotBeWrittenGivesItsCode) {
