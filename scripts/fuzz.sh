@@ -8,7 +8,8 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   e.g. scripts/fuzz.sh 600 escp
 #
-# Targets: profile command_line notation font text_reader composition escp.
+# Targets: profile command_line notation font text_reader composition escp
+# cups_options.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -17,7 +18,7 @@ case "${1:-}" in
     ''|*[!0-9]*) ;;
     *) seconds=$1; shift ;;
 esac
-targets=${*:-"profile command_line notation font text_reader composition escp"}
+targets=${*:-"profile command_line notation font text_reader composition escp cups_options"}
 
 command -v clang++ >/dev/null 2>&1 || "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
