@@ -9,7 +9,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   e.g. scripts/fuzz.sh 600 escp
 #
 # Targets: profile command_line notation font text_reader composition escp
-# bdf pcf psf gzip.
+# bdf pcf psf gzip cups_options.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -18,7 +18,11 @@ case "${1:-}" in
     ''|*[!0-9]*) ;;
     *) seconds=$1; shift ;;
 esac
+<<<<<<< HEAD
 targets=${*:-"profile command_line notation font text_reader composition escp bdf pcf psf gzip"}
+=======
+targets=${*:-"profile command_line notation font text_reader composition escp cups_options"}
+>>>>>>> work-17
 
 command -v clang++ >/dev/null 2>&1 || "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,8 +3,10 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/files.h"
@@ -83,7 +85,14 @@ std::vector<std::string> filter_font_folders() {
         folders.push_back(program + "/../../../share/torvel/fonts");
     for (const std::string& dir : font_folders())
         if (!dir.empty()) folders.push_back(dir);
-    return folders;
+    // Named as a user would write them in the job's log, each once.
+    std::vector<std::string> named;
+    for (const std::string& dir : folders) {
+        std::string plain = std::filesystem::path(dir).lexically_normal().string();
+        if (plain.size() > 1 && plain.back() == '/') plain.pop_back();
+        if (std::find(named.begin(), named.end(), plain) == named.end()) named.push_back(plain);
+    }
+    return named;
 }
 
 std::string find_filter_font(std::string_view name) {

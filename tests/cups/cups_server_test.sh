@@ -75,6 +75,7 @@ CONF
 cat > "$tmp/root/cupsd.conf" <<CONF
 Listen $tmp/cups.sock
 LogLevel debug
+ErrorPolicy abort-job
 Browsing No
 WebInterface No
 DefaultShared No
@@ -94,7 +95,8 @@ CONF
 pid=$!
 export CUPS_SERVER="$tmp/cups.sock"
 i=0
-until lpstat -r >/dev/null 2>&1; do
+# lpstat -r ends with 0 either way: its words tell.
+until [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; do
     if ! kill -0 "$pid" 2>/dev/null; then
         pid=""
         cat "$tmp/log/cupsd.out" "$tmp/log/error_log" 2>/dev/null | tail -n 20
@@ -110,6 +112,11 @@ wait_job() {
     job=$1
     i=0
     while lpstat -W not-completed -o 2>/dev/null | grep -q "^$job "; do
+        # A filter that fails stops the job (it waits to be released).
+        if grep -q "\[Job ${job##*-}\] Job stopped" "$tmp/log/error_log"; then
+            grep "\[Job ${job##*-}\] \(ERROR\|WARNING\|PID\)" "$tmp/log/error_log"
+            fail "job $job stopped: the filter failed"
+        fi
         i=$((i + 1))
         [ $i -lt 300 ] || fail "job $job did not finish within 60 seconds"
         sleep 0.2
