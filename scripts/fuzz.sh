@@ -17,7 +17,7 @@ case "${1:-}" in
     ''|*[!0-9]*) ;;
     *) seconds=$1; shift ;;
 esac
-targets=${*:-"profile command_line notation font text_reader composition escp"}
+targets=${*:-"profile command_line notation font text_reader composition escp cp437"}
 
 command -v clang++ >/dev/null 2>&1 || "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
