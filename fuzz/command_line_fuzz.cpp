@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::expect(tail.empty() || tail.front() != ' ', "the tail begins with a blank");
     for (const char c : tail) fuzz::expect(!(c >= 'a' && c <= 'z'), "the tail holds a small letter");
 
+    tv::refused_options();  // never fails, whatever the options
     tv::apply_command_line_options();
     tv::parse_print_file_and_font();
 

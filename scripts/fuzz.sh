@@ -8,8 +8,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   e.g. scripts/fuzz.sh 600 escp
 #
-# Targets: profile command_line notation font text_reader composition escp
-# bdf pcf psf gzip cups_options.
+# Targets: the NAME of each fuzz/NAME_fuzz.cpp (all of them by default).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
@@ -18,11 +17,9 @@ case "${1:-}" in
     ''|*[!0-9]*) ;;
     *) seconds=$1; shift ;;
 esac
-<<<<<<< HEAD
-targets=${*:-"profile command_line notation font text_reader composition escp bdf pcf psf gzip"}
-=======
-targets=${*:-"profile command_line notation font text_reader composition escp cups_options"}
->>>>>>> work-17
+# Every target of fuzz/ unless some are named.
+all_targets=$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/_fuzz\.cpp$//' | tr '\n' ' ')
+targets=${*:-$all_targets}
 
 command -v clang++ >/dev/null 2>&1 || "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -284,6 +284,7 @@ void end_at_ctrl_z(TextReader& r, std::size_t at) {
 int open_text(TextReader& r, std::string_view name, std::uint64_t byte_limit) {
     close_text(r);
     r.bytes_left = byte_limit;
+    r.line_limit = max_line_length;
     return open_for_reading(name, r.fd, nullptr);
 }
 
@@ -306,7 +307,7 @@ bool read_line(TextReader& r, std::string& line) {
         std::size_t n = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : avail;
         if (const void* z = std::memchr(start, ctrl_z, n)) n = static_cast<std::size_t>(static_cast<const char*>(z) - start);
         // One more than the longest line, for a CR that a LF may follow.
-        if (line.size() + n > max_line_length + 1) throw ProgramError(14);
+        if (line.size() + n > r.line_limit + 1) throw ProgramError(14);
         line.append(start, n);
         r.pos += n;
         if (n == avail) continue;
@@ -317,7 +318,7 @@ bool read_line(TextReader& r, std::string& line) {
         if (start[n] == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
         break;
     }
-    if (line.size() > max_line_length) throw ProgramError(14);
+    if (line.size() > r.line_limit) throw ProgramError(14);
     return true;
 }
 

@@ -65,7 +65,9 @@ void close_file(BinaryFile& f);
 
 // A text file read line by line. Lines end in CR LF or LF alone; the last
 // line may have no end; a Ctrl-Z (26) ends the file. A line longer than
-// max_line_length throws ProgramError 14, so memory stays bounded.
+// its `line_limit` bytes (max_line_length unless the reader's user sets
+// more, up to 4 times as many for UTF-8, whose letters take up to 4 bytes)
+// throws ProgramError 14, so memory stays bounded.
 constexpr std::size_t max_line_length = 32767;
 struct TextReader {
     int fd = -1;
@@ -74,6 +76,7 @@ struct TextReader {
     std::size_t len = 0;
     bool eof = false;  // no more bytes from the file (or Ctrl-Z seen)
     std::uint64_t bytes_left = UINT64_MAX;  // the file reads as ending after these
+    std::size_t line_limit = max_line_length;  // the longest line, in bytes
 
     std::size_t block = 0;  // bytes asked for per read; 0: the usual 64 KiB
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "printing/print_text.h"
+#include "platform/program_error.h"
 #include "printing/printer_codes.h"
 
 namespace tv {
@@ -18,6 +19,21 @@ void empty_page_buffer() {
     page.longest = 1;
 }
 
+namespace {
+
+// The next line of the print file, as it stands in the file; a line longer
+// than the reader takes fails with its number.
+bool next_line(std::string& line) {
+    try {
+        return read_line(print_file_reader, line);
+    } catch (const ProgramError& e) {
+        if (e.code == 14) throw line_too_long(print_text_reading.line_number + 1);
+        throw;
+    }
+}
+
+}  // namespace
+
 int read_page(int lines_per_page) {
     const std::size_t capacity = static_cast<std::size_t>(std::clamp(lines_per_page, 1, page_buffer_slots));
     page.lines.resize(page_buffer_slots);
@@ -31,7 +47,7 @@ int read_page(int lines_per_page) {
         page.has_held_over = false;
     }
     std::string line;
-    while (slot < capacity && read_line(print_file_reader, line)) {
+    while (slot < capacity && next_line(line)) {
         prepare_print_line(line);
         if (!line.empty() && line[0] == form_feed) {
             // A form feed right after a page that the line count filled

@@ -101,6 +101,7 @@ PrintResult job_end() {
     result.pages = page_number;
     result.printed = pages_printed;
     result.overrun = sheet_overrun_advice();
+    result.reading = reading_advice();
     return result;
 }
 
@@ -277,8 +278,9 @@ std::string closing_line(const PrintResult& result) {
             return joined(result.where.empty() ? std::to_string(result.printed) +
                                                      (result.printed == 1 ? " page printed." : " pages printed.")
                                                : result.where,
-                          result.overrun);
-        case PrintOutcome::stopped: return joined("Printing was stopped before the end.", result.where);
+                          joined(result.overrun, result.reading));
+        case PrintOutcome::stopped:
+            return joined(joined("Printing was stopped before the end.", result.where), result.reading);
         case PrintOutcome::no_page:
             return "Nothing was printed: the file has " + std::to_string(result.pages) +
                    (result.pages == 1 ? " page" : " pages") + ", printing was to start at page " +

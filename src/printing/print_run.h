@@ -21,6 +21,9 @@ struct PrintResult {
     // What to say of lines that ran past the end of the sheet; empty when
     // all fitted (sheet_overrun.h).
     std::string overrun;
+    // What to say of how the file was read, when that may be wrong; empty
+    // otherwise (print_text.h).
+    std::string reading;
 };
 
 // The job's closing line, the same wherever it was printed from: where

@@ -10,16 +10,47 @@ namespace tv {
 
 PrintTextReading print_text_reading;
 
-bool looks_like_utf8(std::string_view start, bool whole) {
-    bool multi_byte = false;
-    for (std::size_t at = 0; at < start.size();) {
-        const int n = utf8_sequence(start, at);
-        if (n == 0) return false;
-        if (n < 0) return !whole;  // a multi-byte sequence cut by the end of the view
-        if (n > 1) multi_byte = true;
+namespace {
+
+struct Utf8Check {
+    bool valid = true;        // every byte is part of a valid sequence
+    bool multi_byte = false;  // at least one sequence beyond ASCII
+};
+
+Utf8Check check_utf8(std::string_view text, bool whole) {
+    Utf8Check c;
+    for (std::size_t at = 0; at < text.size();) {
+        const int n = utf8_sequence(text, at);
+        if (n == 0 || (n < 0 && whole)) return {false, c.multi_byte};
+        if (n < 0) return {true, true};  // a multi-byte sequence cut by the end of the view
+        if (n > 1) c.multi_byte = true;
         at += static_cast<std::size_t>(n);
     }
-    return multi_byte;
+    return c;
+}
+
+// Watches a line read as code page 437 for UTF-8 letters.
+void watch_for_utf8(PrintTextReading& r, std::string_view line) {
+    if (r.late_not_utf8 ||
+        std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return;
+    const Utf8Check c = check_utf8(line, true);
+    if (!c.valid) r.late_not_utf8 = true;
+    else if (r.late_utf8_line == 0) r.late_utf8_line = r.line_number;
+}
+
+}  // namespace
+
+bool looks_like_utf8(std::string_view start, bool whole) {
+    const Utf8Check c = check_utf8(start, whole);
+    return c.valid && c.multi_byte;
+}
+
+std::string reading_advice() {
+    const PrintTextReading& r = print_text_reading;
+    if (r.late_utf8_line == 0 || r.late_not_utf8) return {};
+    return "Read as code page 437 (its first 64 KiB are plain ASCII), the file holds UTF-8 letters from line " +
+           std::to_string(r.late_utf8_line) + " on: /UTF8 prints them as UTF-8.";
 }
 
 void choose_print_text_reading(TextReader& reader) {
@@ -32,11 +63,17 @@ void choose_print_text_reading(TextReader& reader) {
         case Settings::TextEncoding::automatic: {
             bool whole = true;
             const std::string_view start = peek_text(reader, text_peek_limit, whole);
-            r.utf8 = looks_like_utf8(start, whole);
+            const Utf8Check c = check_utf8(start, whole);
+            r.utf8 = c.valid && c.multi_byte;
+            r.watching = c.valid && !c.multi_byte;
             break;
         }
     }
+    // A UTF-8 letter takes up to 4 bytes: the line's limit counts letters.
+    reader.line_limit = r.utf8 ? 4 * max_line_length : max_line_length;
 }
+
+ProgramError line_too_long(int line_number) { return ProgramError(14, line_number); }
 
 void expand_tabs(std::string& line, int distance) {
     if (distance <= 0 || line.find('\t') == std::string::npos) return;
@@ -56,6 +93,8 @@ void expand_tabs(std::string& line, int distance) {
 
 void prepare_print_line(std::string& line) {
     PrintTextReading& r = print_text_reading;
+    ++r.line_number;
+    if (r.watching) watch_for_utf8(r, line);
     if (r.utf8) {
         if (r.first_line && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         // Most lines of most files are plain ASCII: nothing to map.
@@ -63,16 +102,22 @@ void prepare_print_line(std::string& line) {
             line = utf8_to_cp437(line);
     }
     r.first_line = false;
-    // A form feed that opens a line is dropped when the line opens its
-    // page: the columns count from after it.
-    if (!line.empty() && line[0] == '\f') {
-        std::string rest = line.substr(1);
-        expand_tabs(rest, r.tab_distance);
-        line.resize(1);
-        line += rest;
-        return;
+    try {
+        // A form feed that opens a line is dropped when the line opens its
+        // page: the columns count from after it.
+        if (!line.empty() && line[0] == '\f') {
+            std::string rest = line.substr(1);
+            expand_tabs(rest, r.tab_distance);
+            line.resize(1);
+            line += rest;
+        } else {
+            expand_tabs(line, r.tab_distance);
+        }
+    } catch (const ProgramError& e) {
+        if (e.code == 14) throw line_too_long(r.line_number);
+        throw;
     }
-    expand_tabs(line, r.tab_distance);
+    if (line.size() > max_line_length) throw line_too_long(r.line_number);
 }
 
 }  // namespace tv

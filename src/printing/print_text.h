@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/program_error.h"
 
 namespace tv {
 
@@ -16,6 +17,12 @@ struct PrintTextReading {
     bool utf8 = false;
     int tab_distance = 8;      // 0: a tab stays one empty cell
     bool first_line = true;    // a UTF-8 byte order mark is dropped from it
+    int line_number = 0;       // lines of the file prepared so far
+    // Read as code page 437 only because the first 64 KiB held nothing
+    // beyond ASCII: the lines after them are watched for UTF-8.
+    bool watching = false;
+    int late_utf8_line = 0;    // the first watched line holding UTF-8 letters
+    bool late_not_utf8 = false;  // a watched line holds bytes that are no UTF-8
 };
 extern PrintTextReading print_text_reading;
 
@@ -24,6 +31,12 @@ extern PrintTextReading print_text_reading;
 // on past `start`, so a multi-byte sequence cut at its end counts as a
 // valid one.
 bool looks_like_utf8(std::string_view start, bool whole);
+
+// What the closing line says of the reading: when a file read as code
+// page 437 only for its ASCII start holds valid UTF-8 letters further on
+// (and nothing that is not UTF-8), the line where they begin and the
+// option that reads them as UTF-8. Empty otherwise.
+std::string reading_advice();
 
 // Chooses the reading of a print file just opened, from the settings
 // ("/UTF8", "/CP437", the tab distance) and the file's first 64 KiB.
@@ -34,8 +47,12 @@ void choose_print_text_reading(TextReader& reader);
 void expand_tabs(std::string& line, int distance);
 
 // A line read from the print file, as its letters: decoded as chosen,
-// tabs expanded. Throws ProgramError 14 when the expanded line would be
-// longer than any line the reader accepts.
+// tabs expanded. Throws line_too_long when the line has more letters
+// than max_line_length.
 void prepare_print_line(std::string& line);
+
+// The failure of a print file line with more letters than a line holds:
+// error 14, at the line's number (1 for the file's first line).
+ProgramError line_too_long(int line_number);
 
 }  // namespace tv

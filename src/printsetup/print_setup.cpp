@@ -17,6 +17,10 @@ namespace tv {
 namespace {
 
 constexpr int closing_text_width = 70;
+// The most rows of text the window holds on the screen (with its frame
+// rows, the key prompt and the shadow); a longer line (a path of
+// thousands of letters) is cut, its last row ending in "...".
+constexpr std::size_t closing_text_rows = 18;
 constexpr const char* closing_key_prompt = "Press a key.";
 
 // `text` broken into rows of at most `width` letters, at blanks where it
@@ -38,6 +42,11 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
 // message colour, centred; waits for a key and puts the screen back.
 void show_closing_line(const std::string& line) {
     std::vector<std::string> rows = wrapped(utf8_to_cp437(line), closing_text_width);
+    if (rows.size() > closing_text_rows) {
+        rows.resize(closing_text_rows);
+        std::string& last = rows.back();
+        last = last.substr(0, closing_text_width - 3) + "...";
+    }
     rows.emplace_back();
     rows.emplace_back(closing_key_prompt);
     std::size_t widest = 0;

@@ -18,7 +18,12 @@ namespace tv {
 std::string error_message(int code, int location) {
     switch (code) {
         case 7: return "Insufficient memory to run Tor-Vel.";
-        case 14: return "The page is too large to print with Tor-Vel. Press a key.";
+        case 14:
+            // At a line of the print file: that line is too long.
+            if (location > 0)
+                return "Line " + std::to_string(location) + " is too long to print (over " +
+                       std::to_string(max_line_length) + " letters). Press a key.";
+            return "The page is too large to print with Tor-Vel. Press a key.";
         case 61: return "Sorry, the disk is full. Can't save...Press a key.";
         case 67: return "Too many files open...Press a key.";
         case 70:

@@ -9,7 +9,8 @@
 
 namespace tv {
 
-// The message shown for an error code and place.
+// The message shown for an error code and place; for error 14 the place
+// is the line of the print file that is too long (0: none).
 std::string error_message(int code, int location);
 
 // The program's error for a failure that the C++ runtime reported: 7 for

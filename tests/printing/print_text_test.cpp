@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
+#include "platform/program_error.h"
 #include "printing/page_buffer.h"
 #include "printing/print_run.h"
 #include "printing/print_text.h"
@@ -124,6 +125,74 @@ TEST_F(PrintFileReading, ASequenceCutByThe64KiBBoundary) {
         for (const auto& l : tv::page.lines)
             if (!l.empty()) last = l;
     EXPECT_EQ(last.substr(last.size() - 2), "\xC4z");
+}
+
+// A line with more letters than a line holds fails at its number; the
+// limit counts letters, not the bytes of UTF-8.
+TEST_F(PrintFileReading, ALineTooLongIsNamedAndItsLettersCounted) {
+    const std::string e_acute = "\xC3\xA9";
+    auto repeated = [](const std::string& s, std::size_t n) {
+        std::string out;
+        for (std::size_t k = 0; k < n; ++k) out += s;
+        return out;
+    };
+    const std::size_t most = tv::max_line_length;
+    struct Case {
+        const char* what;
+        std::string text;
+        int failing_line;  // 0: read whole
+    } cases[] = {
+        {"code page 437, the longest line", std::string(most, 'x') + "\r\n", 0},
+        {"code page 437, one letter more", "A\r\n" + std::string(most + 1, 'x') + "\r\n", 2},
+        {"UTF-8, the longest line in letters", repeated(e_acute, most) + "\r\n", 0},
+        {"UTF-8, one letter more", "A\r\nB\r\n" + repeated(e_acute, most + 1) + "\r\n", 3},
+        {"UTF-8 far beyond what a line holds", repeated(e_acute, 4 * most), 1},
+        {"tabs that expand past the limit", "A\r\n" + std::string(most / 8 + 1, '\t') + "\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        try {
+            std::vector<std::string> lines = read(c.text);
+            while (tv::read_page(120) > 0) {}
+            EXPECT_EQ(c.failing_line, 0) << c.what;
+            if (c.failing_line == 0) {
+                EXPECT_EQ(lines.back().size(), most) << c.what;
+            }
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, 14) << c.what;
+            EXPECT_EQ(e.location, c.failing_line) << c.what;
+        }
+    }
+}
+
+// A file read as code page 437 because its first 64 KiB are plain ASCII
+// that holds UTF-8 further on gets a word in the closing line.
+TEST_F(PrintFileReading, UTF8AfterThe64KiBThatDecideTheReadingIsTold) {
+    std::string ascii;
+    int lines = 0;
+    while (ascii.size() <= tv::text_peek_limit) {
+        ascii += std::string(99, 'x') + "\n";
+        ++lines;
+    }
+    struct Case {
+        const char* what;
+        std::string rest;
+        Settings::TextEncoding encoding;
+        std::string said;
+    } cases[] = {
+        {"UTF-8 letters", "plain\nCaf\xC3\xA9\nna\xC3\xAFve\n", Settings::TextEncoding::automatic,
+         "Read as code page 437 (its first 64 KiB are plain ASCII), the file holds UTF-8 letters from line " +
+             std::to_string(lines + 2) + " on: /UTF8 prints them as UTF-8."},
+        {"UTF-8, then a byte that is not", "Caf\xC3\xA9\n\x82\n", Settings::TextEncoding::automatic, ""},
+        {"code page 437 letters", "\x82t\x82\n", Settings::TextEncoding::automatic, ""},
+        {"code page 437 asked for", "Caf\xC3\xA9\n", Settings::TextEncoding::cp437, ""},
+        {"plain ASCII throughout", "end\n", Settings::TextEncoding::automatic, ""},
+    };
+    for (const Case& c : cases) {
+        tv::settings.text_encoding = c.encoding;
+        read(ascii + c.rest);
+        while (tv::read_page(120) > 0) {}
+        EXPECT_EQ(tv::reading_advice(), c.said) << c.what;
+    }
 }
 
 // The same page printed from a UTF-8 file with tabs and from the code

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,25 @@ TEST_F(PrintSetup, TheClosingLineIsShownBeforeTheFirstScreen) {
         EXPECT_EQ(shown.back(), "") << c.what;
         EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end() - 1), c.rows) << c.what;
     }
+}
+
+// A closing line longer than the screen holds (a path of thousands of
+// letters) is cut, and the window stays on the screen.
+TEST_F(PrintSetup, AClosingLineTooLongForTheScreenIsCut) {
+    struct FarAway : tv::CapturePrinter {
+        std::string end_job() override {
+            CapturePrinter::end_job();
+            return "Printer output written to /" + std::string(3000, 'd') + ".";
+        }
+    };
+    auto far = std::make_unique<FarAway>();
+    backend.printer = far.get();
+    tv::set_printer_sink(std::move(far));
+    backend.keys = {f10, f10, f10, 'x'};
+    EXPECT_THROW(tv::print_setup(), tv::KeysRanOut);
+    EXPECT_NE(tv::screen_row_text(3).find("Printer output written to"), std::string::npos);
+    EXPECT_NE(tv::screen_row_text(20).find("ddd..."), std::string::npos) << tv::screen_row_text(20);
+    EXPECT_NE(tv::screen_row_text(22).find("Press a key."), std::string::npos) << tv::screen_row_text(22);
 }
 
 }  // namespace

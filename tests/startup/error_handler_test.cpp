@@ -46,6 +46,11 @@ TEST(ErrorHandler, RuntimeFailuresGetAProgramCodeAndNeverTheirText) {
     }
 }
 
+TEST(ErrorHandler, ALineTooLongIsNamed) {
+    EXPECT_EQ(error_message(14, 3), "Line 3 is too long to print (over 32767 letters). Press a key.");
+    EXPECT_EQ(error_message(14, 0), "The page is too large to print with Tor-Vel. Press a key.");
+}
+
 // Batch use: the failure is told once, as the closing line with the
 // system's detail, not also as the window's line without it.
 TEST(ErrorHandler, WithoutATerminalTheFailureIsToldOnceWithItsDetail) {
