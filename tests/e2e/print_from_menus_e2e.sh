@@ -30,7 +30,7 @@ wait_for "Ready to start printing"
 keys Enter
 # The closing line, in a window, before the first form comes back.
 wait_for "Press a key."
-tmux capture-pane -p -t "$session" > "$work/closing.screen"
+screen > "$work/closing.screen"
 keys Enter
 wait_for "File to be printed:"
 keys Escape
