@@ -63,6 +63,7 @@ struct PipeSink : PrinterSink {
             refusal = std::strerror(errno);
             return false;
         }
+        refusal.clear();
         child = started.pid;
         printer_child_group = child;
         fd = started.input;
@@ -128,7 +129,7 @@ struct PipeSink : PrinterSink {
         read_child_said(said, false);
         const std::size_t taken = write_now(fd, data, n, refused);
         taken_total += taken;
-        if (refused) refusal = std::strerror(errno);
+        refusal = refused ? std::strerror(errno) : "";
         // A full pipe with nobody left to read it: the command failed.
         if (taken < n && !refused && collected()) {
             check(finish());

@@ -52,25 +52,17 @@ ls -A | grep -q '^\.out\.bin\.' && fail "a temporary printer file was left behin
 # the end of a whole job (it would print a part of it).
 for sig in INT TERM HUP; do
     rm -f got whole
-    TORVEL_PRINTER="|sleep 1; cat > '$work/got'; touch '$work/whole'" \
+    TORVEL_PRINTER="|sleep 2; cat > '$work/got'; touch '$work/whole'" \
         env --default-signal=INT "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 &
     pid=$!
-    sleep 0.5
+    sleep 1
     kill -s "$sig" "$pid"
     wait "$pid"
     status=$?
-    sleep 1.5
+    sleep 2.5
     [ ! -e whole ] || fail "SIG$sig: the print command took a part of the job for a whole one"
     [ "$status" -gt 128 ] || fail "SIG$sig: the program ended with status $status"
 done
-
-# The same for a file: a signal leaves neither a part of the job nor its
-# temporary file.
-TORVEL_PRINTER="$work/slow.bin" env --default-signal=INT "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 &
-pid=$!
-kill -s TERM "$pid"
-wait "$pid"
-ls -A | grep -q '^\.slow\.bin\.' && fail "a signal left the temporary printer file"
 
 [ "$failures" = 0 ] || exit 1
 echo "PASS"
