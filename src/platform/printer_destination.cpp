@@ -15,14 +15,17 @@ namespace tv {
 
 namespace {
 
+// A character device (a printer), a FIFO or a socket is written as a
+// printer: without blocking, waiting for its reader. Any other path that
+// exists is a file, wherever it lies (a file under /dev/shm). A name under
+// /dev/ that does not exist is a device that is not there (a printer
+// switched off), never a file to create beside the devices: it is opened
+// as a device and fails with the system's reason.
 bool is_device(const std::string& path) {
-    // A printer that is switched off may have no device node yet; a name
-    // under /dev/ is still the printer, never a file to create there. A
-    // FIFO is written like a printer: without blocking, waiting for its
-    // reader.
-    if (path.starts_with("/dev/")) return true;
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    return path.starts_with("/dev/") && !path.starts_with("/dev/shm/");
 }
 
 // Relative names are taken from the current folder now, so the closing
@@ -45,20 +48,18 @@ void choose_printer_from_environment() {
     const char* env = std::getenv("TORVEL_PRINTER");
     std::string dest = env && *env ? env : "pdf:TORVEL.PDF";
     std::unique_ptr<PrinterSink> sink;
-    std::string target;
     const char* turn_env = std::getenv("TORVEL_PDF_TURN");
     const bool turn = turn_env && std::string_view(turn_env) == "1";
     if (dest.starts_with("|"))
         sink = make_pipe_sink(dest.substr(1));
     else if (has_prefix(dest, "pdf:"))
-        sink = make_preview_sink(false, target = absolute(dest.substr(4)), turn);
+        sink = make_preview_sink(false, absolute(dest.substr(4)), turn);
     else if (has_prefix(dest, "png:"))
-        sink = make_preview_sink(true, target = absolute(dest.substr(4)));
+        sink = make_preview_sink(true, absolute(dest.substr(4)));
     else if (is_device(dest))
-        sink = make_device_sink(target = dest);
+        sink = make_device_sink(dest);
     else
-        sink = make_file_sink(target = absolute(dest));
-    sink->target = std::move(target);
+        sink = make_file_sink(absolute(dest));
     set_printer_sink(std::move(sink));
 }
 

@@ -4,6 +4,9 @@
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,12 +19,39 @@ namespace tv {
 
 namespace {
 
+bool is_socket(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// A stream socket that a print server listens on, connected without
+// waiting; -1 with errno set when nobody listens there.
+int connect_socket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+        errno == EINPROGRESS || errno == EAGAIN)
+        return fd;
+    const int err = errno;
+    ::close(fd);
+    // ENXIO is kept for a printer that is there but not ready.
+    errno = err == ENXIO ? ECONNREFUSED : err;
+    return -1;
+}
+
 struct DeviceSink : PrinterSink {
     std::string path;
     int fd = -1;
     ReaderNap nap;
 
-    explicit DeviceSink(std::string p) : path(std::move(p)) {}
+    explicit DeviceSink(std::string p) : path(std::move(p)) { target = path; }
     ~DeviceSink() override { close_device(); }
 
     void close_device() {
@@ -36,15 +66,19 @@ struct DeviceSink : PrinterSink {
     bool open_device(bool& refused) {
         refused = false;
         if (fd >= 0) return true;
-        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = is_socket(path) ? connect_socket(path) : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
             shrink_pipe(fd);
             return true;
         }
         refused = errno != ENXIO;
+        refusal = refused ? std::strerror(errno) : "";
         return false;
     }
 
+    // A device that is not there (ENOENT, ENODEV) or may not be written
+    // cannot be opened; one that is there but not ready yet (ENXIO) is
+    // waited for.
     bool begin_job() override {
         close_device();
         bool refused = false;

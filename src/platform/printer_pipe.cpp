@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
@@ -39,6 +40,7 @@ std::string last_lines(const std::string& said, std::size_t count = 3) {
 struct PipeSink : PrinterSink {
     std::string command;
     int fd = -1;      // write end of the command's input
+    int reader = -1;  // a read end of it kept here: what it left unread is counted
     pid_t child = -1;
     ChildSaid said;   // its standard error
     ReaderNap nap;
@@ -56,11 +58,16 @@ struct PipeSink : PrinterSink {
     // the job ends whatever it started.
     bool start() {
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        const PipedChild started = spawn_piped("/bin/sh", argv, false, true);
-        if (started.pid < 0) return false;
+        const PipedChild started = spawn_piped("/bin/sh", argv, false, true, true);
+        if (started.pid < 0) {
+            refusal = std::strerror(errno);
+            return false;
+        }
+        refusal.clear();
         child = started.pid;
         printer_child_group = child;
         fd = started.input;
+        reader = started.reader;
         said.fd = started.said;
         said.tail.clear();
         ended_status = -1;
@@ -73,17 +80,21 @@ struct PipeSink : PrinterSink {
     }
 
     // Closes the pipe and waits for the command; its wait status, or -1
-    // when there was no command.
-    int finish() {
+    // when there was no command. `left` gets the bytes it did not read.
+    int finish(std::size_t* left = nullptr) {
         if (fd >= 0) ::close(fd);
         fd = -1;
-        if (child < 0 && ended_status < 0) return -1;
-        read_child_said(said, true);
-        close_child_said(said);
-        const int status = child > 0 ? collect_child(child) : ended_status;
+        int status = -1;
+        if (child >= 0 || ended_status >= 0) {
+            read_child_said(said, true);
+            close_child_said(said);
+            status = child > 0 ? collect_child(child) : ended_status;
+        }
         ended_status = -1;
         child = -1;
         printer_child_group = 0;
+        if (left) *left = reader >= 0 ? pipe_unread(reader) : 0;
+        close_reader();
         return status;
     }
 
@@ -103,18 +114,34 @@ struct PipeSink : PrinterSink {
         return start();
     }
 
+    void close_reader() {
+        if (reader >= 0) ::close(reader);
+        reader = -1;
+    }
+
+    // The pipe never breaks (a read end is kept here): a command that
+    // quits leaves it full, and wait_for_room finds it ended.
     std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
-        // A retry after a broken pipe starts the command again, unless it
-        // failed: then the job has failed.
-        if (fd < 0 && !begin_job()) {
+        if (fd < 0) {
             refused = true;
             return 0;
         }
         read_child_said(said, false);
         const std::size_t taken = write_now(fd, data, n, refused);
         taken_total += taken;
-        if (refused && errno == EPIPE) check(finish());
+        refusal = refused ? std::strerror(errno) : "";
+        // A full pipe with nobody left to read it: the command failed.
+        if (taken < n && !refused && collected()) {
+            check(finish());
+            ended_early();
+        }
         return taken;
+    }
+
+    [[noreturn]] void ended_early() {
+        const std::string last = last_lines(said.tail);
+        throw ProgramError(57, 0, "The print command ended before it had read everything" +
+                                      (last.empty() ? std::string() : ": " + last));
     }
 
     // Also follows the pace the command reads at, which sets how much may
@@ -167,25 +194,31 @@ struct PipeSink : PrinterSink {
         if (!collected()) return;
         // Bytes are still to come: whatever its status, the command failed.
         check(finish());
-        const std::string last = last_lines(said.tail);
-        throw ProgramError(57, 0, "The print command ended before it had read everything" +
-                                      (last.empty() ? std::string() : ": " + last));
+        ended_early();
     }
 
     std::size_t ahead_limit() const override { return pace.limit; }
 
+    // A command that ended with status 0 but left bytes unread (`true`, a
+    // filter that stopped early) did not print the job, however small it
+    // was.
     std::string end_job() override {
-        check(finish());
+        std::size_t left = 0;
+        check(finish(&left));
+        if (left > 0) ended_early();
         return {};
     }
 
+    // The command's group is ended before its input is closed, so that it
+    // never takes the end of its input for the end of a whole job.
     void abandon_job() override {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-        close_child_said(said);
         if (child > 0) end_child_group(child);
         child = -1;
         printer_child_group = 0;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        close_reader();
+        close_child_said(said);
     }
 };
 

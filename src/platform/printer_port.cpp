@@ -165,14 +165,19 @@ PrinterSink* printer_sink() { return port().sink.get(); }
 
 void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
 
-void printer_begin_job() {
+std::string printer_begin_job() {
     Port& p = port();
     reset_queue(p);
-    if (!p.sink) return;
+    if (!p.sink) return {};
     if (p.job == JobState::open) p.sink->abandon_job();
     p.job = JobState::none;
-    if (!ensure_job(p)) p.job = JobState::failed_unseen;
-    if (p.job != JobState::open) p.status = printer_ready;
+    if (ensure_job(p)) return {};
+    p.job = JobState::failed_unseen;
+    p.status = printer_ready;
+    const std::string& why = p.sink->refusal;
+    return (p.sink->target.empty() ? std::string("Cannot start the print command")
+                                   : "Cannot open the printer " + p.sink->target) +
+           (why.empty() ? "" : ": " + why);
 }
 
 std::uint8_t send_printer_byte(std::uint8_t byte) {

@@ -40,10 +40,12 @@ constexpr std::size_t fast_ahead_limit = 64 * 1024;
 struct PrinterSink {
     virtual ~PrinterSink() = default;
     // The file or folder that the destination writes (a device, a file, the
-    // preview's PDF file or PNG folder); empty for a command.
+    // preview's PDF file or PNG folder), set when the sink is made; empty
+    // for a command.
     std::string target;
-    // Starts a job (a file is created or emptied here). False when the
-    // destination cannot be reached now.
+    // Starts a job. False when the destination cannot be opened at all (a
+    // folder that does not exist, a folder, a device that is not there),
+    // with the system's reason in `refusal`.
     virtual bool begin_job() = 0;
     // Hands over what the destination takes now, without waiting; returns
     // the count. `refused` is set when a short count is a failure the user
@@ -83,7 +85,11 @@ PrinterSink* printer_sink();
 void set_printer_stall_limit(int ms);
 
 // Starts a job on the destination (opens it lazily on the first byte too).
-void printer_begin_job();
+// Returns empty when it started, or is there and only waited for (a FIFO
+// that has no reader yet); otherwise the line that says why it cannot be
+// opened at all, with the system's reason ("Cannot open the printer
+// /x/y.bin: No such file or directory"): no retry can help that.
+std::string printer_begin_job();
 // Sends one byte; returns the status byte.
 std::uint8_t send_printer_byte(std::uint8_t byte);
 // Sends bytes as send_printer_byte would, one after another, without a
@@ -124,7 +130,9 @@ void printer_abandon();
 // blocking at each job; one that has no reader yet or takes no byte is
 // waited for (the port's stall limit decides when it does not respond).
 std::unique_ptr<PrinterSink> make_device_sink(std::string path);
-// A regular file, created or emptied at the start of each job.
+// A file: each job is written under a temporary name of its own in the
+// file's folder and renamed over the file at its end, so that the file
+// holds one whole job or the job fails with its reason.
 std::unique_ptr<PrinterSink> make_file_sink(std::string path);
 // The standard input of `/bin/sh -c command`, started at each job (and
 // again when a retry follows a broken pipe). A command that ends with a
@@ -142,8 +150,9 @@ std::unique_ptr<PrinterSink> make_stdout_sink();
 
 // Sets the destination from the environment variable TORVEL_PRINTER:
 // "|command" a command's input, "pdf:FILE" or "png:FOLDER" the preview, a
-// character device, a FIFO (or any name under /dev/) the printer itself,
-// any other name a file. Unset or empty: "pdf:TORVEL.PDF" in the current
+// character device, a FIFO or a socket the printer itself (and a name
+// under /dev/, outside /dev/shm, that does not exist: a device that is not
+// there), any other name a file, wherever it lies. Unset or empty: "pdf:TORVEL.PDF" in the current
 // folder. TORVEL_PDF_TURN=1 turns the pages of a "pdf:" preview for viewing.
 void choose_printer_from_environment();
 

@@ -4,12 +4,15 @@
 // out of the program (they cost more to load than a whole listing costs to
 // print) and lets the sheets be drawn while the next pages are composed.
 #include <fcntl.h>
-#include <signal.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/files.h"
 #include "platform/printer_port.h"
@@ -38,31 +41,52 @@ std::string inches(double value) {
     return text;
 }
 
+// Why the renderer could not open the destination at all, as the system
+// says it; empty when it may. A PDF's folder must be there (the file is
+// created in it); a PNG folder is made with its parents when missing.
+std::string cannot_open(bool png, const std::string& path) {
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (png) return exists && !S_ISDIR(st.st_mode) ? std::strerror(ENOTDIR) : "";
+    if (exists && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat f;
+    if (::stat(folder.c_str(), &f) != 0) return std::strerror(errno);
+    if (!S_ISDIR(f.st_mode)) return std::strerror(ENOTDIR);
+    return "";
+}
+
 struct PreviewSink : PrinterSink {
     bool png;
     std::string path;
     bool turn;  // the PDF's pages turned for viewing
     int input = -1;   // the renderer's standard input
-    int output = -1;  // its standard output and error, read at the end
+    ChildSaid said;   // its standard output and error
     ReaderNap nap;
     pid_t child = -1;
+    int ended_status = -1;     // its wait status once it ended by itself
+    bool input_ended = false;  // the end of the stream was given
 
     PreviewSink(bool png_, std::string path_, bool turn_)
-        : png(png_), path(std::move(path_)), turn(turn_) {}
-    ~PreviewSink() override { stop(); }
+        : png(png_), path(std::move(path_)), turn(turn_) {
+        target = path;
+    }
+    ~PreviewSink() override { abandon_job(); }
 
     // Closes the renderer's input and collects it: its wait status and
     // everything it said.
-    int stop(std::string* said = nullptr) {
+    int stop(std::string* told = nullptr) {
         if (input >= 0) ::close(input);
         input = -1;
-        ChildSaid output_said{output, {}};
-        output = -1;
-        read_child_said(output_said, true, 16384);
-        close_child_said(output_said);
-        if (said) *said = output_said.tail;
-        const int status = collect_child(child);
+        read_child_said(said, true, 16384);
+        close_child_said(said);
+        if (told) *told = said.tail;
+        said.tail.clear();
+        const int status = child > 0 ? collect_child(child) : ended_status;
         child = -1;
+        ended_status = -1;
+        printer_child_group = 0;
         return status;
     }
 
@@ -79,9 +103,9 @@ struct PreviewSink : PrinterSink {
     // exist (76), a paper size beyond its limits (refused as its usage,
     // the one thing of its command line that comes from the settings), an
     // output it could not create (70), anything else a device error (57).
-    [[noreturn]] void fail(int status, const std::string& said) {
+    [[noreturn]] void fail(int status, const std::string& told) {
         const int exit_status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const std::string line = line_of(said);
+        const std::string line = line_of(told);
         if (exit_status == 2 || exit_status == 6)
             throw ProgramExit{1, "The preview cannot use this paper size: " +
                                      line.substr(0, line.find('\n')) + "."};
@@ -90,7 +114,9 @@ struct PreviewSink : PrinterSink {
     }
 
     bool begin_job() override {
-        stop();
+        abandon_job();
+        refusal = cannot_open(png, path);
+        if (!refusal.empty()) return false;
         const double w = numeric_value(settings.paper_width);
         const double h = numeric_value(settings.paper_height);
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
@@ -99,11 +125,17 @@ struct PreviewSink : PrinterSink {
                               path.c_str(),    "--paper",
                               paper.c_str(),   png ? "--png" : "--pdf",
                               turn && !png ? "--turn" : nullptr, nullptr};
-        const PipedChild started = spawn_piped(program.c_str(), argv, true, false);
+        // A group of its own: a signal that ends the program ends it first,
+        // so that it never takes the end of its input for a whole job.
+        const PipedChild started = spawn_piped(program.c_str(), argv, true, true);
         if (started.pid < 0) throw ProgramError(53, 0, "cannot start " + program);
         child = started.pid;
+        printer_child_group = child;
         input = started.input;
-        output = started.said;
+        said.fd = started.said;
+        said.tail.clear();
+        ::fcntl(said.fd, F_SETFL, ::fcntl(said.fd, F_GETFL) | O_NONBLOCK);
+        input_ended = false;
         // The renderer takes the stream in bursts, between the sheets its
         // writer hands back: a pipe that holds more than it reads during
         // one of the program's naps keeps it from waiting on the program.
@@ -119,29 +151,50 @@ struct PreviewSink : PrinterSink {
         const std::size_t taken = write_now(input, data, n, refused);
         if (refused) {
             // The renderer ended early: it says why.
-            std::string said;
-            const int status = stop(&said);
-            fail(status, said);
+            std::string told;
+            const int status = stop(&told);
+            fail(status, told);
         }
         return taken;
     }
 
+    // The renderer gets the end of its stream and is waited for in slices,
+    // so that one that never ends (a FIFO named as the PDF, with nobody
+    // reading it) does not respond after the stall limit.
+    bool finished() override {
+        if (!input_ended) {
+            if (input >= 0) ::close(input);
+            input = -1;
+            input_ended = true;
+        }
+        read_child_said(said, false, 16384);
+        if (child <= 0) return true;
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) != child) return false;
+        ended_status = status;
+        child = -1;
+        printer_child_group = 0;
+        return true;
+    }
+
     void wait_for_room(int ms) override {
-        if (input >= 0) wait_for_reader(input, nap, ms);
+        if (input_ended) ::poll(nullptr, 0, std::min(ms, 20));
+        else if (input >= 0) wait_for_reader(input, nap, ms);
     }
 
     std::string end_job() override {
-        if (child < 0) return {};
-        std::string said;
-        const int status = stop(&said);
-        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(status, said);
-        return line_of(said);
+        if (child < 0 && ended_status < 0) return {};
+        std::string told;
+        const int status = stop(&told);
+        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(status, told);
+        return line_of(told);
     }
 
-    // The renderer is ended without its end of stream, so it keeps no
-    // output of a job that did not end.
+    // The renderer is ended before its stream is, so it keeps no output of
+    // a job that did not end.
     void abandon_job() override {
-        if (child > 0) ::kill(child, SIGTERM);
+        if (child > 0) end_child_group(child);
+        child = -1;
         stop();
     }
 };

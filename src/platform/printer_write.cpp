@@ -141,7 +141,8 @@ int collect_child(pid_t child) {
     return got > 0 ? status : -1;
 }
 
-PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group) {
+PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
+                       bool keep_reader) {
     int in[2], said[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return {};
     if (::pipe2(said, O_CLOEXEC) != 0) {
@@ -150,7 +151,7 @@ PipedChild spawn_piped(const char* program, const char* const argv[], bool outpu
         return {};
     }
     const int pid = spawn_child(program, argv, in[0], output_said ? said[1] : -1, said[1], own_group);
-    ::close(in[0]);
+    if (!keep_reader || pid < 0) ::close(in[0]);
     ::close(said[1]);
     if (pid < 0) {
         ::close(in[1]);
@@ -158,7 +159,7 @@ PipedChild spawn_piped(const char* program, const char* const argv[], bool outpu
         return {};
     }
     ::fcntl(in[1], F_SETFL, ::fcntl(in[1], F_GETFL) | O_NONBLOCK);
-    return {pid, in[1], said[0]};
+    return {pid, in[1], said[0], keep_reader ? in[0] : -1};
 }
 
 void end_child_group(pid_t child) {

@@ -68,12 +68,17 @@ struct PipedChild {
     int pid = -1;
     int input = -1;   // write end of its standard input, not blocking
     int said = -1;    // read end of its messages
+    int reader = -1;  // a read end of its input kept here, when asked for
 };
 // Starts `program` as spawn_child does, its input on a pipe and its
 // standard error on another; its standard output goes to that second pipe
-// too with `output_said`, else to /dev/null. pid -1 (and no descriptors
-// left open) when a pipe or the start failed.
-PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group);
+// too with `output_said`, else to /dev/null. With `keep_reader` this
+// program keeps a read end of the input too, so that the bytes the child
+// left unread can still be counted after it ended (and a child that quits
+// leaves a full pipe, not a broken one). pid -1 (and no descriptors left
+// open) when a pipe or the start failed.
+PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
+                       bool keep_reader = false);
 
 // Ends the process group led by `child` (SIGTERM, then SIGKILL when it has
 // not ended within about a second) and collects the child.
@@ -82,8 +87,9 @@ void end_child_group(pid_t child);
 // Waits for a child to end; its wait status, -1 when there is none.
 int collect_child(pid_t child);
 
-// The process group that a fatal signal must end together with the program
-// (0: none); read by the terminal's signal handler.
+// The process group (a print command's, the preview renderer's) that an
+// ending signal must end before the program ends (0: none); read by the
+// handler of fatal_signals.h.
 extern volatile pid_t printer_child_group;
 
 // Keeps the last `limit` bytes of what a child says on a descriptor that

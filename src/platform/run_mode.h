@@ -12,9 +12,9 @@ bool stdio_is_terminal();
 bool terminal_can_draw();
 
 // Opens the terminal (curses), sets `screen.video_mode` (7 when the
-// terminal shows no colours or NO_COLOR is set, else 3), installs the
-// handlers that restore the terminal on SIGINT, SIGTERM and SIGHUP, and
-// makes the terminal backend the one in use.
+// terminal shows no colours or NO_COLOR is set, else 3), prepares the
+// terminal's part of ending on a signal (fatal_signals.h), and makes the
+// terminal backend the one in use.
 void install_terminal_backend();
 
 // Makes the batch backend the one in use: nothing is drawn, no key is

@@ -25,41 +25,31 @@
 
 #include "backend.h"
 #include "cp437.h"
+#include "fatal_signals.h"
 #include "keys.h"
 #include "run_mode.h"
-#include "printer_write.h"
 #include "screen.h"
 
 namespace tv {
 
 namespace {
 
-// What the signal handlers need, prepared beforehand so that they only
-// call write, tcsetattr and raise.
+// What putting the terminal back on a signal needs, prepared beforehand so
+// that it only calls write and tcsetattr.
 struct termios shell_modes;
 bool have_shell_modes = false;
 char reset_sequence[512];
 std::size_t reset_length = 0;
 volatile sig_atomic_t curses_active = 0;
 
-const int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int restoring_count = sizeof restoring_signals / sizeof restoring_signals[0];
-struct sigaction previous_actions[restoring_count];
-bool handler_installed[restoring_count];
-
-extern "C" void restore_terminal_and_die(int sig) {
-    if (curses_active) {
-        if (reset_length > 0) {
-            ssize_t ignored = write(STDOUT_FILENO, reset_sequence, reset_length);
-            (void)ignored;
-        }
-        if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+// The terminal's part of ending on a signal (fatal_signals.h).
+extern "C" void restore_terminal_on_signal() {
+    if (!curses_active) return;
+    if (reset_length > 0) {
+        ssize_t ignored = write(STDOUT_FILENO, reset_sequence, reset_length);
+        (void)ignored;
     }
-    // A print command ends with the program.
-    if (printer_child_group > 0) kill(-printer_child_group, SIGTERM);
-    // The handler was installed with SA_RESETHAND | SA_NODEFER: the default
-    // action is back in place and takes this signal at once.
-    raise(sig);
+    if (have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
 }
 
 // Appends a terminfo string without its "$<...>" padding.
@@ -83,31 +73,20 @@ bool capability_present(const char* name) {
     return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
 }
 
-void install_signal_handlers() {
+void prepare_signal_restore() {
     reset_length = 0;
     append_capability("sgr0");
     append_capability("cnorm");
     append_capability("rmkx");
     append_capability("rmcup");
     if (!capability_present("rmcup")) append_capability("clear");
-    for (int i = 0; i < restoring_count; ++i) {
-        handler_installed[i] = false;
-        // A signal that the shell made us ignore (nohup) stays ignored.
-        if (previous_actions[i].sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = restore_terminal_and_die;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
-        sigaction(restoring_signals[i], &action, nullptr);
-        handler_installed[i] = true;
-    }
     curses_active = 1;
+    set_signal_restorer(restore_terminal_on_signal);
 }
 
-void remove_signal_handlers() {
+void forget_signal_restore() {
     curses_active = 0;
-    for (int i = 0; i < restoring_count; ++i)
-        if (handler_installed[i]) sigaction(restoring_signals[i], &previous_actions[i], nullptr);
+    set_signal_restorer(nullptr);
 }
 
 // Sequences of Ctrl with a cursor key: the terminal description's own
@@ -360,7 +339,6 @@ void install_terminal_backend() {
         return;
     }
     have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
-    for (int i = 0; i < restoring_count; ++i) sigaction(restoring_signals[i], nullptr, &previous_actions[i]);
 
     std::setlocale(LC_ALL, "");
     // Numbers in settings and files are always written with a point.
@@ -415,7 +393,7 @@ void install_terminal_backend() {
     terminal.have_last = false;
     terminal.must_clear = true;
     terminal.open = true;
-    install_signal_handlers();
+    prepare_signal_restore();
     if (!exit_hook_set) {
         std::atexit(close_terminal_backend);
         exit_hook_set = true;
@@ -435,7 +413,7 @@ void close_terminal_backend() {
         putp(tigetstr("clear"));
         std::fflush(stdout);
     }
-    remove_signal_handlers();
+    forget_signal_restore();
     delscreen(terminal.term);
     terminal.term = nullptr;
     // Whatever still asks for keys now gets the Esc of the stand-in

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,11 +54,24 @@ void set_partial(const std::string& name) {
 void create_file(Output& out) {
     struct stat st;
     const bool special = ::stat(out.file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-    out.temp_name = special ? std::string() : out.file_name + ".part";
-    set_partial(out.temp_name);
-    out.file = std::fopen(special ? out.file_name.c_str() : out.temp_name.c_str(), "wb");
+    // A temporary name of its own, so that two jobs writing the same file
+    // at once never write into each other's.
+    out.temp_name = special ? std::string() : out.file_name + ".XXXXXX.part";
+    const int fd = special ? -1 : ::mkostemps(out.temp_name.data(), 5, O_CLOEXEC);
+    if (fd >= 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    set_partial(fd >= 0 ? out.temp_name : std::string());
+    out.file = special ? std::fopen(out.file_name.c_str(), "wb") : fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!out.file) {
         const int err = errno;
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(out.temp_name.c_str());
+        }
+        out.temp_name.clear();
         set_partial({});
         fail("create", out.file_name, err);
     }

@@ -50,6 +50,19 @@ void register_closers() {
     throw ProgramExit{1, line};
 }
 
+// A line that fits a message window: a path too long for it loses its
+// start ("..." stands for it), and what is still too long its end.
+std::string window_line(std::string line, const std::string& path) {
+    constexpr std::size_t limit = 74;
+    const std::size_t at = path.empty() ? std::string::npos : line.find(path);
+    if (line.size() > limit && at != std::string::npos) {
+        const std::size_t cut = std::min(path.size(), line.size() - limit + 3);
+        line = line.substr(0, at) + "..." + path.substr(cut) + line.substr(at + path.size());
+    }
+    if (line.size() > limit) line = line.substr(0, limit - 3) + "...";
+    return line;
+}
+
 // Shows a message, waits for a key and puts the screen back.
 void tell(const std::string& text) {
     show_message(text);
@@ -144,7 +157,16 @@ PrintResult run_job() {
 
     if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
         end_with_line(refused);
-    printer_begin_job();
+    if (const std::string cannot = printer_begin_job(); !cannot.empty()) {
+        // No retry can open it: said at once, with the system's reason, and
+        // the user goes back to correct it; the retry window is for a
+        // printer that is there and stops taking bytes.
+        if (settings.go_mode || !backend().interactive()) end_with_line(cannot + ".");
+        beep();
+        tell(window_line(cannot + ". Press a key.", printer_sink()->target));
+        close_all_files();
+        return {};
+    }
     send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
 
     const double start_page = numeric_value(settings.start_page);

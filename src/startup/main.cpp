@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/command_tail.h"
+#include "platform/fatal_signals.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/run_mode.h"
@@ -45,6 +46,7 @@ bool is_arg(const char* a, const char* name) { return std::strcmp(a, name) == 0;
 }  // namespace
 
 int main(int argc, char** argv) {
+    tv::install_fatal_signal_handlers();
     for (int i = 1; i < argc; ++i) {
         if (is_arg(argv[i], "--help") || is_arg(argv[i], "-h")) {
             std::fputs(usage_text, stdout);

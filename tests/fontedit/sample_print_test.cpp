@@ -95,6 +95,17 @@ TEST_F(SamplePrint, TheSamplePrintsAsPrintingAtOnceWould) {
     EXPECT_EQ(stream(), from_editor);
 }
 
+TEST_F(SamplePrint, ADestinationThatCannotBeOpenedIsSaidAndTheEditorComesBack) {
+    tvtest::FontPicture f{12, 5, 1, 8, 3};
+    open_font(f, 'A');
+    const std::string missing = (std::filesystem::current_path() / "missing" / "y.bin").string();
+    set_printer_sink(make_file_sink(missing));
+    edit({'P', 'x', 'y'});
+    EXPECT_EQ(twin->notes.back(), "Cannot open the printer .../y.bin: No such file or directory. Press a key.");
+    EXPECT_FALSE(std::filesystem::exists("EXAMPLE.$$$"));
+    EXPECT_EQ(row(4)[38], 'A');  // the editor again, on the same letter
+}
+
 // The dots a print of `text` strikes, on any sheet, as x and y pairs.
 std::set<std::pair<int, int>> struck(const std::string& bytes) {
     std::set<std::pair<int, int>> dots;

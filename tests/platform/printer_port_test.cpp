@@ -191,16 +191,20 @@ TEST(PrinterPort, CommandThatEndsBeforeTheStreamDoesFails) {
     const struct {
         const char* command;
         const char* message;
+        std::size_t job = 200000;  // bytes sent
     } cases[] = {
         {"false", "The print command ended with status 1"},
         {"head -c 100 > /dev/null", "The print command ended before it had read everything"},
         {"head -c 100 > /dev/null; echo full >&2", "The print command ended before it had read everything: full"},
+        // A job small enough to lie whole in the pipe, never read.
+        {"true", "The print command ended before it had read everything", 10},
+        {"head -c 5 > /dev/null", "The print command ended before it had read everything", 10},
     };
     for (const auto& c : cases) {
         tv::set_printer_sink(tv::make_pipe_sink(c.command));
         tv::printer_begin_job();
         try {
-            send_all(pattern(200000));
+            send_all(pattern(c.job));
             tv::printer_end_job();
             ADD_FAILURE() << "no failure for " << c.command;
         } catch (const tv::ProgramError& e) {
@@ -373,12 +377,13 @@ TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
         for (int c = 0; c < 960; ++c) dots += static_cast<char>(c * 37 + row * 11);
         dots += std::string{13, 27, 'J', 24};
     }
+    // (A folder that does not exist is refused before the renderer starts:
+    // printer_faults_test.cpp.)
     const struct {
         std::string path, paper_width;
         int code;
         bool needs_small_disk;
     } cases[] = {
-        {(tmp.path / "MISSING" / "OUT.PDF").string(), " 8.5", 76, false},
         {disk + "/OUT.PDF", " 8.5", 61, true},
         {(tmp.path / "OUT.PDF").string(), "  99", 0, false},
     };

@@ -227,6 +227,86 @@ TEST_F(PrintRun, TheDestinationIsNeverOneOfTheJobsOwnFiles) {
     }
 }
 
+TEST_F(PrintRun, APngFolderIsNeverWrittenOverTheJobsOwnFiles) {
+    struct Case {
+        const char* print_file;
+        const char* folder;   // the PNG folder (created)
+        const char* refused;  // nullptr: printed
+    };
+    const Case cases[] = {
+        {"SHEET001.PNG", ".", "The printer destination . would write its sheets over the print file SHEET001.PNG. Nothing printed."},
+        {"SHEET1234.PNG", ".", "The printer destination . would write its sheets over the print file SHEET1234.PNG. Nothing printed."},
+        {"SHEET001.PNG", "other", nullptr},
+        {"SHEET01.PNG", ".", nullptr},
+        {"SHEET001.PNG.TXT", ".", nullptr},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::filesystem::create_directories(c.folder);
+        tvtest::write_file(c.print_file, "A\r\n");
+        tv::settings.print_file = c.print_file;
+        printer->target = c.folder;
+        try {
+            EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed) << c.print_file;
+            EXPECT_EQ(c.refused, nullptr) << c.print_file << " in " << c.folder;
+        } catch (const tv::ProgramExit& e) {
+            ASSERT_NE(c.refused, nullptr) << c.print_file << " in " << c.folder;
+            EXPECT_EQ(e.message, c.refused);
+            EXPECT_EQ(printer->jobs_begun, 0);
+        }
+        std::filesystem::remove(c.print_file);
+    }
+}
+
+// A destination that cannot be opened is said at once, with the system's
+// reason: printing at once ends with it, the forms get it in a window and
+// the user goes back to correct it; the retry window never shows.
+TEST_F(PrintRun, ADestinationThatCannotBeOpenedIsSaidAtOnce) {
+    const std::string missing = (dir.path / "missing" / "y.bin").string();
+    const std::string line = "Cannot open the printer " + missing + ": No such file or directory";
+
+    tv::set_printer_sink(tv::make_file_sink(missing));
+    try {
+        print("A\r\n");
+        FAIL() << "printed at once to " << missing;
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.message, line + ".");
+    }
+
+    SetUp();
+    tv::settings.go_mode = false;
+    tv::set_printer_sink(tv::make_file_sink(missing));
+    screen->keys = {tv::key::enter, 'x'};
+    tvtest::write_file("R.PRN", "A\r\n");
+    EXPECT_EQ(tv::print_with_prompt().outcome, tv::PrintOutcome::not_started);
+    EXPECT_TRUE(screen->keys.empty());
+    // The path is cut from its start to fit the window.
+    EXPECT_EQ(screen->notes.back(), "Cannot open the printer .../y.bin: No such file or directory. Press a key.");
+    for (const std::string& note : screen->notes) EXPECT_EQ(note.find("not responding"), std::string::npos);
+}
+
+TEST_F(PrintRun, AnOpeningErrorWithALongPathFitsItsWindow) {
+    const std::string missing = "/" + std::string(120, 'd') + "/y.bin";
+    tv::settings.go_mode = false;
+    tv::set_printer_sink(tv::make_file_sink(missing));
+    screen->keys = {tv::key::enter, 'x'};
+    tvtest::write_file("R.PRN", "A\r\n");
+    EXPECT_EQ(tv::print_with_prompt().outcome, tv::PrintOutcome::not_started);
+    const std::string shown = screen->notes.back();
+    EXPECT_LE(shown.size(), 74u) << shown;
+    EXPECT_EQ(shown.rfind("Cannot open the printer ...", 0), 0u) << shown;
+    EXPECT_NE(shown.find("/y.bin: No such file or directory. Press a key."), std::string::npos) << shown;
+
+    // A short one is shown whole.
+    SetUp();
+    tv::settings.go_mode = false;
+    tv::set_printer_sink(tv::make_file_sink("/no/y.bin"));
+    screen->keys = {tv::key::enter, 'x'};
+    EXPECT_EQ(tv::print_with_prompt().outcome, tv::PrintOutcome::not_started);
+    EXPECT_EQ(screen->notes.back(), "Cannot open the printer /no/y.bin: No such file or directory. Press a key.");
+}
+
 TEST_F(PrintRun, APrintFileOrFontThatIsNoFileDoesNotWait) {
     ASSERT_EQ(::mkfifo("PIPE.PRN", 0644), 0);
     tv::settings.print_file = "PIPE.PRN";
@@ -283,7 +363,7 @@ TEST_F(PrintRun, EscWhileThePrinterDoesNotRespondEndsTheProgram) {
 }
 
 TEST_F(PrintRun, AnAbandonedJobSaysWhyThePrinterRefused) {
-    tv::set_printer_sink(tv::make_file_sink("/dev/full"));
+    tv::set_printer_sink(tv::make_device_sink("/dev/full"));
     screen->keys = {tv::key::esc};
     tv::printer_begin_job();
     try {

@@ -1,0 +1,78 @@
+// The ending signals: the print command's group goes first, then the
+// partial printer file, then the terminal, then the program.
+#include "platform/fatal_signals.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/printer_write.h"
+
+namespace tv {
+
+namespace {
+
+volatile SignalRestorer restorer = nullptr;
+
+char partial_file[PATH_MAX];
+volatile sig_atomic_t partial_set = 0;
+
+const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void end_on_signal(int sig) {
+    const int saved_errno = errno;
+    // While the command's input is still held open here, it cannot take
+    // the end of its input for the end of a whole job.
+    const pid_t group = printer_child_group;
+    if (group > 0) end_child_group(group);
+    if (partial_set) ::unlink(partial_file);
+    if (const SignalRestorer r = restorer) r();
+    errno = saved_errno;
+    // Installed with SA_RESETHAND | SA_NODEFER: the default action is back
+    // and takes this signal at once.
+    ::raise(sig);
+}
+
+// A standard descriptor that is closed gets /dev/null.
+void fill_standard_descriptor(int fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) return;
+    const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+        ::dup2(opened, fd);
+        ::close(opened);
+    }
+}
+
+}  // namespace
+
+void install_fatal_signal_handlers() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) fill_standard_descriptor(fd);
+    ::signal(SIGPIPE, SIG_IGN);
+    for (int sig : ending_signals) {
+        struct sigaction previous {};
+        ::sigaction(sig, nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = end_on_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        ::sigaction(sig, &action, nullptr);
+    }
+}
+
+void set_signal_restorer(SignalRestorer r) { restorer = r; }
+
+void set_partial_printer_file(const char* path) {
+    partial_set = 0;
+    if (path == nullptr || *path == '\0') return;
+    const std::size_t n = std::strlen(path);
+    if (n >= sizeof partial_file) return;
+    std::memcpy(partial_file, path, n + 1);
+    partial_set = 1;
+}
+
+}  // namespace tv

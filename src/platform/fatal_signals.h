@@ -1,0 +1,30 @@
+// How the program meets the signals that end it, in a terminal and without
+// one alike. SIGINT, SIGTERM, SIGHUP and SIGQUIT end the print command's
+// process group first (so a spooler never takes part of a job for a whole
+// one), remove the printer file being written, put the terminal back, and
+// then end the program with the signal's usual status. SIGPIPE is ignored:
+// a reader that goes away is a printer that refused (EPIPE), and a closed
+// standard output or error is no reason to stop printing.
+#pragma once
+
+namespace tv {
+
+// Called once at start-up, before anything is opened: standard input,
+// output and error that are closed are opened on /dev/null (so no file
+// the program opens takes their place and gets its messages), SIGPIPE is
+// ignored, and the handlers of the ending signals are installed. A signal
+// that the program was started with ignored (nohup) stays ignored.
+void install_fatal_signal_handlers();
+
+// The part of ending on a signal that puts the terminal back; set by the
+// terminal backend while it is open. It may only make async-signal-safe
+// calls.
+using SignalRestorer = void (*)();
+void set_signal_restorer(SignalRestorer restorer);
+
+// The printer file being written under its temporary name, removed when a
+// signal ends the program (empty: none). Names longer than the system's
+// path limit are not kept.
+void set_partial_printer_file(const char* path);
+
+}  // namespace tv

@@ -1,0 +1,68 @@
+#!/bin/sh
+# The real program printing at once without a terminal, where the print
+# path meets the outside world at its worst: a printer whose reader goes
+# away, standard output or error closed or broken, and the ending signals
+# while a print command reads the job.
+#   print_path_faults.sh PATH/TO/torvel
+set -u
+
+torvel=$(realpath "$1")
+fonts=$(dirname "$torvel")/fonts
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $1" >&2
+    failures=$((failures + 1))
+}
+cd "$work" || exit 1
+export TORVEL_FONTS="$fonts"
+
+# Three pages of wide lines: far more bytes than a pipe holds.
+awk 'BEGIN { for (i = 1; i <= 150; i++) printf "LINE %03d %s\r\n", i, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789" }' > R.PRN
+TORVEL_PRINTER="$work/whole.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 || fail "the reference print failed"
+
+# A printer FIFO whose reader quits: the printer refused, said with the
+# system's reason, not the program killed by SIGPIPE.
+mkfifo lp
+(head -c 100000 lp > /dev/null &)
+TORVEL_PRINTER="$work/lp" "$torvel" R.PRN /GO < /dev/null > /dev/null 2> fifo.err
+status=$?
+[ "$status" = 1 ] || fail "a FIFO whose reader quit ended with status $status"
+grep -q "Broken pipe" fifo.err || fail "a FIFO whose reader quit: no reason given: $(cat fifo.err)"
+
+# Standard output or error closed, or a pipe whose reader is gone: the job
+# is printed whole all the same.
+for case in "stderr closed" "stdout closed" "stderr reader gone" "both closed"; do
+    rm -f out.bin status
+    case "$case" in
+        "stderr closed") TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&-; echo $? > status ;;
+        "stdout closed") TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null >&- 2> /dev/null; echo $? > status ;;
+        "both closed") TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null >&- 2>&-; echo $? > status ;;
+        "stderr reader gone")
+            { sleep 1; TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null; echo $? > status; } 2>&1 | true ;;
+    esac
+    [ "$(cat status)" = 0 ] || fail "$case: status $(cat status)"
+    cmp -s out.bin whole.bin || fail "$case: the printed file is not the whole job"
+done
+ls -A | grep -q '^\.out\.bin\.' && fail "a temporary printer file was left behind"
+
+# The ending signals without a terminal: the print command's group ends
+# before the program, so the command never sees the end of its input as
+# the end of a whole job (it would print a part of it).
+for sig in INT TERM HUP; do
+    rm -f got whole
+    TORVEL_PRINTER="|sleep 2; cat > '$work/got'; touch '$work/whole'" \
+        env --default-signal=INT "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 &
+    pid=$!
+    sleep 1
+    kill -s "$sig" "$pid"
+    wait "$pid"
+    status=$?
+    sleep 2.5
+    [ ! -e whole ] || fail "SIG$sig: the print command took a part of the job for a whole one"
+    [ "$status" -gt 128 ] || fail "SIG$sig: the program ended with status $status"
+done
+
+[ "$failures" = 0 ] || exit 1
+echo "PASS"
