@@ -118,7 +118,8 @@ std::string on_screen(std::string_view name, bool capitals) {
             continue;
         }
         const auto ch = static_cast<char32_t>(wc);
-        const int b = unicode_to_cp437(capitals ? capital_on_screen(ch) : ch);
+        int b = unicode_to_cp437(capitals ? capital_on_screen(ch) : ch);
+        if (b <= 0) b = unicode_to_cp437(capital_on_screen(ch));  // γ has none, Γ has
         out += b > 0 ? static_cast<char>(b) : '?';
         at += n;
     }

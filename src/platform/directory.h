@@ -28,7 +28,8 @@ std::vector<std::string> find_files(std::string_view folder, std::string_view ex
 // letter whose capital code page 437 lacks keeps its own, â as â), "?"
 // for one the code page lacks and for a byte that is not UTF-8.
 std::string screen_name(std::string_view name);
-// The same with every letter in its own case: a path as typed or kept.
+// The same with every letter in its own case where code page 437 has it
+// (else its capital, as γ shows as Γ): a path as typed or kept.
 std::string screen_text(std::string_view name);
 
 // A text typed on the screen (code page 437) with its letters as
