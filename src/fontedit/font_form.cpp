@@ -8,6 +8,8 @@
 #include "fontedit/grid_editor.h"
 #include "fontedit/letter_chooser.h"
 #include "fontedit/resize_dialog.h"
+#include "platform/directory.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
@@ -89,9 +91,23 @@ void step_list(int k) {
     }
 }
 
+// A font named in field A that the list lacks but the file system holds
+// (made since the list was built): its entry, once added; 0 when there is
+// no such font.
+int existing_font(const std::string& typed) {
+    const std::string name = file_name_from_screen(trim_blanks(typed));
+    if (name.empty() || name.find_first_of("/\\.") != std::string::npos) return 0;
+    const std::string path = font_path(name);
+    if (!is_regular_file(path)) return 0;
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return add_font(padded(upper, 8), !same_file(path, resolve_path(name + ".FNT")));
+}
+
 // Field A: the name edited until it is accepted; the exit key, or Esc.
 int edit_name(bool make_new) {
-    std::string name = padded(settings.default_font, 8);
+    std::string name = padded(screen_name(settings.default_font), 8);
     const int count = static_cast<int>(font_list.names.size());
     for (;;) {
         if (!make_new && count > 0) draw_list_box(font_list, font_form_box);
@@ -105,32 +121,44 @@ int edit_name(bool make_new) {
         }
         if (!make_new && (k == key::up || k == key::down)) {
             step_list(k);
-            if (count > 0) name = padded(font_list.names[static_cast<std::size_t>(font_list.current - 1)], 8);
+            if (count > 0) name = padded(shown_entry(font_list, font_list.current), 8);
             continue;
         }
-        const auto match = std::find(font_list.names.begin(), font_list.names.end(), name);
-        if (!make_new && match == font_list.names.end()) {
+        int match = entry_shown_as(font_list, name);
+        if (match == 0) match = existing_font(name);
+        if (!make_new && match == 0) {
             beep();
             tell("Can't find " + without_trailing_blanks(name) + ".FNT. Press a key.");
             continue;
         }
-        if (make_new && match != font_list.names.end()) {
+        if (make_new && match != 0) {
             beep();
             tell("A font file already exists with this name. Press a key.");
             continue;
         }
-        if (match != font_list.names.end()) font_list.current = static_cast<int>(match - font_list.names.begin()) + 1;
+        if (match != 0) {
+            font_list.current = match;
+            name = font_list.names[static_cast<std::size_t>(match - 1)];
+        }
         settings.default_font = trim_blanks(name);
         return k;
     }
 }
 
-// Reads the dimensions of the font being changed (current and old).
-void read_dimensions() {
-    const auto dims = read_font_dimensions(settings.default_font);
+// Reads the dimensions of the font being changed (current and old); a
+// damaged font file is named in a message instead, and false returned.
+bool read_dimensions() {
+    const std::string path = font_path(settings.default_font);
+    if (const std::string fault = font_file_fault(path, screen_name(font_file_name())); !fault.empty()) {
+        beep();
+        tell(fault);
+        return false;
+    }
+    const auto dims = font_dimensions_at(path);
     if (!dims) throw ProgramError(53, 0, "error 53: " + font_file_name());
     font_editing.dims = font_editing.old_dims = *dims;
     for (int field = 1; field <= 5; ++field) draw_dimension_value(field, (*dims).*rules[field - 1].value);
+    return true;
 }
 
 // Screen 1 and field A; the field to go on with, or -1 for Esc.
@@ -143,9 +171,15 @@ int first_screen(bool make_new) {
     draw_font_name();
     const int h = std::min(static_cast<int>(font_list.names.size()), font_form_box.rows);
     save_area(font_form_box.left, font_form_box.top, font_form_box.width + 1, h + 3);
-    const int k = edit_name(make_new);
-    if (k == key::esc) return -1;
-    if (!make_new) read_dimensions();
+    const bool any_installed =
+        std::find(font_list.installed.begin(), font_list.installed.end(), true) != font_list.installed.end();
+    draw_installed_note(!make_new && any_installed);
+    int k = 0;
+    do {
+        k = edit_name(make_new);
+        if (k == key::esc) return -1;
+    } while (!make_new && !read_dimensions());
+    draw_installed_note(false);
     draw_font_name();
     draw_dimension_labels(font_editing.dims);
     if (k == key::f10) return leave;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/directory.h"
 #include "platform/screen.h"
 #include "startup/settings.h"
 #include "ui/windows.h"
@@ -83,7 +84,16 @@ void draw_font_form_screen(bool make_new) {
 }
 
 void draw_font_name() {
-    write_at(7, 67, right_justified(settings.default_font, 8), settings.menu_color);
+    write_at(7, 67, right_justified(screen_name(settings.default_font), 8), settings.menu_color);
+}
+
+// Row 12 of the first screen, where the labels of screen 2 stand later.
+constexpr const char* installed_note =
+    "* installed with Tor-Vel: a change is saved as a copy in this folder";
+
+void draw_installed_note(bool shown) {
+    const std::string text = shown ? installed_note : "";
+    write_at(12, 7, text + std::string(70 - text.size(), ' '), settings.menu_color);
 }
 
 void draw_label_d(const FontDims& d) {

@@ -10,6 +10,9 @@ namespace tv {
 void draw_font_form_screen(bool make_new);
 // default_font right-justified in 8 columns at the name field.
 void draw_font_name();
+// The note on screen 1 that explains the sign beside installed fonts in
+// the list; blanked (not shown) when the list has none or the name is taken.
+void draw_installed_note(bool shown);
 // The labels of fields B to F with the limits that follow from `d`;
 // `after_b` ends F's label in two blanks (a shorter limit overwrites a
 // longer one).

@@ -1,13 +1,17 @@
 #include "platform/directory.h"
 
 #include <dirent.h>
+#include <locale.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
+#include <cwctype>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 namespace tv {
@@ -21,7 +25,8 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-// True for a regular file, or a link to one.
+// True for a regular file, or a link to one. The entry's own type spares
+// a stat for all but links and file systems that do not give it.
 bool is_regular(const std::string& folder, const dirent* entry) {
     if (entry->d_type == DT_REG) return true;
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
@@ -29,28 +34,132 @@ bool is_regular(const std::string& folder, const dirent* entry) {
     return ::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Unicode's reading of UTF-8 and its letter case, whatever the program's
+// own locale: glibc's C.UTF-8.
+locale_t unicode_locale() {
+    static const locale_t loc = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return loc;
+}
+
+// The capital of a character where code page 437 has it, else the
+// character itself.
+char32_t capital_on_screen(char32_t ch) {
+    if (ch < 128) return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch;
+    const locale_t loc = unicode_locale();
+    if (loc == locale_t{}) return ch;
+    const auto up = static_cast<char32_t>(::towupper_l(static_cast<wint_t>(ch), loc));
+    return unicode_to_cp437(up) >= 0 ? up : ch;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The entry of `folder` that the screen shows as `shown`; empty when none.
+std::string entry_shown_as(const std::string& folder, const std::string& shown) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (screen_name(name) == shown && (best.empty() || name < best)) best = name;
+    }
+    ::closedir(dir);
+    return best;
+}
+
 }  // namespace
 
 std::vector<std::string> find_files(std::string_view folder, std::string_view extension,
-                                    std::size_t limit) {
+                                    std::size_t longest_base) {
     std::vector<std::string> names;
     const std::string path = folder.empty() ? std::string(".") : resolve_path(folder);
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) return names;
     const std::string wanted = "." + upper(extension);
-    while (names.size() < limit) {
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) break;
-        const std::string name = upper(entry->d_name);
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = upper(entry->d_name);
         if (name.size() <= wanted.size() || !name.ends_with(wanted)) continue;
-        const std::string base = name.substr(0, name.size() - wanted.size());
-        if (base.size() > 8 || base.find('.') != std::string::npos) continue;
-        if (std::find(names.begin(), names.end(), base) != names.end()) continue;
+        name.resize(name.size() - wanted.size());
+        if (longest_base > 0 && (name.size() > longest_base || name.find('.') != std::string::npos))
+            continue;
         if (!is_regular(path, entry)) continue;
-        names.push_back(base);
+        names.push_back(std::move(name));
     }
     ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
+}
+
+namespace {
+
+std::string on_screen(std::string_view name, bool capitals) {
+    std::string out;
+    out.reserve(name.size());
+    const locale_t loc = unicode_locale();
+    std::mbstate_t state{};
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte < 128) {
+            out += static_cast<char>(capitals ? capital_on_screen(byte) : byte);
+            ++at;
+            continue;
+        }
+        wchar_t wc = 0;
+        std::size_t n = static_cast<std::size_t>(-1);
+        if (loc != locale_t{}) {
+            const locale_t old = ::uselocale(loc);
+            n = std::mbrtowc(&wc, name.data() + at, name.size() - at, &state);
+            ::uselocale(old);
+        }
+        if (n == 0 || n > name.size() - at) {  // not UTF-8: one byte, shown as "?"
+            state = std::mbstate_t{};
+            out += '?';
+            ++at;
+            continue;
+        }
+        const auto ch = static_cast<char32_t>(wc);
+        int b = unicode_to_cp437(capitals ? capital_on_screen(ch) : ch);
+        if (b <= 0) b = unicode_to_cp437(capital_on_screen(ch));  // γ has none, Γ has
+        out += b > 0 ? static_cast<char>(b) : '?';
+        at += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string screen_name(std::string_view name) { return on_screen(name, true); }
+std::string screen_text(std::string_view name) { return on_screen(name, false); }
+
+std::string screen_capitals(std::string_view typed) {
+    std::string out;
+    out.reserve(typed.size());
+    for (const char c : typed) {
+        const int b = unicode_to_cp437(capital_on_screen(cp437_to_unicode(static_cast<std::uint8_t>(c))));
+        out += b > 0 ? static_cast<char>(b) : c;
+    }
+    return out;
+}
+
+std::string file_name_from_screen(std::string_view typed) {
+    std::string out;
+    for (std::size_t at = 0; at < typed.size();) {
+        if (is_separator(typed[at])) {
+            out += typed[at++];
+            continue;
+        }
+        std::size_t end = at;
+        while (end < typed.size() && !is_separator(typed[end])) ++end;
+        const std::string_view component = typed.substr(at, end - at);
+        const bool plain = std::all_of(component.begin(), component.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 128 && c != '?';
+        });
+        std::string found;
+        if (!plain) found = entry_shown_as(resolve_path(out.empty() ? "." : out), screen_capitals(component));
+        out += !found.empty() ? found : plain ? std::string(component) : cp437_to_utf8(component);
+        at = end;
+    }
+    return out;
 }
 
 std::string home_directory() {

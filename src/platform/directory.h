@@ -1,6 +1,8 @@
-// The directory search behind the file lists of the forms.
+// The directory search behind the file lists of the forms, and file names
+// as the code page 437 screen shows them.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,13 +10,37 @@
 
 namespace tv {
 
-// The base names, upper-cased, of the files in `folder` (a DOS-style or
-// Linux name; empty for the current folder) whose extension is
-// `extension` without regard to case and whose base part has 1 to 8
-// characters: at most `limit` of them, in the order the folder lists them,
-// each name once. A folder that cannot be read gives none.
+// The longest path the system takes: the capacity of the fields that hold
+// a path.
+constexpr int longest_path = PATH_MAX;
+
+// The base names, upper-cased in ASCII (other bytes as they stand), of the
+// regular files in `folder` (a DOS-style or Linux name; empty for the
+// current folder) whose extension is `extension` without regard to case:
+// every one of them, sorted by byte, each name once. With `longest_base`
+// above 0 only base parts of 1 to that many bytes without a point count.
+// A folder that cannot be read gives none.
 std::vector<std::string> find_files(std::string_view folder, std::string_view extension,
-                                    std::size_t limit);
+                                    std::size_t longest_base);
+
+// A file name (UTF-8, as the file system holds it) as the screen shows
+// it: each character the code page 437 letter of its capital (é as É; a
+// letter whose capital code page 437 lacks keeps its own, â as â), "?"
+// for one the code page lacks and for a byte that is not UTF-8.
+std::string screen_name(std::string_view name);
+// The same with every letter in its own case where code page 437 has it
+// (else its capital, as γ shows as Γ): a path as typed or kept.
+std::string screen_text(std::string_view name);
+
+// A text typed on the screen (code page 437) with its letters as
+// `screen_name` shows them: the capital where code page 437 has it.
+std::string screen_capitals(std::string_view typed);
+
+// The file a name typed on the screen (code page 437) stands for: each
+// component in ASCII is kept as typed (the name resolution finds its
+// letter case); one with other letters is the entry of its folder that
+// the screen shows alike, without regard to case, else its UTF-8 form.
+std::string file_name_from_screen(std::string_view typed);
 
 // The user's home folder ($HOME, else the password database); empty when
 // unknown.

@@ -26,7 +26,24 @@ FontDims parse_font_header(const std::uint8_t* bytes, std::size_t n) {
 bool dims_usable(const FontDims& d) {
     const int h = letter_rows(d);
     const int w = letter_cells(d);
-    return h >= 1 && h <= max_letter_rows && w >= 1 && w <= max_letter_cells;
+    return d.cap_height >= 1 && d.cap_width >= 1 && d.spacing >= 0 && d.descender >= 0 &&
+           d.lower_height >= 0 && d.lower_height <= d.cap_height && h <= max_letter_rows &&
+           w <= max_letter_cells;
+}
+
+// The shortest font file: one that holds the first header field.
+constexpr std::int64_t shortest_font = 4;
+
+std::string font_file_fault(const std::string& path, const std::string& file_name) {
+    const std::int64_t size = file_size(path);
+    if (size < 0) return file_name + " font file is not on the disk. Press a key.";
+    if (!is_regular_file(path)) return file_name + " is not a usable font file. Press a key.";
+    if (size < shortest_font)
+        return "The font file " + file_name + " is damaged: it is too short. Press a key.";
+    const auto dims = font_dimensions_at(path);
+    if (dims && !dims_usable(*dims))
+        return "The font file " + file_name + " is damaged: its letter sizes are wrong. Press a key.";
+    return {};
 }
 
 std::string font_path(std::string_view font_name) {
@@ -42,8 +59,7 @@ std::optional<FontDims> font_dimensions_at(const std::string& path) {
     if (size < 0) return std::nullopt;
     // A folder, a FIFO or a device holds no letters (and a FIFO's open
     // could wait for ever): dimensions that no letter can have.
-    if (!is_regular_file(path)) return FontDims{0, 0, 0, 0, 0};
-    if (size < 4) return std::nullopt;
+    if (!is_regular_file(path) || size < shortest_font) return FontDims{0, 0, 0, 0, 0};
     BinaryFile f = open_binary(path);
     std::uint8_t header[20];
     const std::size_t got = read_at(f, 0, header, sizeof header);

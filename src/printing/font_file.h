@@ -33,17 +33,26 @@ int record_length(const FontDims& d);
 // "12  " or "  12"); missing bytes read as blanks.
 FontDims parse_font_header(const std::uint8_t* bytes, std::size_t n);
 
-// True when the dimensions describe a letter this program can draw
-// (1..22 rows, 1..22 cells).
+// True when the dimensions describe a letter this program can draw and
+// could have written: capitals of at least 1 row and 1 column, no
+// negative spacing or descender, a lower-case height from 0 to the
+// capital height, 1..22 rows and 1..22 cells. A header that says 9999 or
+// -5 is a damaged file.
 bool dims_usable(const FontDims& d);
+
+// What keeps the font file at `path` from being used, said in a message
+// that names it `file_name` ("NAME.FNT") and ends asking for a key: not
+// there, not a file, too short to hold its dimensions, or dimensions that
+// no font has. Empty for a usable font.
+std::string font_file_fault(const std::string& path, const std::string& file_name);
 
 // Where a font named `font_name` (without ".FNT") is found.
 std::string font_path(std::string_view font_name);
 
 // The dimensions of the font file at `path` (as font_path finds it);
-// nothing when the file does not exist or is shorter than 4 bytes (a
-// missing font); all 0, which no letter can have, when it is not a regular
-// file.
+// nothing when the file does not exist; all 0, which no letter can have,
+// when it is not a regular file or is shorter than 4 bytes (a damaged
+// font).
 std::optional<FontDims> font_dimensions_at(const std::string& path);
 // The same for a font named without ".FNT".
 std::optional<FontDims> read_font_dimensions(std::string_view font_name);

@@ -139,14 +139,14 @@ PrintResult run_job() {
     choose_print_text_reading(print_file_reader);
 
     const std::string font = font_path(settings.default_font);
-    const auto dims = font_dimensions_at(font);
-    if (!dims || !dims_usable(*dims)) {
+    if (const std::string fault = font_file_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
         beep();
-        tell(settings.default_font + (dims ? ".FNT is not a usable font file. Press a key."
-                                           : ".FNT font file is not on the disk. Press a key."));
+        tell(fault);
         close_all_files();
         return {};
     }
+    const auto dims = font_dimensions_at(font);
+    if (!dims) throw ProgramError(53);  // gone since it was looked at
     open_letters(font, *dims);
     correct_settings();
     compute_job_geometry();

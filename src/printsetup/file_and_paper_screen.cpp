@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
@@ -28,6 +29,12 @@ enum Field { file, font, start_page, double_strike, paper_width, paper_height };
 std::string trimmed_right(const std::string& text) {
     const auto last = text.find_last_not_of(' ');
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+std::string upper_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 std::string left_justified(const std::string& text, int width) {
@@ -118,17 +125,35 @@ int edit_value(const PaperField& f) {
     }
 }
 
-// The file field's text: the print file, else the data folder and the
-// highlighted entry of the list.
+// The file field's text as the screen shows it: the print file, else the
+// data folder and the highlighted entry of the list; the whole path, up to
+// the longest the system takes, scrolling within the field's columns.
 std::string print_file_field() {
-    std::string name = settings.print_file;
-    if (name.empty()) {
+    std::string name = screen_text(settings.print_file);
+    if (settings.print_file.empty()) {
         const FileList& list = print_file_list;
-        name = settings.data_directory;
-        if (!list.names.empty()) name += list.names[static_cast<std::size_t>(list.current - 1)];
+        name = screen_text(settings.data_directory);
+        if (!list.names.empty()) name += shown_entry(list, list.current);
         name = trim_blanks(name);
     }
-    return left_justified(name, file_width);
+    return left_justified(name, std::max(longest_path, static_cast<int>(name.size())));
+}
+
+// The file a file field's text names: the print file when it is shown
+// unchanged, else the name typed as the file system holds it.
+std::string print_file_named(const std::string& text) {
+    const std::string typed = trim_blanks(text);
+    if (!settings.print_file.empty() && typed == screen_text(settings.print_file)) return settings.print_file;
+    return file_name_from_screen(typed);
+}
+
+// A print file's name in the field's columns, right-justified: its end
+// when it is longer.
+void show_print_file(const std::string& name) {
+    const std::string shown = screen_text(name);
+    const std::size_t width = file_width;
+    write_at(7, 27, shown.size() > width ? shown.substr(shown.size() - width) : right_justified(shown, file_width),
+             settings.menu_color);
 }
 
 // A name that cannot be printed: the message, a key, and the field again.
@@ -148,32 +173,43 @@ int edit_print_file() {
         std::string text = print_file_field();
         show_list_box(print_file_list, print_file_box);
         const int k = edit_with_list(text, 7, 27, print_file_list, print_file_box,
-                                     settings.data_directory, false);
+                                     settings.data_directory, false, file_width);
         if (k == key::esc) {
             restore_area();
             return k;
         }
         close_all_files();
-        const std::string name = trim_blanks(text);
+        const std::string name = print_file_named(text);
         if (const int err = check_readable_file(name); err != 0) {
             refuse_print_file(err);
             continue;
         }
         settings.print_file = name;
-        write_at(7, 27, right_justified(name, file_width), settings.menu_color);
+        show_print_file(name);
         restore_area();
         return k;
     }
 }
 
-// The dimensions of a font of the list; a font that cannot be read is a
-// disk failure.
-void read_chosen_font(const std::string& name) {
+// The dimensions of a font of the list; false, after a message naming
+// the file, when it is damaged (or gone since the list was built).
+bool read_chosen_font(const std::string& name) {
     const std::string path = font_path(name);
+    if (const std::string fault = font_file_fault(path, screen_name(name) + ".FNT"); !fault.empty()) {
+        beep();
+        restore_area();  // the list box: the message takes the one saved area
+        show_message(fault);
+        hide_cursor();
+        wait_key();
+        restore_area();
+        show_list_box(font_list, font_box);
+        return false;
+    }
     const auto dims = font_dimensions_at(path);
-    if (!dims) throw ProgramError(file_size(path) < 0 ? 53 : 62);
+    if (!dims) throw ProgramError(53);
     setup_font_dims = *dims;
     close_all_files();
+    return true;
 }
 
 // Keeps the highlighted entry on one of the box's rows.
@@ -183,22 +219,28 @@ void keep_visible(FileList& list, int rows) {
     if (list.current > list.first_visible + h - 1) list.first_visible = list.current - h + 1;
 }
 
+// The entry of the font a name typed in the font field stands for: its
+// entry in the list, else, when such a font file exists (made since the
+// list was built), the entry it is given; 0 when there is none.
 int font_index(const std::string& text) {
-    const auto& names = font_list.names;
-    const auto at = std::find(names.begin(), names.end(), text);
-    return at == names.end() ? 0 : static_cast<int>(at - names.begin()) + 1;
+    if (const int at = entry_shown_as(font_list, text)) return at;
+    const std::string name = trim_blanks(file_name_from_screen(trim_blanks(text)));
+    if (name.empty() || name.size() > font_width || name.find_first_of("/\\.") != std::string::npos) return 0;
+    const std::string path = font_path(name);
+    if (!is_regular_file(path)) return 0;
+    const bool here = same_file(path, resolve_path(name + ".FNT"));
+    return add_font(left_justified(upper_ascii(name), font_width), !here);
 }
 
 void show_font_name() {
-    write_at(9, 66, right_justified(trimmed_right(settings.default_font), font_width),
+    write_at(9, 66, right_justified(trimmed_right(screen_name(settings.default_font)), font_width),
              settings.menu_color);
 }
 
 int edit_font() {
     FileList& list = font_list;
     const std::string on_entry =
-        list.names.empty() ? std::string(font_width, ' ')
-                           : left_justified(list.names[static_cast<std::size_t>(list.current - 1)], font_width);
+        list.names.empty() ? std::string(font_width, ' ') : left_justified(shown_entry(list, list.current), font_width);
     std::string text = on_entry;
     show_list_box(list, font_box);
     for (;;) {
@@ -219,12 +261,12 @@ int edit_font() {
             }
             list.current = index;
             keep_visible(list, font_box.rows);
-            chosen = text;
+            chosen = list.names[static_cast<std::size_t>(index - 1)];
         }
-        if (left_justified(chosen, font_width) != on_entry) empty_letter_cache();
+        if (!chosen.empty() && !read_chosen_font(trimmed_right(chosen))) continue;
+        if (left_justified(screen_name(chosen), font_width) != on_entry) empty_letter_cache();
         settings.default_font = trimmed_right(chosen);
         show_font_name();
-        if (!settings.default_font.empty()) read_chosen_font(settings.default_font);
         restore_area();
         return k;
     }

@@ -118,8 +118,10 @@ int edit_margin(const MarginField& f) {
 // the maximum whatever key ended the edit, Esc included.
 int edit_lines_per_page() {
     const MarginField& f = fields[lines_per_page];
+    // The maximum first: it may lower the setting the field starts from.
+    const int first_maximum = show_lines_maximum();
     std::string text = field_text(settings.lines_per_page, f.width);
-    draw_lines_advice(show_lines_maximum());
+    draw_lines_advice(first_maximum);
     for (;;) {
         const int maximum = show_lines_maximum();
         field_options = f.options;

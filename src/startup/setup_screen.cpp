@@ -1,8 +1,10 @@
 #include "startup/setup_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "platform/directory.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "startup/profile.h"
@@ -61,10 +63,30 @@ std::string left_justified(std::string text, int width) {
     return text;
 }
 
+// The text a field holds: a free text whole (a path up to the longest the
+// system takes), scrolling within the field's columns.
 std::string field_value(const TextField& f) {
     const std::string& value = settings.*f.setting;
-    return f.width == 1 ? left_justified(value, 1) : left_justified(trim_blanks(value), f.width);
+    if (f.width == 1) return left_justified(value, 1);
+    const std::string shown = f.setting == &Settings::data_drive ? screen_text(trim_blanks(value))
+                                                                 : trim_blanks(value);
+    const int capacity = f.setting == &Settings::data_drive
+                             ? longest_path
+                             : std::max(f.width, static_cast<int>(shown.size()));
+    return left_justified(shown, capacity);
 }
+
+// The value a free-text field stores: a folder typed on the screen is the
+// file system's name for it; one left as shown keeps its own.
+std::string stored_value(const TextField& f, const std::string& field) {
+    const std::string typed = trim_blanks(field);
+    if (f.setting != &Settings::data_drive) return typed;
+    const std::string& kept = settings.data_drive;
+    return typed == screen_text(trim_blanks(kept)) ? trim_blanks(kept) : file_name_from_screen(typed);
+}
+
+// A field's value as the screen shows it when it is not being edited.
+std::string field_columns(const TextField& f) { return field_value(f).substr(0, static_cast<std::size_t>(f.width)); }
 
 // A line of the table of colours: the name under both headings for the
 // colours a background may take, under the first only for the others.
@@ -95,7 +117,7 @@ void draw_setup_screen(SetupState& st) {
     if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
     if (s.display_choice.empty()) s.display_choice = "F";
     if (s.snow_choice.empty()) s.snow_choice = "N";
-    for (const TextField& f : text_fields) write_at(f.row, value_col, field_value(f), menu);
+    for (const TextField& f : text_fields) write_at(f.row, value_col, field_columns(f), menu);
     st.edited = {s.background_color, st.menu_copy,       s.message_color,
                  st.cursor_copy,     s.heading_color,    s.shadow_color};
     if (!s.mono)
@@ -125,6 +147,7 @@ Move edit_text_field(SetupState& st, int& current) {
     int k;
     for (;;) {
         field_options.upper_case = true;
+        field_options.shown_width = f.width;
         k = edit_field(field, f.row, value_col);
         if (k == key::esc) return Move::leave;
         if (f.width == 1 && (field.empty() || (field[0] != f.accepted[0] && field[0] != f.accepted[1]))) {
@@ -142,9 +165,9 @@ Move edit_text_field(SetupState& st, int& current) {
         settings.*f.flag = on;
         settings.*f.setting = field;
     } else {
-        settings.*f.setting = trim_blanks(field);
+        settings.*f.setting = stored_value(f, field);
     }
-    write_at(f.row, value_col, field_value(f), settings.menu_color);
+    write_at(f.row, value_col, field_columns(f), settings.menu_color);
 
     if (k == key::up || k == key::left) current = current > 0 ? current - 1 : 0;
     else if (k == key::home) current = 0;

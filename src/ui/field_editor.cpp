@@ -1,5 +1,7 @@
 #include "ui/field_editor.h"
 
+#include <algorithm>
+
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "startup/settings.h"
@@ -52,15 +54,36 @@ int used_length(const std::string& text) {
     return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
 }
 
+// Where a field stands and which of its positions the screen shows: `w`
+// columns from position `first` + 1 of a text of `n`.
+struct FieldView {
+    int row;
+    int col;
+    int n;
+    int w;
+    int first = 0;
+};
+
+// Scrolls the view so that position `p` is on it; true when it moved. A
+// field shown whole never scrolls (its cursor may stand just past it).
+bool scroll_to(FieldView& v, int p) {
+    if (v.w >= v.n) return false;
+    const int before = v.first;
+    if (p - 1 < v.first) v.first = p - 1;
+    if (p - 1 > v.first + v.w - 1) v.first = p - v.w;
+    return v.first != before;
+}
+
 // The field in the cursor colour, its empty end shown as underscores, and
 // the cursor on position `p`.
-void draw_field(const std::string& text, int row, int col, int p) {
+void draw_field(const std::string& text, FieldView& v, int p) {
+    scroll_to(v, p);
     hide_cursor();
     std::string shown = text.substr(0, used_length(text));
     shown.resize(text.size(), '_');
-    set_output_position(row, col);
-    write_cursor(shown);
-    place_cursor(row, col + p - 1);
+    set_output_position(v.row, v.col);
+    write_cursor(shown.substr(static_cast<std::size_t>(v.first), static_cast<std::size_t>(std::min(v.w, v.n))));
+    place_cursor(v.row, v.col + p - 1 - v.first);
     show_cursor();
 }
 
@@ -97,13 +120,14 @@ std::string normalise_number(const std::string& text, int decimals) {
 
 int edit_field(std::string& text, int row, int col) {
     const int n = static_cast<int>(text.size());
+    FieldView v{row, col, n, field_options.shown_width > 0 ? field_options.shown_width : n};
     int p = 1;
     if (field_options.numeric) {
         field_options.no_blanks = true;
         text = trim_blanks(text);
         text.resize(n, ' ');
     }
-    draw_field(text, row, col, p);
+    draw_field(text, v, p);
 
     int exit_key = 0;
     bool normalise = field_options.numeric;
@@ -125,39 +149,39 @@ int edit_field(std::string& text, int row, int col) {
         } else if (k == key::right && p == n) {
             exit_key = key::right;
         } else if (k == key::left) {
-            draw_field(text, row, col, --p);
+            draw_field(text, v, --p);
         } else if (k == key::backspace) {
             if (p == 1) {
                 beep();
                 continue;
             }
             remove_at(text, p - 1);
-            draw_field(text, row, col, --p);
+            draw_field(text, v, --p);
         } else if (k == key::home) {
             if (p == 1) exit_key = key::home;
-            else draw_field(text, row, col, p = 1);
+            else draw_field(text, v, p = 1);
         } else if (k == key::end) {
             const int e = used_length(text) + 1;
             if (p == e) exit_key = key::end;
-            else draw_field(text, row, col, p = e);
+            else draw_field(text, v, p = e);
         } else if (k == ctrl_y || k == key::ctrl_home) {
             blank_from(text, 1);
-            draw_field(text, row, col, p = 1);
+            draw_field(text, v, p = 1);
         } else if (p > n) {
             if (k == key::right) exit_key = key::right;
             else beep();
         } else if (k == key::right) {
             if (field_options.no_blanks && text[p - 1] == ' ') exit_key = key::right;
-            else draw_field(text, row, col, ++p);
+            else draw_field(text, v, ++p);
         } else if (k == key::ins || k == ctrl_v) {
             insert_mode = !insert_mode;
             show_cursor();
         } else if (k == key::del || k == ctrl_g) {
             remove_at(text, p);
-            draw_field(text, row, col, p);
+            draw_field(text, v, p);
         } else if (k == ctrl_t || k == key::ctrl_end || (field_options.no_blanks && k == ' ')) {
             blank_from(text, p);
-            draw_field(text, row, col, p);
+            draw_field(text, v, p);
         } else if (field_options.numeric && !typable_in_number(k)) {
             if (k < 256) beep();
         } else if (k < 32 || k > 126) {
@@ -166,20 +190,24 @@ int edit_field(std::string& text, int row, int col) {
             if (insert_mode) {
                 text.insert(text.begin() + (p - 1), ' ');
                 text.pop_back();
-                draw_field(text, row, col, p);
+                draw_field(text, v, p);
             }
             text[p - 1] = static_cast<char>(k);
-            set_output_position(row, col + p - 1);
+            if (v.w < n && p - v.first >= v.w) {  // the next position lies past the view
+                draw_field(text, v, ++p);
+                continue;
+            }
+            set_output_position(row, col + p - 1 - v.first);
             write_cursor(std::string(1, static_cast<char>(k)));
             ++p;
-            place_cursor(row, col + p - 1);
+            place_cursor(row, col + p - 1 - v.first);
         }
     }
 
     if (normalise) text = normalise_number(text, field_options.decimals);
     place_cursor(row, col);
     set_output_position(row, col);
-    write_menu(text);
+    write_menu(text.substr(0, static_cast<std::size_t>(std::min(v.w, n))));
     insert_mode = false;
     show_cursor();
     field_options = FieldOptions{};

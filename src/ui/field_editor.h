@@ -17,6 +17,10 @@ struct FieldOptions {
     int decimals = 0;         // digits kept after the point of a numeric field
     bool auto_exit = false;   // ends as Enter once the cursor passes the end
     bool no_blanks = false;   // a blank ends the text (always on when numeric)
+    // Columns the field takes on the screen; 0: the text's length. A text
+    // longer than its columns (a path) scrolls within them to keep the
+    // cursor in view.
+    int shown_width = 0;
 };
 
 extern FieldOptions field_options;
@@ -25,7 +29,8 @@ extern FieldOptions field_options;
 // returns the key that ended the edit: Enter, Esc, F1, F2, F7, F8, F9, F10,
 // Up, Down, Right (also Tab, and leaving past the end), Left (also
 // Shift-Tab, and leaving before the start), Home or End. A numeric field
-// is normalised and right-justified unless F9 or F10 ended the edit.
+// is normalised and right-justified unless F9 or F10 ended the edit. A
+// field that scrolls shows its first columns again when the edit ends.
 int edit_field(std::string& text, int row, int col);
 
 // The numeric normalisation of a field's text: trimmed, cut or padded to

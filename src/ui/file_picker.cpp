@@ -30,6 +30,11 @@ std::string without_blanks(const std::string& text) {
     return out;
 }
 
+std::string trimmed_end(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 int rows_shown(const FileList& list, const ListBoxPlace& place) {
     return std::min(static_cast<int>(list.names.size()), place.rows);
 }
@@ -47,15 +52,23 @@ std::string completed_directory(std::string dir) {
 }  // namespace
 
 void build_font_list(int rows) {
-    std::vector<std::string> names = find_files("", "FNT", list_capacity);
+    // The folder's own fonts hide installed ones of the same name.
+    std::vector<std::pair<std::string, bool>> fonts;
+    for (std::string& name : find_files("", "FNT", 8)) fonts.emplace_back(std::move(name), false);
     for (const std::string& folder : font_folders()) {
-        if (folder.empty() || names.size() >= list_capacity) continue;
-        for (std::string& name : find_files(folder, "FNT", list_capacity - names.size()))
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (folder.empty()) continue;
+        for (std::string& name : find_files(folder, "FNT", 8)) fonts.emplace_back(std::move(name), true);
     }
-    for (std::string& name : names) name = padded(name, 8);
-    std::sort(names.begin(), names.end());
-    font_list = FileList{std::move(names)};
+    std::stable_sort(fonts.begin(), fonts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    fonts.erase(std::unique(fonts.begin(), fonts.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                fonts.end());
+    font_list = FileList{};
+    for (auto& [name, installed] : fonts) {
+        font_list.names.push_back(padded(std::move(name), 8));
+        font_list.installed.push_back(installed);
+    }
     const std::string wanted = without_blanks(settings.default_font);
     for (std::size_t i = 0; i < font_list.names.size(); ++i)
         if (without_blanks(font_list.names[i]) == wanted) {
@@ -67,14 +80,37 @@ void build_font_list(int rows) {
 
 void build_print_file_list() {
     settings.data_directory = completed_directory(settings.data_directory);
-    std::vector<std::string> names = find_files(settings.data_directory, "PRN", list_capacity);
+    std::vector<std::string> names = find_files(settings.data_directory, "PRN", 0);
     for (std::string& name : names) name += ".PRN";
-    std::sort(names.begin(), names.end());
-    print_file_list = FileList{std::move(names)};
+    print_file_list = FileList{};
+    print_file_list.installed.assign(names.size(), false);
+    print_file_list.names = std::move(names);
     const auto at = std::find(print_file_list.names.begin(), print_file_list.names.end(), settings.print_file);
     if (at != print_file_list.names.end())
         print_file_list.current = static_cast<int>(at - print_file_list.names.begin()) + 1;
     print_file_list.first_visible = std::max(1, print_file_list.current - 6);
+}
+
+std::string shown_entry(const FileList& list, int entry) {
+    return screen_name(list.names[static_cast<std::size_t>(entry - 1)]);
+}
+
+int entry_shown_as(const FileList& list, std::string_view shown) {
+    const std::string wanted = trimmed_end(screen_capitals(shown));
+    for (std::size_t i = 0; i < list.names.size(); ++i)
+        if (trimmed_end(screen_name(list.names[i])) == wanted) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+int add_font(const std::string& name, bool installed) {
+    auto& names = font_list.names;
+    const auto at = std::lower_bound(names.begin(), names.end(), name);
+    const auto index = at - names.begin();
+    if (at == names.end() || *at != name) {
+        names.insert(at, name);
+        font_list.installed.insert(font_list.installed.begin() + index, installed);
+    }
+    return static_cast<int>(index) + 1;
 }
 
 void draw_list_box(const FileList& list, const ListBoxPlace& place) {
@@ -85,8 +121,9 @@ void draw_list_box(const FileList& list, const ListBoxPlace& place) {
     draw_box(place.top, place.left, place.width, h + 2, settings.message_color, shadow);
     for (int i = 1; i <= h; ++i) {
         const int entry = list.first_visible + i - 1;
-        std::string name = list.names[entry - 1];
+        std::string name = shown_entry(list, entry);
         name.resize(place.names_width, ' ');
+        if (list.installed[static_cast<std::size_t>(entry - 1)]) name += installed_sign;
         const std::uint8_t attr = entry != list.current ? settings.message_color
                                   : settings.mono       ? settings.background_color
                                                         : settings.cursor_color;
@@ -103,11 +140,12 @@ void show_list_box(const FileList& list, const ListBoxPlace& place) {
 }
 
 int edit_with_list(std::string& field, int row, int col, FileList& list, const ListBoxPlace& place,
-                   const std::string& prefix, bool up_leaves_at_first) {
+                   const std::string& prefix, bool up_leaves_at_first, int shown_width) {
     const int count = static_cast<int>(list.names.size());
     const int h = rows_shown(list, place);
     for (;;) {
         field_options.upper_case = true;
+        field_options.shown_width = shown_width;
         const int k = edit_field(field, row, col);
         if (k == key::down) {
             if (list.current < count) {
@@ -123,7 +161,7 @@ int edit_with_list(std::string& field, int row, int col, FileList& list, const L
         } else {
             return k;
         }
-        std::string text = prefix + (count > 0 ? list.names[list.current - 1] : "");
+        std::string text = screen_text(prefix) + (count > 0 ? shown_entry(list, list.current) : "");
         text.resize(field.size(), ' ');
         field = text.substr(0, field.size());
         draw_list_box(list, place);

@@ -4,21 +4,26 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
 
-constexpr int list_capacity = 49;
-
 // A list of names with its highlighted entry and the entry on the box's
 // first row (both 1-based): first_visible <= current <= first_visible +
-// rows - 1. Fonts are held as 8 characters padded with blanks ("NORMAL  "),
-// print files as "NAME.PRN".
+// rows - 1. The names are those of the file system, upper-cased in ASCII:
+// fonts held as 8 characters padded with blanks ("NORMAL  "), print files
+// as "NAME.PRN". `installed` is parallel to `names`: true for a font
+// installed with the program, not in the current folder.
 struct FileList {
     std::vector<std::string> names;
+    std::vector<bool> installed;
     int current = 1;
     int first_visible = 1;
 };
+
+// The sign beside an installed font in a list box, and what it means.
+constexpr char installed_sign = '*';
 
 extern FileList font_list;
 extern FileList print_file_list;
@@ -40,14 +45,24 @@ constexpr ListBoxPlace print_file_box{7, 9, 58, 16, 60, 12, 60, false};
 constexpr ListBoxPlace font_box{5, 11, 62, 12, 64, 8, 62, false};
 constexpr ListBoxPlace font_form_box{8, 15, 60, 12, 62, 8, 60, true};
 
-// The fonts of the current folder, then those installed with the program
-// that the folder does not hide, 49 in all, sorted; the current entry is
+// The fonts of the current folder and those installed with the program
+// that the folder does not hide, all of them, sorted; the current entry is
 // `default_font`'s (else the first), standing on the last of `rows` rows.
 void build_font_list(int rows);
-// The print files of `data_directory`, sorted, the current entry
+// Every print file of `data_directory`, sorted, the current entry
 // `print_file`'s. A blank `data_directory` becomes the current folder
 // "./"; a separator is appended when missing.
 void build_print_file_list();
+
+// The entry (1-based) whose name the screen shows as `shown` (a field's
+// text, blanks at its end ignored; letters compared as the screen shows
+// their capitals); 0 when none.
+int entry_shown_as(const FileList& list, std::string_view shown);
+// An entry's name as the screen shows it.
+std::string shown_entry(const FileList& list, int entry);
+// Adds a font (an 8-character padded name) to the font list in its sorted
+// place unless it is there; its entry.
+int add_font(const std::string& name, bool installed);
 
 // Saves the area under the box (also for an empty list), then draws it.
 void show_list_box(const FileList& list, const ListBoxPlace& place);
@@ -57,9 +72,10 @@ void draw_list_box(const FileList& list, const ListBoxPlace& place);
 // Edits a name field with the list beside it: Up and Down step the
 // selection, put its name into the field (after `prefix`) and edit again;
 // any other key that ends the edit is returned. With `up_leaves_at_first`,
-// Up on the first entry is returned too.
+// Up on the first entry is returned too. The field holds screen text; a
+// field longer than `shown_width` columns (above 0) scrolls within them.
 int edit_with_list(std::string& field, int row, int col, FileList& list, const ListBoxPlace& place,
-                   const std::string& prefix, bool up_leaves_at_first);
+                   const std::string& prefix, bool up_leaves_at_first, int shown_width = 0);
 
 // The ending when no font exists anywhere: the message, a key, and the
 // program ends.

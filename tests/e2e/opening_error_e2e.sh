@@ -28,7 +28,7 @@ wait_for "Ready to start printing"
 keys Enter
 wait_for "Cannot open the printer"
 wait_for "y.bin: No such file or directory. Press a key."
-tmux capture-pane -p -t "$session" | grep -qF "not responding" && fail "the retry window showed"
+screen | grep -qF "not responding" && fail "the retry window showed"
 keys Enter
 wait_for "File to be printed:"
 keys Escape

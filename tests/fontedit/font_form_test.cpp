@@ -101,6 +101,58 @@ TEST_F(FontForm, NamesExistingOrMissingInEachMode) {
     EXPECT_EQ(twin->beeps, 2);  // a blank name, in make mode Down too
 }
 
+// Every font of the folder can be named, however many there are.
+TEST_F(FontForm, AnyFontOfTheFolderOpens) {
+    for (int i = 0; i < 60; ++i)
+        write_font(std::string(i < 10 ? "Z0" : "Z") + std::to_string(i) + ".FNT", {12, 5, 1, 8, 3});
+    EXPECT_TRUE(form(false, std::vector<int>{25} + typed("z08") + std::vector<int>{key::f10} + leave_chooser_and_form));
+    EXPECT_EQ(twin->beeps, 0);
+    EXPECT_EQ(settings.default_font, "Z08");
+}
+
+// A damaged font is named in a message and field A is edited again.
+TEST_F(FontForm, ADamagedFontIsNamedAndTheNameEditedAgain) {
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"", " The font file BAD.FNT is damaged: it is too short. Press a key. "},
+        {"1", " The font file BAD.FNT is damaged: it is too short. Press a key. "},
+        {"9999   5   1   8   3", " The font file BAD.FNT is damaged: its letter sizes are wrong. Press a key. "},
+        {"-5  5   1   8   3   ", " The font file BAD.FNT is damaged: its letter sizes are wrong. Press a key. "},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
+        tvtest::write_file("BAD.FNT", c.bytes);
+        EXPECT_FALSE(form(false, std::vector<int>{25} + typed("BAD") + std::vector<int>{key::enter})) << c.message;
+        bool shown = false;
+        for (int r = 1; r <= 25; ++r) shown = shown || row(r).find(c.message) != std::string::npos;
+        EXPECT_TRUE(shown) << c.message;
+        EXPECT_EQ(twin->beeps, 1) << c.message;
+        EXPECT_EQ(row(10).find("(4 to"), std::string::npos) << c.message;
+
+        SetUp();
+        write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
+        tvtest::write_file("BAD.FNT", c.bytes);
+        EXPECT_FALSE(form(false, std::vector<int>{25} + typed("BAD") + std::vector<int>{key::enter, 'x'})) << c.message;
+        EXPECT_EQ(row(7).substr(66, 8), "BAD_____") << c.message;  // field A again
+    }
+}
+
+// Installed fonts are marked in the list, and the first screen says what
+// the mark means while the name is chosen.
+TEST_F(FontForm, InstalledFontsAreMarkedAndExplained) {
+    write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
+    write_font(installed / "SHIPPED.FNT", {12, 5, 1, 8, 3});
+    form(false, {});
+    EXPECT_EQ(row(16).substr(61, 9), "NORMAL   ");
+    EXPECT_EQ(row(17).substr(61, 9), "SHIPPED *");
+    EXPECT_EQ(row(12).substr(6, 68), "* installed with Tor-Vel: a change is saved as a copy in this folder");
+    form(true, {});
+    EXPECT_EQ(row(12).find("installed"), std::string::npos);  // make mode shows no list
+}
+
 TEST_F(FontForm, ChangeModeReadsTheFileAndF10RewritesOnlyTheHeader) {
     tvtest::FontPicture f{14, 6, 2, 9, 4};
     f.right_justified_header = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,44 @@ TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
     tv::close_font();
 }
 
-TEST(FontLetters, MissingOrTinyFileIsAMissingFont) {
+// A missing font has no dimensions; a file too short to hold them or one
+// whose header no font can have is a damaged font, named as such.
+TEST(FontLetters, MissingTinyOrImpossibleFontsAreToldApart) {
     tvtest::TempDir dir;
     EXPECT_FALSE(tv::read_font_dimensions("NOPE"));
-    tvtest::write_file("TINY.FNT", "12 ");
-    EXPECT_FALSE(tv::read_font_dimensions("TINY"));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {"missing", "", "Z.FNT font file is not on the disk. Press a key."},
+        {"empty", "", "The font file Z.FNT is damaged: it is too short. Press a key."},
+        {"one byte", "1", "The font file Z.FNT is damaged: it is too short. Press a key."},
+        {"three bytes", "12 ", "The font file Z.FNT is damaged: it is too short. Press a key."},
+        {"a height of 9999", "9999   5   1   8   3",
+         "The font file Z.FNT is damaged: its letter sizes are wrong. Press a key."},
+        {"a height of -5", "-5     5   1   8   3",
+         "The font file Z.FNT is damaged: its letter sizes are wrong. Press a key."},
+        {"lower case above the capitals", "12  5   1   13  3   ",
+         "The font file Z.FNT is damaged: its letter sizes are wrong. Press a key."},
+        {"a negative spacing", "12  5   -1  8   3   ",
+         "The font file Z.FNT is damaged: its letter sizes are wrong. Press a key."},
+        {"a header of text", "a font made by hand!",
+         "The font file Z.FNT is damaged: its letter sizes are wrong. Press a key."},
+        {"the defaults", tvtest::font_bytes(FontPicture{12, 5, 1, 8, 3}), ""},
+        {"22 rows of 22 cells, no lower case", "20  20  2   0   2   ", ""},
+        {"a header without its last fields", "12  5   ", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("Z.FNT");
+        if (std::string(c.what) != "missing") tvtest::write_file("Z.FNT", c.bytes);
+        EXPECT_EQ(tv::font_file_fault(tv::font_path("Z"), "Z.FNT"), c.fault) << c.what;
+        if (!c.fault.empty() && std::string(c.what) != "missing") {
+            const auto dims = tv::read_font_dimensions("Z");
+            ASSERT_TRUE(dims) << c.what;
+            EXPECT_FALSE(tv::dims_usable(*dims)) << c.what;
+        }
+    }
 }
 
 TEST(FontLetters, NameIsFoundWithoutRegardToCase) {

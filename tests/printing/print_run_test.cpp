@@ -437,6 +437,28 @@ TEST_F(PrintRun, StopWithASlowPrinterTakesEffectAtOnceAndKeepsThePaperInStep) {
     EXPECT_LT(screen->clock_ms, 6000);
 }
 
+// A damaged font is named, and said to be damaged, before anything is sent.
+TEST_F(PrintRun, ADamagedFontIsNamedAndNothingSent) {
+    const struct {
+        std::string bytes;
+        const char* note;
+    } cases[] = {
+        {"", "The font file DMG.FNT is damaged: it is too short. Press a key."},
+        {"12 ", "The font file DMG.FNT is damaged: it is too short. Press a key."},
+        {"9999   5   1   8   3", "The font file DMG.FNT is damaged: its letter sizes are wrong. Press a key."},
+        {"-5  5   1   8   3   ", "The font file DMG.FNT is damaged: its letter sizes are wrong. Press a key."},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        tvtest::write_file("DMG.FNT", c.bytes);
+        tv::settings.default_font = "DMG";
+        screen->keys = {'x'};
+        EXPECT_EQ(print("A\r\n").outcome, tv::PrintOutcome::not_started) << c.note;
+        EXPECT_TRUE(bytes().empty()) << c.note;
+        EXPECT_NE(std::find(screen->notes.begin(), screen->notes.end(), c.note), screen->notes.end()) << c.note;
+    }
+}
+
 TEST_F(PrintRun, NothingIsSentForAMissingFontOrAnEmptyFile) {
     tv::settings.default_font = "NONE";
     screen->keys = {'x'};

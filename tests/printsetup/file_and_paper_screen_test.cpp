@@ -290,11 +290,67 @@ TEST_F(FileAndPaperScreen, OnlyAChangedFontEmptiesTheLetterCache) {
     EXPECT_TRUE(tv::letter_cache_empty());
 }
 
-TEST_F(FileAndPaperScreen, AFontThatCannotBeReadIsADiskFailure) {
-    tvtest::write_file("BAD.FNT", "12");
+// A data folder whose path is longer than the file field's 47 columns:
+// the file picked from the list opens, and its whole name is kept.
+TEST_F(FileAndPaperScreen, APrintFileInALongFolderOpens) {
+    const std::filesystem::path folder =
+        dir.path / "a-folder-with-a-name-long-enough" / "to-fill-the-file-field-by-itself";
+    std::filesystem::create_directories(folder);
+    tvtest::write_file(folder / "Deep.prn", "TEXT\r\n");
+    settings.data_directory = folder.string();
     build_lists();
-    script({{enter, up, enter}});  // BAD, T, WIDE: Up from T to BAD
-    EXPECT_THROW(tv::file_and_paper_screen(), tv::ProgramError);
+    ASSERT_GT(settings.data_directory.size() + 8, 47u);
+    script({{enter}});
+    run(tv::file_and_paper_screen);
+    EXPECT_EQ(twin->beeps, 0);
+    EXPECT_EQ(settings.print_file, settings.data_directory + "DEEP.PRN");
+    EXPECT_EQ(text_at(7, 27, 47), settings.print_file.substr(settings.print_file.size() - 47));
+    EXPECT_EQ(cursor_at(), (std::pair<int, int>{9, 66}));
+}
+
+// A font file made since the lists were built opens when its name is typed.
+TEST_F(FileAndPaperScreen, AFontMadeSinceTheListWasBuiltOpens) {
+    tvtest::write_font("LATE.FNT", 16, 2, 4);
+    script({{enter, 25}, typed("late"), {enter}});
+    run(tv::file_and_paper_screen);
+    EXPECT_EQ(twin->beeps, 0);
+    EXPECT_EQ(settings.default_font, "LATE");
+    EXPECT_EQ(tv::setup_font_dims.cap_height, 16);
+    EXPECT_EQ(cursor_at(), (std::pair<int, int>{11, 72}));
+}
+
+// A damaged font in the list is named in a message, and the font field is
+// edited again; no program error.
+TEST_F(FileAndPaperScreen, ADamagedFontIsNamedAndTheFieldEditedAgain) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"too short", "12", " The font file BAD.FNT is damaged: it is too short. Press a key. "},
+        {"impossible", "9999   5   1   8   3",
+         " The font file BAD.FNT is damaged: its letter sizes are wrong. Press a key. "},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        tvtest::write_file("BAD.FNT", c.bytes);
+        build_lists();
+        script({{enter, up, enter}});  // BAD, T, WIDE: Up from T to BAD
+        EXPECT_FALSE(run(tv::file_and_paper_screen)) << c.what;
+        bool shown = false;
+        for (int row = 1; row <= 25; ++row) shown = shown || tv::screen_row_text(row).find(c.message) != std::string::npos;
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_EQ(settings.default_font, "T") << c.what;
+
+        SetUp();
+        tvtest::write_file("BAD.FNT", c.bytes);
+        build_lists();
+        script({{enter, up, enter, 'x'}});  // the message's key: the font field again
+        EXPECT_FALSE(run(tv::file_and_paper_screen)) << c.what;
+        EXPECT_EQ(cursor_at(), (std::pair<int, int>{9, 66})) << c.what;
+        EXPECT_EQ(text_at(9, 66, 8), "BAD_____") << c.what;
+        EXPECT_EQ(twin->beeps, 1) << c.what;
+    }
 }
 
 }  // namespace

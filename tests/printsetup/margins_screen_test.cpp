@@ -209,6 +209,33 @@ TEST_F(MarginsScreen, TheMaximumFollowsTheSettingsAndLowersTheLines) {
     EXPECT_EQ(settings.lines_per_page, " 33");
 }
 
+// Field D's value can lower the maximum on the way to field E: the field
+// starts from the lowered setting, so Enter and Esc are taken at once.
+TEST_F(MarginsScreen, FieldEStartsFromTheLinesTheMaximumLowered) {
+    struct Case {
+        const char* what;
+        int leave;
+        std::optional<SetupStep> step;
+    } cases[] = {
+        {"enter prints", enter, SetupStep::print},
+        {"esc goes back", esc, SetupStep::magnification},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        // 16 + 9 dots a line: (8.5 - .5) * 120 / 24 = 40 lines fit.
+        script({{enter, enter, enter, '9'}});
+        run_screen();
+        EXPECT_EQ(text_at(8, 7, 35), "E. Lines per page (maximum of 40): ") << c.what;
+        EXPECT_EQ(text_at(8, 71, 3), "40_") << c.what;
+        EXPECT_EQ(cursor_at(), field_e) << c.what;
+        SetUp();
+        script({{enter, enter, enter, '9', c.leave}});
+        EXPECT_EQ(run_screen(), c.step) << c.what;
+        EXPECT_EQ(twin->beeps, 0) << c.what;
+        EXPECT_EQ(settings.lines_per_page, " 40") << c.what;
+    }
+}
+
 TEST_F(MarginsScreen, LinesPerPageShowsAdviceInPlaceOfThePicture) {
     tv::draw_margins_screen();
     const tv::Screen picture = tv::screen;

@@ -159,6 +159,22 @@ TEST_F(SetupScreen, EscWritesNothingAndF10WritesTheProfile) {
     EXPECT_NE(profile().find("PAPER WIDTH  8.5\r\n"), std::string::npos);
 }
 
+// A data folder longer than the field's 40 columns is kept whole: typed,
+// or left as it was, it is saved whole; the field shows 40 columns.
+TEST_F(SetupScreen, ALongDataFolderIsSavedWhole) {
+    const std::string folder = "/SRV/PRINTING/DEPARTMENT-OF-ACCOUNTS/MONTHLY-REPORTS/2026/";  // 58
+    EXPECT_TRUE(run(std::vector<int>{25} + typed(folder, f10)));
+    EXPECT_EQ(settings.data_drive, folder);
+    EXPECT_NE(profile().find("DATA DRIVE   " + folder + "\r\n"), std::string::npos);
+
+    SetUp();
+    settings.data_drive = folder + "MORE/";
+    EXPECT_FALSE(run({}));
+    EXPECT_EQ(row(3).substr(33, 41), folder.substr(0, 40) + " ");
+    EXPECT_TRUE(run({enter, f10}));
+    EXPECT_NE(profile().find("DATA DRIVE   " + folder + "MORE/\r\n"), std::string::npos);
+}
+
 TEST_F(SetupScreen, TheDisplayAnswerChoosesTheWriterAtOnce) {
     EXPECT_FALSE(run(std::vector<int>{enter, enter, enter, enter, enter} + typed("s")));
     EXPECT_TRUE(settings.slow);

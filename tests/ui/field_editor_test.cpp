@@ -140,6 +140,53 @@ TEST_F(FieldEditorTest, TheFieldShowsUnderscoresWhileEditedAndItsTextAfter) {
     EXPECT_FALSE(field_options.numeric);
 }
 
+// A text longer than the field's columns (a path) is kept whole and
+// scrolls within them, so the cursor stays in view; nothing beyond the
+// columns is drawn.
+TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
+    const std::string path = "/home/someone/a/folder/with/a/long/name/";  // 40 characters
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::string shown;  // the 10 columns at the end
+        int cursor_col;
+    };
+    const Case cases[] = {
+        {"at the start", {}, "/home/some", 20},
+        {"End goes past the text", {key::end}, "ong/name/_", 29},
+        {"typing past the columns", {key::end, 'R', '.', 'P', 'R', 'N'}, "ame/R.PRN_", 29},
+        {"Home comes back", {key::end, 'X', key::home}, "/home/some", 20},
+        {"Left scrolls back", {key::end, key::left, key::left, key::left, key::left, key::left, key::left,
+                               key::left, key::left, key::left, key::left, key::left},
+         "/long/name", 20},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        set_output_position(5, 1);
+        write_text(std::string(80, '.'), 0x07);
+        std::string text = path;
+        text.resize(100, ' ');
+        field_options.shown_width = 10;
+        twin->keys.assign(c.keys.begin(), c.keys.end());
+        try {
+            edit_field(text, 5, 20);
+        } catch (const KeysRanOut&) {
+        }
+        EXPECT_EQ(screen_row_text(5).substr(19, 10), c.shown) << c.what;
+        EXPECT_EQ(screen.cursor_col, c.cursor_col) << c.what;
+        EXPECT_EQ(screen_row_text(5).substr(29, 1), ".") << c.what;  // the column after the field
+        EXPECT_EQ(text.size(), 100u) << c.what;
+    }
+    std::string text = path;
+    text.resize(100, ' ');
+    field_options.shown_width = 10;
+    twin->keys = {key::end, 'R', '.', 'P', 'R', 'N', key::enter};
+    EXPECT_EQ(edit_field(text, 5, 20), key::enter);
+    EXPECT_EQ(trim_blanks(text), path + "R.PRN");
+    EXPECT_EQ(screen_row_text(5).substr(19, 11), "/home/some.");  // its first columns again
+    EXPECT_EQ(twin->beeps, 0);
+}
+
 TEST_F(FieldEditorTest, OptionsAndInsertModeDoNotOutliveAnEdit) {
     std::string text = "12";
     field_options = number0;

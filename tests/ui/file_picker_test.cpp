@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
@@ -74,10 +75,79 @@ TEST_F(FilePickerTest, InstalledFontsJoinTheFolderOnesWhichHideThem) {
     EXPECT_EQ(font_list.names.size(), 2u);  // a folder with no font still lists the installed ones
 }
 
-TEST_F(FilePickerTest, FortyNineFilesAtMost) {
-    for (int i = 0; i < 50; ++i) touch("F" + std::to_string(i) + ".PRN");
+// Every matching file is listed, in order of its name whatever the
+// folder's own order; print files whose names are long or hold points too.
+TEST_F(FilePickerTest, EveryMatchingFileIsListedInOrder) {
+    std::vector<std::string> expected;
+    for (int i = 59; i >= 0; --i) {
+        const std::string n = std::string(i < 10 ? "P0" : "P") + std::to_string(i);
+        touch(n + ".PRN");
+        touch(n + ".FNT");
+    }
+    for (int i = 0; i < 60; ++i) expected.push_back(std::string(i < 10 ? "P0" : "P") + std::to_string(i));
+    touch("a-long-report-name.prn");
+    touch("two.dots.PRN");
     build_print_file_list();
-    EXPECT_EQ(print_file_list.names.size(), 49u);
+    build_font_list(5);
+    std::vector<std::string> prn, fnt;
+    for (const std::string& n : expected) {
+        prn.push_back(n + ".PRN");
+        fnt.push_back(n + "     ");
+    }
+    prn.insert(prn.begin(), "A-LONG-REPORT-NAME.PRN");
+    prn.push_back("TWO.DOTS.PRN");
+    EXPECT_EQ(print_file_list.names, prn);
+    EXPECT_EQ(font_list.names, fnt);
+}
+
+// A file name in UTF-8 is shown in code page 437, its letters as capitals
+// where the code page has them, "?" for what it lacks; picking it opens it.
+TEST_F(FilePickerTest, NamesInUtf8AreShownInTheScreensLetters) {
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        {"\xC3\xA9mile.PRN", "\x90MILE.PRN"},       // émile: É
+        {"\xC3\xA2ge.PRN", "\x83GE.PRN"},           // âge: â, code page 437 has no Â
+        {"\xC3\xB1" "and\xC3\xBA.PRN", "\xA5" "AND\xA3.PRN"},  // ñandú: Ñ, ú
+        {"\xE2\x98\x83" "d\xC3\xB3.PRN", "?D\xA2.PRN"},  // ☃dó: no Ó
+        {"bad\xE9.PRN", "BAD?.PRN"},                 // not UTF-8
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir.path / "names");
+        std::filesystem::create_directory(dir.path / "names");
+        touch(dir.path / "names" / c.file);
+        settings.data_directory = (dir.path / "names").string();
+        settings.print_file.clear();
+        build_print_file_list();
+        show_list_box(print_file_list, print_file_box);
+        EXPECT_EQ(screen_row_text(10).substr(59, std::string(c.shown).size()), c.shown) << c.file;
+        std::string field(longest_path, ' ');
+        twin->keys = {key::down, key::enter};
+        edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false, 47);
+        const std::string typed = trim_blanks(field);
+        EXPECT_EQ(typed, screen_text(settings.data_directory) + c.shown) << c.file;
+        EXPECT_EQ(file_name_from_screen(typed), settings.data_directory + c.file) << c.file;
+        restore_area();
+    }
+    // Typed with its letters in either case, the name is found.
+    touch("\xC3\xA9t\xC3\xA9.PRN");
+    EXPECT_EQ(file_name_from_screen("./\x82T\x90.prn"), "./\xC3\xA9t\xC3\xA9.PRN");
+    EXPECT_EQ(file_name_from_screen("./\x90T\x90.PRN"), "./\xC3\xA9t\xC3\xA9.PRN");
+}
+
+// Installed fonts carry a sign beside their name in the box; the folder's
+// own fonts, and an installed one the folder hides, do not.
+TEST_F(FilePickerTest, InstalledFontsAreMarked) {
+    touch("NORMAL.FNT");
+    touch(installed / "NORMAL.FNT");
+    touch(installed / "BIG.FNT");
+    settings.default_font = "BIG";
+    build_font_list(5);
+    EXPECT_EQ(font_list.installed, (std::vector<bool>{true, false}));
+    show_list_box(font_list, font_box);
+    EXPECT_EQ(screen_row_text(12).substr(63, 9), "BIG     *");
+    EXPECT_EQ(screen_row_text(13).substr(63, 9), "NORMAL   ");
 }
 
 TEST_F(FilePickerTest, ABlankDataFolderBecomesTheCurrentOneWithASeparator) {
