@@ -24,23 +24,37 @@ bool has(const Rows& rows, int x, int y) {
 }
 
 // Each lone plus-shaped cluster (a full stop, the dots of a colon) becomes
-// a square of 2 by 2: stretched, the plus would print as a cross.
-Dots compact_dots(const Dots& dots, const Rows& rows) {
-    Dots result = dots;
-    for (const auto& [x, y] : dots) {
-        if (!has(rows, x - 1, y) || !has(rows, x + 1, y) || !has(rows, x, y - 1) || !has(rows, x, y + 1)) continue;
-        int around = 0;
-        for (int dy = -2; dy <= 2; ++dy) {
-            const auto row = rows.find(y + dy);
-            if (row == rows.end()) continue;
-            around += static_cast<int>(std::upper_bound(row->second.begin(), row->second.end(), x + 2) -
-                                       std::lower_bound(row->second.begin(), row->second.end(), x - 2));
+// a square of 2 by 2: stretched, the plus would print as a cross. Returns
+// whether any was found; the rows are changed in place.
+bool compact_dots(Rows& rows) {
+    std::vector<std::pair<int, int>> centres;
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+        const std::vector<int>& xs = row->second;
+        const int y = row->first;
+        for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
+            const int x = xs[i];
+            if (xs[i - 1] != x - 1 || xs[i + 1] != x + 1) continue;
+            if (!has(rows, x, y - 1) || !has(rows, x, y + 1)) continue;
+            int around = 0;
+            for (int dy = -2; dy <= 2; ++dy) {
+                const auto near = rows.find(y + dy);
+                if (near == rows.end()) continue;
+                around += static_cast<int>(std::upper_bound(near->second.begin(), near->second.end(), x + 2) -
+                                           std::lower_bound(near->second.begin(), near->second.end(), x - 2));
+            }
+            if (around == 5) centres.push_back({x, y});
         }
-        if (around != 5) continue;
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) result.erase(p);
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) result.insert(p);
     }
-    return result;
+    if (centres.empty()) return false;
+    Dots dots;
+    for (const auto& [y, xs] : rows)
+        for (const int x : xs) dots.insert({x, y});
+    for (const auto& [x, y] : centres) {
+        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) dots.erase(p);
+        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) dots.insert(p);
+    }
+    rows = rows_of(dots);
+    return true;
 }
 
 // How much repeating source row y thickens the letter: dots in horizontal
@@ -177,8 +191,8 @@ Grid blank_grid(const TargetDims& d) {
 }
 
 ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d) {
-    const Dots dots = compact_dots(source, rows_of(source));
-    const Rows rows = rows_of(dots);
+    Rows rows = rows_of(source);
+    compact_dots(rows);
     int top = font.cap_height - 1;
     if (!rows.empty()) top = std::max(top, rows.rbegin()->first);
 
