@@ -219,6 +219,20 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
     const double step = static_cast<double>(font.cell_width) / d.cells();
     for (int col = 0; col < d.cells(); ++col) col_spans.push_back({col * step, (col + 1) * step});
 
+    // Ink left of the cell's origin (a glyph that overhangs its neighbour,
+    // as in proportional faces) or beyond its advance is moved into the
+    // cell, as little as it takes.
+    int shift = 0;
+    if (!rows.empty()) {
+        int left = rows.begin()->second.front(), right = left;
+        for (const auto& [y, xs] : rows) {
+            left = std::min(left, xs.front());
+            right = std::max(right, xs.back());
+        }
+        if (left < 0) shift = -left;
+        else if (right >= font.cell_width) shift = -std::min(left, right - (font.cell_width - 1));
+    }
+
     // Across first: each inked source row resampled to the target's columns.
     const double bottom = -font.descent;
     std::map<int, std::vector<bool>> across;
@@ -227,7 +241,7 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
         if (y < bottom) continue;
         std::vector<int> inside;
         for (const int x : xs)
-            if (x >= 0 && x < font.cell_width) inside.push_back(x);
+            if (x + shift >= 0 && x + shift < font.cell_width) inside.push_back(x + shift);
         if (inside.empty()) continue;
         across[y] = resample_line(runs_of(inside), col_spans, &across_share[y]);
     }

@@ -112,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
                    7, 9 + 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ThinStrokes, InkOutsideTheCellIsMovedIntoIt) {
+    // A proportional face's '|' one dot left of the origin, its '!' one
+    // dot beyond the advance: both came out empty.
+    Dots bar, mark;
+    for (int y = -1; y <= 6; ++y) bar.insert({-1, y});
+    for (int y = 2; y <= 6; ++y) mark.insert({5, y});
+    mark.insert({5, 0});
+    const SourceFont font = font_of(5, 8, 2, {{U'|', bar}, {U'!', mark}});
+    const TargetDims d = choose_dims(font, {});
+    std::vector<int> missing;
+    const std::string file = build_font_file(font, d, missing);
+    EXPECT_GE(longest_stem(letter(file, d, '|')), 8);
+    EXPECT_GE(longest_stem(letter(file, d, '!')), 5);
+}
+
 TEST(DistinctLetters, LettersThatDifferInTheSourceNeverComeOutTheSame) {
     // Halved, the stems of 'i' (two dots) and 'l' (one dot) both fill the
     // same column; 'E' and its accented copy are the same glyph in the
