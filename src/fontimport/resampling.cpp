@@ -247,8 +247,8 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
     }
 
     // Then down each target column.
-    ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(static_cast<std::size_t>(d.rows()),
-                                                                    std::vector<double>(static_cast<std::size_t>(d.cells()), 0.0))};
+    const auto rows_n = static_cast<std::size_t>(d.rows()), cells_n = static_cast<std::size_t>(d.cells());
+    ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
     // The source rows run upwards, the target rows downwards: the spans
     // are turned to source rows counted downwards from the top.
     std::vector<Span> down_spans;
@@ -258,7 +258,7 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
         for (auto it = across.rbegin(); it != across.rend(); ++it)
             if (it->second[static_cast<std::size_t>(col)]) inked.push_back(-it->first - 1);
         const std::vector<bool> ink = resample_line(runs_of(inked), down_spans, nullptr);
-        for (int row = 0; row < d.rows(); ++row) out.dots[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = ink[static_cast<std::size_t>(row)];
+        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][static_cast<std::size_t>(col)] = ink[row];
     }
     // The share of each cell the source inks, for telling letters apart.
     for (const auto& [y, share] : across_share)
@@ -266,8 +266,8 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
             const Span& s = row_spans[static_cast<std::size_t>(row)];
             const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
             if (o <= 0.0) continue;
-            for (int col = 0; col < d.cells(); ++col)
-                out.coverage[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] += o * share[static_cast<std::size_t>(col)];
+            for (std::size_t col = 0; col < cells_n; ++col)
+                out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
         }
     return out;
 }
