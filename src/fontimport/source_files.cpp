@@ -72,7 +72,7 @@ SourceFont read_source_font(const std::string& path) {
         font = read_psf(bytes);
     else
         throw ImportError("is not a font (neither BDF, PCF nor PSF)");
-    if (font.glyphs.empty()) throw ImportError("holds no glyph");
+    if (font.glyphs.empty()) throw ImportError("holds no glyph for any letter of code page 437");
     complete_metrics(font);
     return font;
 }
