@@ -209,7 +209,9 @@ TargetDims choose_dims(const SourceFont& font, const SizeRequest& request) {
 
 namespace {
 
-bool drawn_by_rule(int code) { return code == 254 || box_arms.count(code) || (code >= 176 && code <= 178) || (code >= 219 && code <= 223); }
+bool drawn_by_rule(int code) {
+    return code == 254 || box_arms.count(code) || (code >= 176 && code <= 178) || (code >= 219 && code <= 223);
+}
 
 Grid rule_glyph(int code, const TargetDims& d) {
     if (code == 254) return square_glyph(d);
@@ -227,8 +229,8 @@ Grid made_distinct(const ScaledGlyph& scaled, const std::set<Grid>& taken) {
     const Grid& dots = scaled.dots;
     auto inked = [&](std::size_t r, std::size_t c, int dr, int dc) {
         const long rr = static_cast<long>(r) + dr, cc = static_cast<long>(c) + dc;
-        return rr >= 0 && cc >= 0 && rr < static_cast<long>(dots.size()) &&
-               cc < static_cast<long>(dots[0].size()) && dots[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)];
+        return rr >= 0 && cc >= 0 && rr < static_cast<long>(dots.size()) && cc < static_cast<long>(dots[0].size()) &&
+               dots[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)];
     };
     struct Cell { double doubt; int rank; std::size_t row, col; };
     std::vector<Cell> cells;

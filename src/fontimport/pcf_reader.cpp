@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fontimport/source_font.h"
+#include "platform/cp437.h"
 
 namespace tvfont {
 
@@ -181,6 +182,9 @@ SourceFont read_pcf(const std::vector<unsigned char>& b) {
             const auto index = static_cast<std::uint16_t>(enc.i16());
             if (index == 0xFFFF || index >= metrics.size()) continue;
             const auto code = static_cast<char32_t>(b1 << 8 | b2);
+            // Only code page 437 is made into letters: the thousands of
+            // glyphs of a CJK face are not decoded.
+            if (tv::unicode_to_cp437(code) < 0) continue;
             font.glyphs[code] = glyph_dots(index);
             if (code == U'M') font.cell_width = metrics[index].advance;
         }

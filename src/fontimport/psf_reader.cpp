@@ -103,6 +103,7 @@ SourceFont read_psf(const std::vector<unsigned char>& b) {
     for (std::size_t g = 0; g < count; ++g) {
         Dots dots;
         for (const auto& [x, k] : cells[g]) dots.insert({x, base_row - k});
+        cells[g] = {};  // so that the glyphs are held once, not twice
         for (const char32_t c : table[g]) font.glyphs.emplace(c, dots);
     }
     return font;

@@ -24,23 +24,37 @@ bool has(const Rows& rows, int x, int y) {
 }
 
 // Each lone plus-shaped cluster (a full stop, the dots of a colon) becomes
-// a square of 2 by 2: stretched, the plus would print as a cross.
-Dots compact_dots(const Dots& dots, const Rows& rows) {
-    Dots result = dots;
-    for (const auto& [x, y] : dots) {
-        if (!has(rows, x - 1, y) || !has(rows, x + 1, y) || !has(rows, x, y - 1) || !has(rows, x, y + 1)) continue;
-        int around = 0;
-        for (int dy = -2; dy <= 2; ++dy) {
-            const auto row = rows.find(y + dy);
-            if (row == rows.end()) continue;
-            around += static_cast<int>(std::upper_bound(row->second.begin(), row->second.end(), x + 2) -
-                                       std::lower_bound(row->second.begin(), row->second.end(), x - 2));
+// a square of 2 by 2: stretched, the plus would print as a cross. Returns
+// whether any was found; the rows are changed in place.
+bool compact_dots(Rows& rows) {
+    std::vector<std::pair<int, int>> centres;
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+        const std::vector<int>& xs = row->second;
+        const int y = row->first;
+        for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
+            const int x = xs[i];
+            if (xs[i - 1] != x - 1 || xs[i + 1] != x + 1) continue;
+            if (!has(rows, x, y - 1) || !has(rows, x, y + 1)) continue;
+            int around = 0;
+            for (int dy = -2; dy <= 2; ++dy) {
+                const auto near = rows.find(y + dy);
+                if (near == rows.end()) continue;
+                around += static_cast<int>(std::upper_bound(near->second.begin(), near->second.end(), x + 2) -
+                                           std::lower_bound(near->second.begin(), near->second.end(), x - 2));
+            }
+            if (around == 5) centres.push_back({x, y});
         }
-        if (around != 5) continue;
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) result.erase(p);
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) result.insert(p);
     }
-    return result;
+    if (centres.empty()) return false;
+    Dots dots;
+    for (const auto& [y, xs] : rows)
+        for (const int x : xs) dots.insert({x, y});
+    for (const auto& [x, y] : centres) {
+        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) dots.erase(p);
+        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) dots.insert(p);
+    }
+    rows = rows_of(dots);
+    return true;
 }
 
 // How much repeating source row y thickens the letter: dots in horizontal
@@ -177,8 +191,8 @@ Grid blank_grid(const TargetDims& d) {
 }
 
 ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d) {
-    const Dots dots = compact_dots(source, rows_of(source));
-    const Rows rows = rows_of(dots);
+    Rows rows = rows_of(source);
+    compact_dots(rows);
     int top = font.cap_height - 1;
     if (!rows.empty()) top = std::max(top, rows.rbegin()->first);
 
@@ -205,6 +219,20 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
     const double step = static_cast<double>(font.cell_width) / d.cells();
     for (int col = 0; col < d.cells(); ++col) col_spans.push_back({col * step, (col + 1) * step});
 
+    // Ink left of the cell's origin (a glyph that overhangs its neighbour,
+    // as in proportional faces) or beyond its advance is moved into the
+    // cell, as little as it takes.
+    int shift = 0;
+    if (!rows.empty()) {
+        int left = rows.begin()->second.front(), right = left;
+        for (const auto& [y, xs] : rows) {
+            left = std::min(left, xs.front());
+            right = std::max(right, xs.back());
+        }
+        if (left < 0) shift = -left;
+        else if (right >= font.cell_width) shift = -std::min(left, right - (font.cell_width - 1));
+    }
+
     // Across first: each inked source row resampled to the target's columns.
     const double bottom = -font.descent;
     std::map<int, std::vector<bool>> across;
@@ -213,14 +241,14 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
         if (y < bottom) continue;
         std::vector<int> inside;
         for (const int x : xs)
-            if (x >= 0 && x < font.cell_width) inside.push_back(x);
+            if (x + shift >= 0 && x + shift < font.cell_width) inside.push_back(x + shift);
         if (inside.empty()) continue;
         across[y] = resample_line(runs_of(inside), col_spans, &across_share[y]);
     }
 
     // Then down each target column.
-    ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(static_cast<std::size_t>(d.rows()),
-                                                                    std::vector<double>(static_cast<std::size_t>(d.cells()), 0.0))};
+    const auto rows_n = static_cast<std::size_t>(d.rows()), cells_n = static_cast<std::size_t>(d.cells());
+    ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
     // The source rows run upwards, the target rows downwards: the spans
     // are turned to source rows counted downwards from the top.
     std::vector<Span> down_spans;
@@ -230,7 +258,7 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
         for (auto it = across.rbegin(); it != across.rend(); ++it)
             if (it->second[static_cast<std::size_t>(col)]) inked.push_back(-it->first - 1);
         const std::vector<bool> ink = resample_line(runs_of(inked), down_spans, nullptr);
-        for (int row = 0; row < d.rows(); ++row) out.dots[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = ink[static_cast<std::size_t>(row)];
+        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][static_cast<std::size_t>(col)] = ink[row];
     }
     // The share of each cell the source inks, for telling letters apart.
     for (const auto& [y, share] : across_share)
@@ -238,8 +266,8 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
             const Span& s = row_spans[static_cast<std::size_t>(row)];
             const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
             if (o <= 0.0) continue;
-            for (int col = 0; col < d.cells(); ++col)
-                out.coverage[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] += o * share[static_cast<std::size_t>(col)];
+            for (std::size_t col = 0; col < cells_n; ++col)
+                out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
         }
     return out;
 }

@@ -91,7 +91,7 @@ SourceFont font_from_bytes(const std::vector<unsigned char>& bytes) {
         font = read_psf(bytes);
     else
         throw ImportError("is not a font (neither BDF, PCF nor PSF)");
-    if (font.glyphs.empty()) throw ImportError("holds no glyph");
+    if (font.glyphs.empty()) throw ImportError("holds no glyph for any letter of code page 437");
     complete_metrics(font);
     return font;
 }

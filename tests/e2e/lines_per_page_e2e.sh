@@ -13,7 +13,7 @@ printf 'ONE LINE\r\n' > "$work/R.PRN"
 
 # The row of field E, as the screen shows it now.
 field_e_row() {
-    tmux capture-pane -p -t "$session" | grep -F "E. Lines per page" || true
+    screen | grep -F "E. Lines per page" || true
 }
 
 start_session \

@@ -68,6 +68,7 @@ struct StrokeCase {
     SizeRequest request;
     Lines source;           // from the top of the cell
     int min_stem, max_dots; // in the letter made of it
+    int min_bar = 0;        // the longest row of dots in it at least
 };
 
 class ThinStrokes : public testing::TestWithParam<StrokeCase> {};
@@ -83,6 +84,12 @@ TEST_P(ThinStrokes, SurviveNarrowingAndShrinking) {
     EXPECT_GE(longest_stem(made), c.min_stem) << testing::PrintToString(made);
     EXPECT_GE(dots_in(made), 1);
     EXPECT_LE(dots_in(made), c.max_dots) << testing::PrintToString(made);
+    std::size_t bar = 0;
+    for (const std::string& line : made) {
+        const std::size_t first = line.find('#'), last = line.rfind('#');
+        if (first != std::string::npos && line.find('.', first) > last) bar = std::max(bar, last - first + 1);
+    }
+    EXPECT_GE(static_cast<int>(bar), c.min_bar) << testing::PrintToString(made);
 }
 
 const Lines tall_stem = {".........", "....#....", "....#....", "....#....", "....#....", "....#....",
@@ -109,8 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "....#....", "....#....", "....#....", "....#....", "....#....", "....#....",
                     "....#....", "....#....", "....#....", "....#....", "....#....", "....#....",
                     "....#....", "....#...."},
-                   7, 9 + 7}),
+                   7, 9 + 7, 9}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ThinStrokes, InkOutsideTheCellIsMovedIntoIt) {
+    // A proportional face's '|' one dot left of the origin, its '!' one
+    // dot beyond the advance: both came out empty.
+    Dots bar, mark;
+    for (int y = -1; y <= 6; ++y) bar.insert({-1, y});
+    for (int y = 2; y <= 6; ++y) mark.insert({5, y});
+    mark.insert({5, 0});
+    const SourceFont font = font_of(5, 8, 2, {{U'|', bar}, {U'!', mark}});
+    const TargetDims d = choose_dims(font, {});
+    std::vector<int> missing;
+    const std::string file = build_font_file(font, d, missing);
+    EXPECT_GE(longest_stem(letter(file, d, '|')), 8);
+    EXPECT_GE(longest_stem(letter(file, d, '!')), 5);
+}
 
 TEST(DistinctLetters, LettersThatDifferInTheSourceNeverComeOutTheSame) {
     // Halved, the stems of 'i' (two dots) and 'l' (one dot) both fill the
