@@ -7,7 +7,7 @@ set -eu
 # ghostscript and qpdf check the preview's PDF in the tests.
 packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev googletest libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev ghostscript qpdf"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages enscript time hyperfine poppler-utils"
+    packages="$packages enscript time poppler-utils"
 fi
 # The source faces of the shipped fonts, to regenerate them (fonts/README).
 if [ "${1:-}" = "--fonts" ]; then
