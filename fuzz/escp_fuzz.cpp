@@ -1,8 +1,11 @@
 // The 9-pin interpreter over an arbitrary byte stream, fed in pieces: every
 // dot must lie on its sheet, sheets must come in order, and the sheets the
-// printer stamps as it goes must be those its list of dots draws.
+// printer stamps as it goes, and the lines it traces, must draw what its
+// list of dots draws.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -56,6 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         tv::preview::Strikes::stamped);
 
+    std::size_t traced_sheets = 0;
+    tv::preview::Printer tracing = tv::preview::make_printer(
+        width, height,
+        [&](tv::preview::Sheet&& sheet) {
+            fuzz::expect(traced_sheets < listed.size(), "a traced sheet the list does not have");
+            std::vector<std::pair<int, int>> want, got;
+            for (const tv::preview::Dot& d : listed[traced_sheets++]) want.emplace_back(d.x, d.y);
+            const tv::preview::PinLines& s = sheet.lines;
+            for (const tv::preview::PinLine& l : s.lines)
+                for (std::uint32_t i = 0; i < l.count; ++i)
+                    for (int k = 0; k < tv::preview::pin_count; ++k)
+                        if (s.columns[l.first + i] & (0x100u >> k))
+                            got.emplace_back(l.x + static_cast<int>(i) * l.step, l.y + k * tv::preview::pin_pitch);
+            for (auto* dots : {&want, &got}) {
+                std::sort(dots->begin(), dots->end());
+                dots->erase(std::unique(dots->begin(), dots->end()), dots->end());
+            }
+            fuzz::expect(want == got, "a sheet's traced lines differ from its listed dots");
+        },
+        tv::preview::Strikes::traced);
+
     // In pieces of 1 to 16 bytes, so commands are split across calls.
     std::size_t at = 0;
     while (at < size) {
@@ -63,10 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t n = piece < size - at ? piece : size - at;
         tv::preview::feed_printer(p, data + at, n);
         tv::preview::feed_printer(stamping, data + at, n);
+        tv::preview::feed_printer(tracing, data + at, n);
         at += n;
     }
     const int sheets = tv::preview::finish_printer(p);
     fuzz::expect(sheets == expected_number - 1, "the sheet count differs from the sheets handed on");
     fuzz::expect(tv::preview::finish_printer(stamping) == sheets, "stamped and listed sheets differ in number");
+    fuzz::expect(tv::preview::finish_printer(tracing) == sheets, "traced and listed sheets differ in number");
     return 0;
 }

@@ -14,7 +14,7 @@ packages="$packages libcups2-dev cups cups-client groff-base man-db"
 # ghostscript and qpdf check the preview's PDF in the tests.
 packages="$packages ghostscript qpdf"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages enscript time hyperfine poppler-utils"
+    packages="$packages enscript time poppler-utils"
 fi
 # What tools/make_normal_font.py needs to read the source of NORMAL.
 if [ "${1:-}" = "--fonts" ]; then

@@ -35,6 +35,7 @@ void hand_on_before(Printer& p, std::int64_t number) {
             if (!p.traced.empty()) {
                 sheet.lines = std::move(p.traced.front());
                 p.traced.pop_front();
+                p.traced_columns = sheet.lines.columns.size();
             }
         } else {
             std::swap(sheet.bitmap, p.sheet);
@@ -90,7 +91,11 @@ void list_dots(Printer& p, unsigned pins) {
 
 PinLines& sheet_lines(Printer& p, std::int64_t sheet_index) {
     const auto slot = static_cast<std::size_t>(sheet_index + 1 - p.first_open);
-    while (p.traced.size() <= slot) p.traced.emplace_back();
+    while (p.traced.size() <= slot) {
+        // Sized as the last sheet was: sheets of one printout are much alike.
+        p.traced.emplace_back();
+        p.traced.back().columns.reserve(p.traced_columns + p.traced_columns / 8);
+    }
     return p.traced[slot];
 }
 
@@ -268,6 +273,22 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
     const bool on_sheet = p.strikes == Strikes::stamped &&
                           top + (pin_count - 1) * pin_pitch < p.sheet_height &&
                           top_row + pin_count * pin_pixels <= p.sheet.height;
+    if (traced && !p.nine_pin) {
+        // Every column, blank or not, up to the sheet's right edge; the
+        // head moves on by all of them.
+        const auto take = static_cast<std::size_t>(
+            std::min<std::int64_t>(p.remaining, static_cast<std::int64_t>(n - i)));
+        const std::int64_t room = p.head < p.sheet_width
+                                      ? (p.sheet_width - p.head + p.column_step - 1) / p.column_step
+                                      : 0;
+        const auto kept = static_cast<std::size_t>(std::min<std::int64_t>(room, static_cast<std::int64_t>(take)));
+        const std::size_t had = p.line.size();
+        p.line.resize(had + kept);
+        for (std::size_t k = 0; k < kept; ++k) p.line[had + k] = static_cast<std::uint16_t>(data[i + k] << 1);
+        move_head(p, std::int64_t{p.head} + static_cast<std::int64_t>(take) * p.column_step);
+        i += take;
+        p.remaining -= static_cast<std::int64_t>(take);
+    }
     while (i < n && p.remaining > 0) {
         const std::uint8_t b = data[i++];
         --p.remaining;

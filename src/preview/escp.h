@@ -88,6 +88,7 @@ struct Printer {
     // Traced: the lines of the open sheets, front() the sheet under the
     // head, and the columns of the graphics line being read.
     std::deque<PinLines> traced;
+    std::size_t traced_columns = 0;  // the columns of the last sheet handed on
     std::vector<std::uint16_t> line;
     std::int32_t line_x = 0;
 

@@ -10,8 +10,7 @@ namespace tv::preview {
 
 namespace {
 
-// A dot's square in glyph units, and the control points' distance from
-// the axes for a circle of four Bézier curves (0.5523 of the radius).
+// A dot's square in glyph units.
 constexpr int dot_width = x_units_per_inch / 72;   // 20
 constexpr int dot_height = y_units_per_inch / 72;  // 3
 
@@ -29,7 +28,9 @@ std::string pin_glyph(std::uint8_t b) {
     std::string s = "0 0 0 0 20 " + std::to_string(8 * pin_pitch + dot_height) + " d1\n";
     for (int k = 0; k < 8; ++k) {
         if (!(b & (0x80u >> k))) continue;
-        // Centre (10, c), radii 10 and 1.5.
+        // A circle of four Bézier curves (control points 0.5523 of the
+        // radius from the axes) in the dot's square: centre (10, top +
+        // 1.5), radii 10 across and 1.5 down, both 1/144 inch.
         const int top = k * pin_pitch;
         char path[200];
         std::snprintf(path, sizeof path,

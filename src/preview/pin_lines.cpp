@@ -6,7 +6,9 @@ namespace tv::preview {
 
 namespace {
 
-// FNV-1a over the line's place, step and columns.
+// FNV-1a over the line's place, step, length and its first and last
+// columns: lines that share it are compared whole. A printout rarely
+// strikes two lines at one place except to strike the same one again.
 std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step,
                        const std::uint16_t* columns, std::size_t count) {
     std::uint64_t h = 0xcbf29ce484222325u;
@@ -18,7 +20,9 @@ std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step,
     mix(static_cast<std::uint32_t>(y));
     mix(static_cast<std::uint32_t>(step));
     mix(count);
-    for (std::size_t i = 0; i < count; ++i) mix(columns[i]);
+    mix(columns[0]);
+    mix(columns[count - 1]);
+    mix(columns[count / 2]);
     return h;
 }
 
@@ -36,9 +40,13 @@ void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step
     const std::size_t n = end - begin;
 
     const auto first = static_cast<std::uint32_t>(s.columns.size());
-    s.columns.resize(s.columns.size() + n);
-    std::uint16_t* const at = s.columns.data() + first;
-    for (std::size_t i = 0; i < n; ++i) at[i] = static_cast<std::uint16_t>(columns[begin + i] & pins);
+    if (pins == 0x1FF) {
+        s.columns.insert(s.columns.end(), columns + begin, columns + end);
+    } else {
+        for (std::size_t i = begin; i < end; ++i)
+            s.columns.push_back(static_cast<std::uint16_t>(columns[i] & pins));
+    }
+    const std::uint16_t* const at = s.columns.data() + first;
 
     const std::uint64_t key = line_key(x, y, step, at, n);
     const auto [from, to] = s.seen.equal_range(key);

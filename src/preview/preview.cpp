@@ -19,7 +19,9 @@ namespace tv::preview {
 // read and stamped on: three bitmaps take turns, one stamped, one written
 // and one waiting between them, so that each side can run ahead while the
 // other is held up by a slow sheet, and memory stays that of three sheets
-// whatever the stream. A blank sheet is handed on without a bitmap.
+// whatever the stream. A blank sheet is handed on without a bitmap. A
+// PDF drawn with the pin font is read without bitmaps: each sheet travels
+// with its graphics lines, and the writer turns them into the page.
 struct SheetHandOver {
     std::mutex mutex;
     std::condition_variable changed;

@@ -115,7 +115,9 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
     if (out.format == Format::pdf && !is_blank(sheet.lines)) {
         vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs);
-        deflate_text(out.content, out.deflated);
+        // zlib's fastest level: level 6 makes a dense listing's PDF about
+        // 40 % smaller for about a third more of the renderer's time.
+        deflate_text(out.content, out.deflated, 1);
         if (!out.pin_font) out.pin_font = pdf_reserve(out.pdf);
         pdf_drawn_page(out.pdf,
                        std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) +

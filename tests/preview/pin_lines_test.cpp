@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "preview/escp.h"
@@ -53,6 +56,49 @@ TEST(PinLines, ThePrinterSplitsALineAtTheSheetsEnd) {
     EXPECT_EQ(sheets[1].lines.lines[0].y, 206 - 216);
     EXPECT_EQ(sheets[1].lines.lines[0].count, 1u);  // the second column's pin 1 stays above
     EXPECT_EQ(sheets[1].lines.columns[0], 0x01F);
+}
+
+// The dots a sheet's lines draw, each once, in order.
+std::vector<std::tuple<int, int>> drawn(const PinLines& s) {
+    std::vector<std::tuple<int, int>> dots;
+    for (const PinLine& l : s.lines)
+        for (std::uint32_t i = 0; i < l.count; ++i)
+            for (int k = 0; k < pin_count; ++k)
+                if (s.columns[l.first + i] & (0x100u >> k))
+                    dots.emplace_back(l.x + static_cast<int>(i) * l.step, l.y + k * pin_pitch);
+    std::sort(dots.begin(), dots.end());
+    dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+    return dots;
+}
+
+TEST(PinLines, RandomBytesDrawTheListedDots) {
+    std::mt19937 random(18);
+    std::size_t dots = 0;
+    for (int trial = 0; trial < 20; ++trial) {
+        std::vector<std::uint8_t> stream(20000);
+        for (auto& b : stream) b = static_cast<std::uint8_t>(random());
+        const double width = 1 + trial % 4, height = trial % 3;
+        std::vector<std::vector<std::tuple<int, int>>> listed, traced;
+        Printer l = make_printer(width, height, [&](Sheet&& s) {
+            std::vector<std::tuple<int, int>> dots;
+            for (const Dot& d : s.dots) dots.emplace_back(d.x, d.y);
+            std::sort(dots.begin(), dots.end());
+            dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+            listed.push_back(dots);
+        });
+        Printer t = make_printer(width, height, [&](Sheet&& s) { traced.push_back(drawn(s.lines)); },
+                                 Strikes::traced);
+        // In pieces, so that commands and lines are split across calls.
+        for (std::size_t at = 0; at < stream.size(); at += 7) {
+            const std::size_t n = std::min<std::size_t>(7, stream.size() - at);
+            feed_printer(l, stream.data() + at, n);
+            feed_printer(t, stream.data() + at, n);
+        }
+        EXPECT_EQ(finish_printer(t), finish_printer(l)) << trial;
+        EXPECT_TRUE(traced == listed) << trial;
+        for (const auto& sheet : listed) dots += sheet.size();
+    }
+    EXPECT_GT(dots, 1000u);
 }
 
 }  // namespace
