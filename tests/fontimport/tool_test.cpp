@@ -151,14 +151,14 @@ TEST(ImportAndShow, ImportWritesNoFileButTheFont) {
 TEST(ImportAndShow, ShowReadsTheLettersAsUtf8InCodePage437) {
     tvtest::TempDir dir;
     tvtest::write_file("f.pcf", tvtest::pcf_font());
-    ASSERT_EQ(torvel_font("import f.pcf T --height 6 --width 3 --spacing 1").status, 0);
+    ASSERT_EQ(torvel_font("import f.pcf T --height 8 --width 4 --spacing 1").status, 0);
     // "x", then e with acute as UTF-8 (two bytes): code page 437's 130.
     const ToolRun show = torvel_font("show T.FNT 'x\xC3\xA9'");
     EXPECT_EQ(show.status, 0);
     EXPECT_EQ(show.out,
-              "capital height 5, capital width 3, spacing 1, lower-case height 3, descender 1\n"
-              "120:\n....\n....\n#.#.\n.#..\n#.#.\n....\n"
-              "130:\n....\n.#..\n###.\n#...\n.##.\n....\n");
+              "capital height 6, capital width 4, spacing 1, lower-case height 4, descender 2\n"
+              "120:\n.....\n.....\n#.##.\n.##..\n.##..\n#.##.\n.....\n.....\n"
+              "130:\n.....\n.##..\n####.\n#....\n#....\n.###.\n.....\n.....\n");
 }
 
 TEST(ImportAndShow, ShowRefusesWhatIsNoFontFile) {
