@@ -157,15 +157,7 @@ struct PipeSink : PrinterSink {
 
     // True when the command has ended (collected here, its status kept);
     // false while it runs or when there is none.
-    bool collected() {
-        if (child <= 0) return false;
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) != child) return false;
-        ended_status = status;
-        child = -1;
-        printer_child_group = 0;
-        return true;
-    }
+    bool collected() { return child_has_ended(child, ended_status); }
 
     // The command gets the end of its input, and the job's end waits for
     // it in slices, reading the keyboard between them, instead of at once

@@ -168,13 +168,7 @@ struct PreviewSink : PrinterSink {
             input_ended = true;
         }
         read_child_said(said, false, 16384);
-        if (child <= 0) return true;
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) != child) return false;
-        ended_status = status;
-        child = -1;
-        printer_child_group = 0;
-        return true;
+        return child <= 0 || child_has_ended(child, ended_status);
     }
 
     void wait_for_room(int ms) override {

@@ -141,6 +141,16 @@ int collect_child(pid_t child) {
     return got > 0 ? status : -1;
 }
 
+bool child_has_ended(pid_t& child, int& status) {
+    if (child <= 0) return false;
+    int got = 0;
+    if (::waitpid(child, &got, WNOHANG) != child) return false;
+    status = got;
+    child = -1;
+    printer_child_group = 0;
+    return true;
+}
+
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
                        bool keep_reader) {
     int in[2], said[2];

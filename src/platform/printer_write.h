@@ -87,6 +87,11 @@ void end_child_group(pid_t child);
 // Waits for a child to end; its wait status, -1 when there is none.
 int collect_child(pid_t child);
 
+// Collects the child without waiting when it has ended: its wait status
+// goes to `status`, `child` becomes -1 and no ending signal need end its
+// group any more. False while it runs, or when there is none.
+bool child_has_ended(pid_t& child, int& status);
+
 // The process group (a print command's, the preview renderer's) that an
 // ending signal must end before the program ends (0: none); read by the
 // handler of fatal_signals.h.

@@ -24,8 +24,13 @@ TORVEL_PRINTER="$work/whole.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&
 
 # A printer FIFO whose reader quits: the printer refused, said with the
 # system's reason, not the program killed by SIGPIPE.
+# The reader holds the FIFO open before the program opens it (opened for
+# reading and writing, which never waits), so the program never meets a
+# FIFO without a reader; the parent's copy is closed at once.
 mkfifo lp
-(head -c 100000 lp > /dev/null &)
+exec 3<>lp
+head -c 100000 <&3 > /dev/null &
+exec 3<&-
 TORVEL_PRINTER="$work/lp" "$torvel" R.PRN /GO < /dev/null > /dev/null 2> fifo.err
 status=$?
 [ "$status" = 1 ] || fail "a FIFO whose reader quit ended with status $status"
