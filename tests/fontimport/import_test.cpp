@@ -38,6 +38,7 @@ struct FormatCase {
     int cell_width = 4;   // PSF 1 glyphs are always 8 dots wide
     bool sparse = true;   // a PSF 1 font without a table has a glyph in every slot
 };
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
 class EachFormat : public testing::TestWithParam<FormatCase> {};
 

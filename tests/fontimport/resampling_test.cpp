@@ -70,6 +70,7 @@ struct StrokeCase {
     int min_stem, max_dots; // in the letter made of it
     int min_bar = 0;        // the longest row of dots in it at least
 };
+void PrintTo(const StrokeCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
 class ThinStrokes : public testing::TestWithParam<StrokeCase> {};
 
@@ -188,6 +189,7 @@ struct SizeCase {
     int width, ascent, descent;
     TargetDims expected;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
 class NearestSize : public testing::TestWithParam<SizeCase> {};
 
@@ -217,6 +219,7 @@ struct RefusalCase {
     SizeRequest request;
     std::string reason;
 };
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
 class RequestedSizes : public testing::TestWithParam<RefusalCase> {};
 
@@ -318,6 +321,7 @@ struct HandCase {
     const char* name;
     std::string text, reason;
 };
+void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
 class HandLetterErrors : public testing::TestWithParam<HandCase> {};
 

@@ -24,6 +24,9 @@ struct ShippedFont {
     const char* letters;  // the file of hand-drawn letters, or ""
 };
 
+// The font's name in test listings, instead of the record's raw bytes.
+void PrintTo(const ShippedFont& font, std::ostream* out) { *out << font.name; }
+
 const std::string fonts_dir = std::string(TORVEL_SOURCE_DIR) + "/fonts/";
 
 class Shipped : public testing::TestWithParam<ShippedFont> {};

@@ -31,6 +31,7 @@ struct ErrorCase {
     const char* name;
     std::string source, bytes, options, target, reason;
 };
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
 class ImportErrors : public testing::TestWithParam<ErrorCase> {};
 

@@ -143,18 +143,18 @@ TEST_F(FileAndPaperScreen, ValueFieldsStoreClampOrRefuse) {
         std::string shown;
         int beeps;
     } cases[] = {
-        {"page 0 stores 1 but shows 0", {25, '0', enter}, &tv::Settings::start_page, " 1", 11, 72, " 0", 0},
+        {"page 0 stores 1 but shows 0", {ctrl_y, '0', enter}, &tv::Settings::start_page, " 1", 11, 72, " 0", 0},
         {"empty page stores 1", {' ', enter}, &tv::Settings::start_page, " 1", 11, 72, "  ", 0},
-        {"page 12", {25, '1', '2', enter}, &tv::Settings::start_page, "12", 11, 72, "12", 0},
+        {"page 12", {ctrl_y, '1', '2', enter}, &tv::Settings::start_page, "12", 11, 72, "12", 0},
         {"double strike Y at once", {'y'}, &tv::Settings::double_strike, "Y", 13, 73, "Y", 0},
         {"double strike X refused", {'X'}, &tv::Settings::double_strike, "N", 13, 73, "X", 1},
         {"double strike blank refused", {' '}, &tv::Settings::double_strike, "N", 13, 73, "_", 1},
-        {"width 2.5 becomes 3", {25, '2', '.', '5', enter}, &tv::Settings::paper_width, "3   ", 15, 70, "   3", 0},
-        {"width 16 becomes 15", {25, '1', '6', enter}, &tv::Settings::paper_width, "15  ", 15, 70, "  15", 0},
-        {"width 8.5 with f10 unnormalised", {25, '8', '.', '5', f10}, &tv::Settings::paper_width, "8.5 ", 15, 70, " 8.5", 0},
-        {"width 12", {25, '1', '2', enter}, &tv::Settings::paper_width, "12.0", 15, 70, "12.0", 0},
-        {"height 25 becomes 20", {25, '2', '5', enter}, &tv::Settings::paper_height, "20  ", 17, 70, "  20", 0},
-        {"height 0 taken", {25, '0', enter}, &tv::Settings::paper_height, "0.00", 17, 70, "0.00", 0},
+        {"width 2.5 becomes 3", {ctrl_y, '2', '.', '5', enter}, &tv::Settings::paper_width, "3   ", 15, 70, "   3", 0},
+        {"width 16 becomes 15", {ctrl_y, '1', '6', enter}, &tv::Settings::paper_width, "15  ", 15, 70, "  15", 0},
+        {"width 8.5 with f10 unnormalised", {ctrl_y, '8', '.', '5', f10}, &tv::Settings::paper_width, "8.5 ", 15, 70, " 8.5", 0},
+        {"width 12", {ctrl_y, '1', '2', enter}, &tv::Settings::paper_width, "12.0", 15, 70, "12.0", 0},
+        {"height 25 becomes 20", {ctrl_y, '2', '5', enter}, &tv::Settings::paper_height, "20  ", 17, 70, "  20", 0},
+        {"height 0 taken", {ctrl_y, '0', enter}, &tv::Settings::paper_height, "0.00", 17, 70, "0.00", 0},
         {"esc stores nothing", {'5', esc}, &tv::Settings::start_page, " 1", 11, 72, " 5", 0},
     };
     for (const Case& c : cases) {
@@ -192,7 +192,7 @@ TEST_F(FileAndPaperScreen, FileFieldOffersTheListAndStepsThroughIt) {
 
 TEST_F(FileAndPaperScreen, TypedNamesResolveWithoutRegardToCase) {
     tvtest::write_file("report.prn", "X\r\n");
-    script({{25}, typed("report.prn"), {enter}});
+    script({{ctrl_y}, typed("report.prn"), {enter}});
     run_screen();
     EXPECT_EQ(settings.print_file, "REPORT.PRN");
     EXPECT_EQ(twin->beeps, 0);
@@ -214,14 +214,14 @@ TEST_F(FileAndPaperScreen, NamesThatCannotBePrintedAreRefusedWithAMessage) {
         const int message_col = (80 - (n + 2)) / 2 + 1;
         SetUp();
         settings.print_file = "./R.PRN";
-        script({{25}, typed(c.name), {enter}});
+        script({{ctrl_y}, typed(c.name), {enter}});
         run_screen();
         EXPECT_EQ(text_at(12, message_col, n), c.message) << c.what;
         EXPECT_EQ(twin->beeps, 1) << c.what;
 
         SetUp();
         settings.print_file = "./R.PRN";
-        script({{25}, typed(c.name), {enter, ' '}});  // a key after the message
+        script({{ctrl_y}, typed(c.name), {enter, ' '}});  // a key after the message
         run_screen();
         EXPECT_NE(text_at(12, message_col, n), c.message) << c.what;
         EXPECT_EQ(text_at(7, 27, 10), "./R.PRN___") << c.what;  // the name as before
@@ -231,7 +231,7 @@ TEST_F(FileAndPaperScreen, NamesThatCannotBePrintedAreRefusedWithAMessage) {
 }
 
 TEST_F(FileAndPaperScreen, FontFieldAcceptsOnlyListedFontsAndReadsTheirDimensions) {
-    script({{enter, 25}, typed("nope"), {enter}});
+    script({{enter, ctrl_y}, typed("nope"), {enter}});
     run_screen();
     EXPECT_EQ(twin->beeps, 1);
     EXPECT_EQ(cursor_at(), std::make_pair(9, 66));
@@ -240,7 +240,7 @@ TEST_F(FileAndPaperScreen, FontFieldAcceptsOnlyListedFontsAndReadsTheirDimension
     EXPECT_EQ(settings.default_font, "T");
 
     SetUp();
-    script({{enter, 25}, typed("nope"), {enter, 25}, typed("wide"), {enter}});
+    script({{enter, ctrl_y}, typed("nope"), {enter, ctrl_y}, typed("wide"), {enter}});
     run_screen();
     EXPECT_EQ(twin->beeps, 1);
     EXPECT_EQ(settings.default_font, "WIDE");
@@ -311,7 +311,7 @@ TEST_F(FileAndPaperScreen, APrintFileInALongFolderOpens) {
 // A font file made since the lists were built opens when its name is typed.
 TEST_F(FileAndPaperScreen, AFontMadeSinceTheListWasBuiltOpens) {
     tvtest::write_font("LATE.FNT", 16, 2, 4);
-    script({{enter, 25}, typed("late"), {enter}});
+    script({{enter, ctrl_y}, typed("late"), {enter}});
     run(tv::file_and_paper_screen);
     EXPECT_EQ(twin->beeps, 0);
     EXPECT_EQ(settings.default_font, "LATE");

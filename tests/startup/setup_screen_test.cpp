@@ -119,7 +119,7 @@ TEST_F(SetupScreen, ColourTextsAreReadAndSavedWithF10) {
     for (const auto& c : cases) {
         SetUp();
         // End: the shadow row; Up four times: the menu row, blanked with Ctrl-Y.
-        const bool left = run(std::vector<int>{end, up, up, up, up, 25} + typed(c.typed, f10));
+        const bool left = run(std::vector<int>{end, up, up, up, up, ctrl_y} + typed(c.typed, f10));
         EXPECT_EQ(left, c.accepted) << c.typed;
         EXPECT_EQ(twin->beeps, c.accepted ? 0 : 1) << c.typed;
         if (left) {
@@ -132,7 +132,7 @@ TEST_F(SetupScreen, ColourTextsAreReadAndSavedWithF10) {
 
 TEST_F(SetupScreen, TheScreenKeepsItsEntryColoursWhileOpen) {
     // A new menu colour shows as text on the row; the screen stays as it was.
-    EXPECT_FALSE(run(std::vector<int>{end, up, up, up, up, 25} + typed("Yellow on Blue")));
+    EXPECT_FALSE(run(std::vector<int>{end, up, up, up, up, ctrl_y} + typed("Yellow on Blue")));
     EXPECT_EQ(row(13).substr(22, 14), "Yellow on Blue");
     EXPECT_EQ(screen_attr(1, 1), 0x17);
 
@@ -154,7 +154,7 @@ TEST_F(SetupScreen, EscWritesNothingAndF10WritesTheProfile) {
 
     SetUp();
     settings.data_drive = "OLD";
-    EXPECT_TRUE(run({25, f10}));
+    EXPECT_TRUE(run({ctrl_y, f10}));
     EXPECT_EQ(profile().find("DATA DRIVE"), std::string::npos);
     EXPECT_NE(profile().find("PAPER WIDTH  8.5\r\n"), std::string::npos);
 }
@@ -163,7 +163,7 @@ TEST_F(SetupScreen, EscWritesNothingAndF10WritesTheProfile) {
 // or left as it was, it is saved whole; the field shows 40 columns.
 TEST_F(SetupScreen, ALongDataFolderIsSavedWhole) {
     const std::string folder = "/SRV/PRINTING/DEPARTMENT-OF-ACCOUNTS/MONTHLY-REPORTS/2026/";  // 58
-    EXPECT_TRUE(run(std::vector<int>{25} + typed(folder, f10)));
+    EXPECT_TRUE(run(std::vector<int>{ctrl_y} + typed(folder, f10)));
     EXPECT_EQ(settings.data_drive, folder);
     EXPECT_NE(profile().find("DATA DRIVE   " + folder + "\r\n"), std::string::npos);
 
