@@ -17,6 +17,7 @@
 #include "platform/fatal_signals.h"
 #include "platform/files.h"
 #include "platform/printer_port.h"
+#include "platform/printer_write.h"
 #include "platform/program_error.h"
 
 namespace tv {
@@ -87,14 +88,8 @@ struct FileSink : PrinterSink {
     // A failed write (a full disk) is a printer that does not respond: the
     // user can make room and go on from the byte that was refused.
     std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
-        std::size_t done = 0;
-        while (fd >= 0 && done < n) {
-            const ssize_t put = ::write(fd, data + done, n - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) refusal = std::strerror(errno);
-            if (put <= 0) break;
-            done += static_cast<std::size_t>(put);
-        }
+        const std::size_t done = fd >= 0 ? write_now(fd, data, n, refused) : 0;
+        if (refused) refusal = std::strerror(errno);
         refused = done < n;
         if (!refused) refusal.clear();
         return done;

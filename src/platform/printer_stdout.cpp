@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/printer_port.h"
+#include "platform/printer_write.h"
 
 namespace tv {
 
@@ -27,22 +28,15 @@ struct StdoutSink : PrinterSink {
     }
 
     std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
-        std::size_t done = 0;
-        while (done < n) {
-            const ssize_t put = ::write(STDOUT_FILENO, data + done, n - done);
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                // Output handed over not blocking: wait for the reader all the same.
-                pollfd out{STDOUT_FILENO, POLLOUT, 0};
-                ::poll(&out, 1, -1);
-                continue;
-            }
-            if (put < 0) refusal = std::strerror(errno);
-            if (put <= 0) break;
-            done += static_cast<std::size_t>(put);
+        std::size_t done = write_now(STDOUT_FILENO, data, n, refused);
+        // Output handed over not blocking: wait for the reader all the same.
+        while (!refused && done < n && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            ::poll(&out, 1, -1);
+            done += write_now(STDOUT_FILENO, data + done, n - done, refused);
         }
+        refusal = refused ? std::strerror(errno) : "";
         refused = done < n;
-        if (!refused) refusal.clear();
         return done;
     }
 

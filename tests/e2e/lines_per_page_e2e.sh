@@ -42,13 +42,6 @@ wait_for "The maximum number of lines per page is 40."
 keys Enter
 wait_for "Ready to start printing"
 keys Escape
-wait_for "File to be printed:"
-keys Escape
-wait_for "MAIN MENU"
-keys 5
-wait_for "Do you want to exit from Tor-Vel?"
-keys Enter
-for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
-[ "$(cat "$work/status")" = 0 ] || fail "the exit status was $(cat "$work/status")"
+quit_from_the_first_form
 [ ! -e "$work/TORVEL.PRO" ] || [ ! -s "$work/TORVEL.PRO" ] || fail "a profile was written"
 echo "PASS"

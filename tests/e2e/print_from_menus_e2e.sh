@@ -15,32 +15,14 @@ printf 'FIRST LINE OF THE REPORT\r\nSECOND LINE\r\n\fTHE SECOND PAGE\r\n' > "$wo
 
 start_session \
     "stty -a > stty.before && TERM=xterm-256color TORVEL_PRINTER='$work/menus.bin' '$torvel'; echo \$? > status; stty -a > stty.after; sleep 30"
-wait_for "Press <Enter> to start"
-keys Enter
-wait_for "MAIN MENU"
-keys 1
-wait_for "File to be printed:"
-wait_for "./R.PRN"
-keys F10
-wait_for "Width magnification (1 to 5)"
-keys F10
-wait_for "E. Lines per page (maximum of"
-keys F10
-wait_for "Ready to start printing"
+through_the_forms
 keys Enter
 # The closing line, in a window, before the first form comes back.
 wait_for "Press a key."
 screen > "$work/closing.screen"
 keys Enter
-wait_for "File to be printed:"
-keys Escape
-wait_for "MAIN MENU"
-keys 5
-wait_for "Do you want to exit from Tor-Vel?"
-keys Enter
-for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
+quit_from_the_first_form
 
-[ "$(cat "$work/status")" = 0 ] || fail "the exit status was $(cat "$work/status")"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "the terminal's settings changed"
 (cd "$work" && TORVEL_PRINTER="$work/once.bin" "$torvel" R.PRN /GO < /dev/null > "$work/once.out" 2>/dev/null) ||
     fail "printing at once failed"

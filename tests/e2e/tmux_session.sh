@@ -59,3 +59,33 @@ keys() {
     done
     settle
 }
+
+# From the title screen through the three print set-up forms with the
+# values they offer (the work folder's R.PRN), to "Ready to start printing".
+through_the_forms() {
+    wait_for "Press <Enter> to start"
+    keys Enter
+    wait_for "MAIN MENU"
+    keys 1
+    wait_for "File to be printed:"
+    wait_for "./R.PRN"
+    keys F10
+    wait_for "Width magnification (1 to 5)"
+    keys F10
+    wait_for "E. Lines per page (maximum of"
+    keys F10
+    wait_for "Ready to start printing"
+}
+
+# From the first form back to the main menu and out of the program, which
+# must end with status 0 (the session's command writes it to $work/status).
+quit_from_the_first_form() {
+    wait_for "File to be printed:"
+    keys Escape
+    wait_for "MAIN MENU"
+    keys 5
+    wait_for "Do you want to exit from Tor-Vel?"
+    keys Enter
+    for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.1; done
+    [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "the exit status was $(cat "$work/status" 2>/dev/null)"
+}
