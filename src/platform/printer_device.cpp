@@ -71,8 +71,10 @@ struct DeviceSink : PrinterSink {
             shrink_pipe(fd);
             return true;
         }
+        // ENXIO is waited for; the reason a write was refused before it
+        // (a reader that left: "Broken pipe") stays the reason told.
         refused = errno != ENXIO;
-        refusal = refused ? std::strerror(errno) : "";
+        if (refused) refusal = std::strerror(errno);
         return false;
     }
 
@@ -81,6 +83,7 @@ struct DeviceSink : PrinterSink {
     // waited for.
     bool begin_job() override {
         close_device();
+        refusal.clear();
         bool refused = false;
         open_device(refused);
         return !refused;
