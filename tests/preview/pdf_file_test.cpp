@@ -13,6 +13,7 @@
 #include "preview/escp.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
+#include "support/pbm.h"
 #include "support/temp_dir.h"
 
 namespace tv::preview {
@@ -95,25 +96,6 @@ TEST(PdfFile, TurnedPagesKeepTheirBoxAndContents) {
     EXPECT_EQ(std::regex_replace(objects(turned), std::regex(" /Rotate 270"), ""), objects(flat));
 }
 
-// A portable bitmap (P4) read back: 1 is black. Empty when unreadable.
-std::vector<bool> read_pbm(const std::string& bytes, int& width, int& height) {
-    std::smatch m;
-    if (!std::regex_search(bytes, m, std::regex("^P4\\s+(?:#[^\n]*\n\\s*)*(\\d+)\\s+(\\d+)\\s")))
-        return {};
-    width = std::stoi(m[1]);
-    height = std::stoi(m[2]);
-    const std::size_t row_bytes = std::size_t(width + 7) / 8;
-    const std::size_t at = std::size_t(m.length(0));
-    if (bytes.size() < at + row_bytes * std::size_t(height)) return {};
-    std::vector<bool> pixels(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                (static_cast<unsigned char>(bytes[at + std::size_t(y) * row_bytes + std::size_t(x / 8)]) >>
-                 (7 - x % 8)) & 1;
-    return pixels;
-}
-
 // A PDF of images is the PNG sheets, pixel for pixel.
 TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDotsOfTheImages) {
     if (std::system("gs --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ghostscript";
@@ -145,7 +127,7 @@ TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDotsOfTheImages) {
                               "-dLastPage=1 -sOutputFile=PAGE.PBM OUT.PDF"),
                   0);
         int width = 0, height = 0;
-        const std::vector<bool> pixels = read_pbm(read_file("PAGE.PBM"), width, height);
+        const std::vector<bool> pixels = tvtest::read_pbm(read_file("PAGE.PBM"), width, height);
         ASSERT_FALSE(pixels.empty());
         // Turned, the sheet's top right corner is shown at the top left.
         ASSERT_EQ(width, turn ? b.height : b.width);

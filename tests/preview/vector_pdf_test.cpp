@@ -20,6 +20,7 @@
 #include "printing/print_run.h"
 #include "startup/settings.h"
 #include "support/batch_print.h"
+#include "support/pbm.h"
 #include "support/temp_dir.h"
 
 namespace tv::preview {
@@ -30,25 +31,6 @@ using tvtest::read_file;
 
 bool have(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A portable bitmap (P4) read back: 1 is black. Empty when unreadable.
-std::vector<bool> read_pbm(const std::string& bytes, int& width, int& height) {
-    std::smatch m;
-    if (!std::regex_search(bytes, m, std::regex("^P4\\s+(?:#[^\n]*\n\\s*)*(\\d+)\\s+(\\d+)\\s")))
-        return {};
-    width = std::stoi(m[1]);
-    height = std::stoi(m[2]);
-    const std::size_t row_bytes = std::size_t(width + 7) / 8;
-    const std::size_t at = std::size_t(m.length(0));
-    if (bytes.size() < at + row_bytes * std::size_t(height)) return {};
-    std::vector<bool> pixels(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                (static_cast<unsigned char>(bytes[at + std::size_t(y) * row_bytes + std::size_t(x / 8)]) >>
-                 (7 - x % 8)) & 1;
-    return pixels;
 }
 
 // Pixel centres farther than this from every dot centre must be white, in
@@ -93,7 +75,7 @@ void expect_dot_for_dot(const Fixture& f) {
         char name[32];
         std::snprintf(name, sizeof name, "PAGES/%04zu.PBM", n + 1);
         int width = 0, height = 0;
-        const std::vector<bool> ink = read_pbm(read_file(name), width, height);
+        const std::vector<bool> ink = tvtest::read_pbm(read_file(name), width, height);
         ASSERT_EQ(width, shape.width);
         ASSERT_EQ(height, shape.height);
         const auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(width) + std::size_t(x); };
