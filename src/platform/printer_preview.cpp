@@ -63,7 +63,6 @@ struct PreviewSink : PrinterSink {
     bool turn;  // the PDF's pages turned for viewing
     int input = -1;   // the renderer's standard input
     ChildSaid said;   // its standard output and error
-    ReaderNap nap;
     pid_t child = -1;
     int ended_status = -1;     // its wait status once it ended by itself
     bool input_ended = false;  // the end of the stream was given
@@ -137,8 +136,8 @@ struct PreviewSink : PrinterSink {
         ::fcntl(said.fd, F_SETFL, ::fcntl(said.fd, F_GETFL) | O_NONBLOCK);
         input_ended = false;
         // The renderer takes the stream in bursts, between the sheets its
-        // writer hands back: a pipe that holds more than it reads during
-        // one of the program's naps keeps it from waiting on the program.
+        // writer hands back: a pipe that holds several sheets lets the
+        // program compose on while the renderer is busy.
         grow_pipe(input, preview_pipe_bytes);
         return true;
     }
@@ -171,9 +170,12 @@ struct PreviewSink : PrinterSink {
         return child <= 0 || child_has_ended(child, ended_status);
     }
 
+    // The renderer is this program's own and reads as fast as it draws:
+    // its pipe is filled to the brim and the program waits for it to take
+    // bytes, or to end once its stream has.
     void wait_for_room(int ms) override {
-        if (input_ended) ::poll(nullptr, 0, std::min(ms, 20));
-        else if (input >= 0) wait_for_reader(input, nap, ms);
+        if (input_ended) wait_child_end(child, ms);
+        else if (input >= 0) wait_writable(input, ms);
     }
 
     std::string end_job() override {

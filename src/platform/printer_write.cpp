@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +150,19 @@ bool child_has_ended(pid_t& child, int& status) {
     child = -1;
     printer_child_group = 0;
     return true;
+}
+
+void wait_child_end(pid_t child, int ms) {
+    if (child <= 0 || ms <= 0) return;
+    const int watch = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (watch < 0) {
+        ::poll(nullptr, 0, std::min(ms, 20));
+        return;
+    }
+    // The descriptor becomes readable when the process ends.
+    pollfd p{watch, POLLIN, 0};
+    ::poll(&p, 1, ms);
+    ::close(watch);
 }
 
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,

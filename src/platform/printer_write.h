@@ -92,6 +92,10 @@ int collect_child(pid_t child);
 // group any more. False while it runs, or when there is none.
 bool child_has_ended(pid_t& child, int& status);
 
+// Waits at most `ms` for the child to end, without collecting it; returns
+// early when it has. Where the system cannot watch a process, a short nap.
+void wait_child_end(pid_t child, int ms);
+
 // The process group (a print command's, the preview renderer's) that an
 // ending signal must end before the program ends (0: none); read by the
 // handler of fatal_signals.h.

@@ -1,5 +1,6 @@
-// Text compressed with zlib, as a PDF stream with /Filter /FlateDecode
-// holds it.
+// Text compressed in the zlib format, as a PDF stream with /Filter
+// /FlateDecode holds it (libdeflate: whole buffers, faster than zlib at
+// the same size).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,7 @@
 namespace tv::preview {
 
 // Replaces `out` with `text` deflated in the zlib format at `level` (1
-// fastest to 9 smallest). Throws std::bad_alloc when zlib runs out of
-// memory, std::length_error for 4 GB of text or more.
+// fastest to 12 smallest). Throws std::bad_alloc when out of memory.
 void deflate_text(std::string_view text, std::vector<std::uint8_t>& out, int level = 6);
 
 }  // namespace tv::preview

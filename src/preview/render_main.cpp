@@ -1,5 +1,6 @@
 // torvel-render: draws a saved 9-pin printer stream on sheets, the same way
 // the program's preview does, as a PDF or a folder of PNG files.
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -206,6 +207,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, end_on_signal);
+    // Every sheet's lines and pages are made and dropped in turn, in
+    // blocks of a few hundred kilobytes: memory given back to the system
+    // after each sheet and faulted in anew for the next costs a long
+    // listing a third of its time. Kept instead, it is reused, and the
+    // peak stays that of the largest sheet.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
     try {
         std::puts(render(options).c_str());
         return 0;

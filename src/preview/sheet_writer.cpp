@@ -111,13 +111,16 @@ void check_pdf(Output& out) {
     if (out.write_errno) fail("write", out.file_name, out.write_errno);
 }
 
+// The level the pages' content streams are compressed at: the time of a
+// long listing's PDF goes mostly into writing and compressing its pages,
+// and higher levels cost more than the bytes they save.
+constexpr int page_level = 1;
+
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
     if (out.format == Format::pdf && !is_blank(sheet.lines)) {
-        vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs);
-        // zlib's fastest level: level 6 makes a dense listing's PDF about
-        // 40 % smaller for about a third more of the renderer's time.
-        deflate_text(out.content, out.deflated, 1);
+        deflate_text(vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs), out.deflated,
+                     page_level);
         if (!out.pin_font) out.pin_font = pdf_reserve(out.pdf);
         pdf_drawn_page(out.pdf,
                        std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) +

@@ -29,7 +29,7 @@ struct Output {
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     G4Coder g4;                           // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
-    std::string content;                  // PDF: a drawn page's content stream
+    std::string content;                  // PDF: room for a drawn page's content stream
     std::vector<std::uint8_t> deflated;   // PDF: the same compressed
     std::uint32_t pin_font = 0;           // PDF: the font's object, once a page uses it
     GlyphsUsed glyphs{};                  // PDF: the font's glyphs the pages show

@@ -2,6 +2,9 @@
 
 #include "preview/units.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tv::preview {
 
 namespace {
@@ -46,48 +49,94 @@ char* move_to(char* out, Pen& pen, std::int64_t x, std::int64_t y) {
     return out;
 }
 
+// Pin bytes that a literal string cannot hold as they are: the delimiters
+// and the backslash, and a carriage return, which a reader would take for
+// a line's end.
+constexpr bool needs_escape(std::uint8_t b) { return b == '(' || b == ')' || b == '\\' || b == '\r'; }
+
+// The page's text, written through a pointer into a buffer that only ever
+// grows: the bytes past `used` are spare room, never cleared, so that a
+// page's text costs no more than writing it.
+struct PageText {
+    std::string& buffer;
+    std::size_t used = 0;
+
+    // Room for `n` more bytes; returns where they go.
+    char* reserve(std::size_t n) {
+        if (buffer.size() < used + n) buffer.resize(std::max(used + n, buffer.size() * 2));
+        return buffer.data() + used;
+    }
+    void done(const char* end) { used = static_cast<std::size_t>(end - buffer.data()); }
+    void add(std::string_view text) {
+        char* out = reserve(text.size());
+        std::memcpy(out, text.data(), text.size());
+        done(out + text.size());
+    }
+};
+
+// The first column from `i` on where a pin of `pins` fires, or `count`.
+// A line is mostly blank between the letters it crosses: the blanks are
+// passed eight columns at a time.
+std::uint32_t next_inked(const std::uint16_t* columns, std::uint32_t i, std::uint32_t count, std::uint16_t pins) {
+    const std::uint64_t four = pins * std::uint64_t{0x0001000100010001};
+    while (i + 8 <= count) {
+        std::uint64_t w[2];
+        std::memcpy(w, columns + i, sizeof w);
+        if ((w[0] | w[1]) & four) break;
+        i += 8;
+    }
+    while (i + 4 <= count) {
+        std::uint64_t w;
+        std::memcpy(&w, columns + i, sizeof w);
+        if (w & four) break;
+        i += 4;
+    }
+    while (i < count && !(columns[i] & pins)) ++i;
+    return i;
+}
+
 // Shows one row of glyphs of a line whose first column stands at (x, y):
-// `glyph(column)` gives each column's byte. Long blank stretches are
-// passed over, long runs cut, by placing the next run. Inside the literal
-// strings the delimiters and the backslash are escaped, and a carriage
-// return, which a reader would take for a line's end.
-template <class Glyph>
-void show_row(std::string& s, Pen& pen, std::int64_t x, std::int64_t y, const std::uint16_t* columns,
-              std::uint32_t count, std::int32_t step, Glyph glyph, GlyphsUsed& used) {
+// the glyph of a column is its pins of `pins`, moved by `shift` (right for
+// a positive one, left for a negative one). Long blank stretches are passed
+// over, long runs cut, by placing the next run.
+void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const std::uint16_t* columns,
+              std::uint32_t count, std::int32_t step, std::uint16_t pins, int shift, GlyphsUsed& used) {
     // At most two bytes a column, and a placement (two numbers of up to 20
     // characters and "Td(" ")Tj\n") a run.
-    const std::size_t had = s.size();
     const std::size_t runs = count / gap_columns + count / run_columns + 2;
-    s.resize(had + 2 * std::size_t{count} + 56 * runs);
-    char* out = s.data() + had;
-    std::uint32_t i = 0;
+    char* out = text.reserve(2 * std::size_t{count} + 56 * runs);
+    const auto glyph = [pins, shift](std::uint16_t c) {
+        const unsigned fired = c & pins;
+        return static_cast<std::uint8_t>(shift >= 0 ? fired >> shift : fired << -shift);
+    };
+    std::uint32_t i = next_inked(columns, 0, count, pins);
     while (i < count) {
-        while (i < count && glyph(columns[i]) == 0) ++i;  // the blanks before a run
-        if (i == count) break;
         out = move_to(out, pen, x + std::int64_t{i} * step, y);
         *out++ = '(';
-        std::uint32_t shown = 0;
-        while (i < count && shown < run_columns) {
-            std::uint32_t blank = 0;
-            while (i + blank < count && glyph(columns[i + blank]) == 0) ++blank;
-            if (blank >= gap_columns || i + blank == count) {
-                i += blank;
-                break;
-            }
-            if (blank) used[0] = true;
-            for (std::uint32_t k = 0; k < blank; ++k) *out++ = '\0';
-            i += blank;
-            shown += blank + 1;
+        // The run ends after the inked column that reaches its length, or
+        // before blanks that reach the line's end or make a gap; shorter
+        // blanks are shown as the blank glyph.
+        const std::uint32_t last = i + run_columns - 1;
+        for (;;) {
             const std::uint8_t b = glyph(columns[i++]);
             used[b] = true;
-            if (b == '(' || b == ')' || b == '\\') {
+            if (needs_escape(b)) {
                 *out++ = '\\';
-                *out++ = static_cast<char>(b);
-            } else if (b == '\r') {
-                *out++ = '\\';
-                *out++ = 'r';
+                *out++ = b == '\r' ? 'r' : static_cast<char>(b);
             } else {
                 *out++ = static_cast<char>(b);
+            }
+            const std::uint32_t end =
+                i < count && (columns[i] & pins) ? i : next_inked(columns, i, count, pins);
+            if (i > last || end == count || end - i >= gap_columns) {
+                i = end;
+                break;
+            }
+            if (end > i) {
+                used[0] = true;
+                std::memset(out, 0, end - i);
+                out += end - i;
+                i = end;
             }
         }
         *out++ = ')';
@@ -95,17 +144,16 @@ void show_row(std::string& s, Pen& pen, std::int64_t x, std::int64_t y, const st
         *out++ = 'j';
         *out++ = '\n';
     }
-    s.resize(static_cast<std::size_t>(out - s.data()));
+    text.done(out);
 }
 
 }  // namespace
 
-void vector_page(const PinLines& sheet, const std::string& height_pt, std::string& content,
-                 GlyphsUsed& used) {
-    content.clear();
-    content.reserve(sheet.columns.size() + sheet.lines.size() * 64 + 256);
+std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer,
+                             GlyphsUsed& used) {
+    PageText text{buffer};
     // User space in the sheet's exact units, y down from the top edge.
-    content += "q .05 0 0 -.3333333333 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n";
+    text.add("q .05 0 0 -.3333333333 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n");
     static_assert(x_units_per_inch == 1440 && y_units_per_inch == 216, "the matrix above");
     Pen pen;
     std::int32_t step = 0;
@@ -113,15 +161,20 @@ void vector_page(const PinLines& sheet, const std::string& height_pt, std::strin
         const std::uint16_t* const columns = sheet.columns.data() + l.first;
         if (l.step != step) {
             step = l.step;
-            content += std::to_string(step) + " Tc\n";
+            text.add(std::to_string(step) + " Tc\n");
         }
-        show_row(content, pen, l.x, l.y, columns, l.count, step,
-                 [](std::uint16_t c) { return static_cast<std::uint8_t>(c >> 1); }, used);
-        // The ninth pin: the top pin's glyph, eight pins lower.
-        show_row(content, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step,
-                 [](std::uint16_t c) { return static_cast<std::uint8_t>((c & 1) << 7); }, used);
+        // The top eight pins are a column's glyph; the ninth is shown apart
+        // as the top pin's glyph, eight pins lower. Lines of eight-pin
+        // graphics never fire it, and their second row is passed by.
+        show_row(text, pen, l.x, l.y, columns, l.count, step, 0x1FE, 1, used);
+        std::uint16_t fired = 0;
+        for (std::uint32_t i = 0; i < l.count; ++i) fired |= columns[i];
+        if (fired & 1)
+            show_row(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step,
+                     0x001, -7, used);
     }
-    content += "ET Q\n";
+    text.add("ET Q\n");
+    return {buffer.data(), text.used};
 }
 
 }  // namespace tv::preview

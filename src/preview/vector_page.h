@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "preview/pin_font.h"
 #include "preview/pin_lines.h"
@@ -15,10 +16,11 @@ namespace tv::preview {
 // The name the page's resources give the pin font.
 constexpr const char* pin_font_name = "/P";
 
-// Replaces `content` with the page's content stream for a sheet
-// `height_pt` high (as the page's box says), and
-// notes the glyphs it shows in `used`.
-void vector_page(const PinLines& sheet, const std::string& height_pt, std::string& content,
-                 GlyphsUsed& used);
+// Writes the page's content stream for a sheet `height_pt` high (as the
+// page's box says) into `buffer`, which it keeps as a scratch area that
+// only grows, and returns the stream (a view into `buffer`); notes the
+// glyphs it shows in `used`.
+std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer,
+                             GlyphsUsed& used);
 
 }  // namespace tv::preview
