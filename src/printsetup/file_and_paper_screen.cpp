@@ -63,44 +63,29 @@ std::string font_name_shown();
 constexpr FieldOptions inches_options{.numeric = true, .decimals = 2};
 
 // A paper size: after storing, shown without blanks, right-justified.
-FormField paper_size(int row, std::string Settings::*setting, bool (*check)(std::string&), Moves moves) {
-    return {.row = row,
-            .col = 70,
-            .width = 4,
-            .options = inches_options,
-            .setting = setting,
-            .moves = moves,
-            .check = check,
-            .shown = [setting] { return paper_size_shown(setting); },
-            .shown_again = true};
+FormField paper_size(int row, const char* label, std::string Settings::*setting, bool (*check)(std::string&),
+                     Moves moves) {
+    return {.row = row, .col = 70, .width = 4, .label = label, .label_col = 7, .options = inches_options,
+            .setting = setting, .moves = moves, .check = check,
+            .shown = [setting] { return paper_size_shown(setting); }, .shown_again = true};
 }
 
 // The file and font fields edit themselves (their lists beside them);
 // the file field is drawn only when it is edited.
 const FormField fields[] = {
-    {.moves = {paper_height, file, paper_height, off_forward, font}, .edit_own = edit_print_file},
-    {.row = 9,
-     .col = 66,
-     .moves = {file, file, paper_height, off_forward, start_page},
-     .shown = font_name_shown,
-     .edit_own = edit_font},
-    {.row = 11,
-     .col = 72,
-     .width = 2,
-     .options = {.numeric = true},
-     .setting = &Settings::start_page,
-     .moves = {font, file, paper_height, off_forward, double_strike},
-     .check = page_from_one},
-    {.row = 13,
-     .col = 73,
-     .width = 1,
-     .options = {.upper_case = true, .auto_exit = true},
-     .setting = &Settings::double_strike,
-     .moves = {start_page, file, paper_height, off_forward, paper_width},
-     .check = yes_or_no},
-    paper_size(15, &Settings::paper_width, paper_width_range,
+    {.row = 7, .label = "File to be printed: ", .label_col = 7,
+     .moves = {paper_height, file, paper_height, off_forward, font}, .edit_own = edit_print_file},
+    {.row = 9, .col = 66, .label = "Font to be used:", .label_col = 7,
+     .moves = {file, file, paper_height, off_forward, start_page}, .shown = font_name_shown, .edit_own = edit_font},
+    {.row = 11, .col = 72, .width = 2, .label = "Start printing at page number:", .label_col = 7,
+     .options = {.numeric = true}, .setting = &Settings::start_page,
+     .moves = {font, file, paper_height, off_forward, double_strike}, .check = page_from_one},
+    {.row = 13, .col = 73, .width = 1, .label = "Double strike (Makes characters darker):  <Y>es or <N>o",
+     .label_col = 7, .options = {.upper_case = true, .auto_exit = true}, .setting = &Settings::double_strike,
+     .moves = {start_page, file, paper_height, off_forward, paper_width}, .check = yes_or_no},
+    paper_size(15, "Paper width in inches:", &Settings::paper_width, paper_width_range,
                {double_strike, file, paper_height, off_forward, paper_height}),
-    paper_size(17, &Settings::paper_height, paper_height_range,
+    paper_size(17, "Paper height in inches (0 for form feed):", &Settings::paper_height, paper_height_range,
                {paper_width, file, paper_height, off_forward, off_forward}),
 };
 
@@ -260,12 +245,7 @@ void draw_file_and_paper_screen() {
         write_at(3, 32, "PRINT ZEZOVUZI", s.heading_color);
     }
     draw_box(6, 5, 71, 13, s.menu_color);
-    write_at(7, 7, "File to be printed: ", s.menu_color);
-    write_at(9, 7, "Font to be used:", s.menu_color);
-    write_at(11, 7, "Start printing at page number:", s.menu_color);
-    write_at(13, 7, "Double strike (Makes characters darker):  <Y>es or <N>o", s.menu_color);
-    write_at(15, 7, "Paper width in inches:", s.menu_color);
-    write_at(17, 7, "Paper height in inches (0 for form feed):", s.menu_color);
+    draw_form_labels(fields, s.menu_color);
     draw_key_legend(25, 38);
     draw_form_values(fields);
 }

@@ -24,13 +24,8 @@ bool in_range(std::string& value) {
 // A magnification of 1 to 5; a changed value makes the letters built so
 // far the wrong size.
 FormField magnification(int col, std::string Settings::*setting, Moves moves) {
-    return {.row = 10,
-            .col = col,
-            .width = 1,
-            .options = {.numeric = true, .auto_exit = true},
-            .setting = setting,
-            .moves = moves,
-            .check = in_range,
+    return {.row = 10, .col = col, .width = 1, .options = {.numeric = true, .auto_exit = true},
+            .setting = setting, .moves = moves, .check = in_range,
             .store = [setting](const std::string& value) {
                 if (value != settings.*setting) empty_letter_cache();
                 settings.*setting = value;

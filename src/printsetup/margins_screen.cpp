@@ -71,55 +71,49 @@ void follow_lines_maximum() {
 // Fields A to D: the marker stands on the picture while the field is
 // edited, and the picture is put back when the value is taken; Esc
 // leaves at once (the next screen draws everything anew).
-FormField margin(int row, int col, int width, FieldOptions options, std::string Settings::*setting, Marker marker,
-                 Moves moves, std::function<bool(std::string&)> check = {},
-                 void (*raise)(std::string&) = nullptr) {
-    return {.row = row,
-            .col = col,
-            .width = width,
-            .options = options,
-            .setting = setting,
-            .moves = moves,
-            .check = std::move(check),
+FormField margin(int row, const char* label, int col, int width, FieldOptions options,
+                 std::string Settings::*setting, Marker marker, Moves moves,
+                 std::function<bool(std::string&)> check = {}, void (*raise)(std::string&) = nullptr) {
+    return {.row = row, .col = col, .width = width, .label = label, .label_col = 7, .options = options,
+            .setting = setting, .moves = moves, .check = std::move(check),
             .enter = [marker, raise](std::string& text) {
                 if (raise) raise(text);
                 show_marker(marker);
             },
-            .refresh = follow_lines_maximum,
-            .leave = restore_area};
+            .refresh = follow_lines_maximum, .leave = restore_area};
 }
 
 constexpr FieldOptions tenths{.numeric = true, .decimals = 1};
 constexpr FieldOptions one_digit{.numeric = true, .auto_exit = true};
 
 // Field E: advice in place of the picture; a value must lie between 1 and
-// the maximum whatever key ended the edit, Esc included.
+// the maximum whatever key ended the edit, Esc included. Its label ends in
+// the maximum, drawn before each edit.
 FormField lines_per_page_field() {
-    return {.row = 8,
-            .col = 71,
-            .width = 3,
-            .options = {.numeric = true},
-            .setting = &Settings::lines_per_page,
+    return {.row = 8, .col = 71, .width = 3, .label = "E. Lines per page (maximum of ", .label_col = 7,
+            .options = {.numeric = true}, .setting = &Settings::lines_per_page,
             .moves = {between_lines, left_margin, lines_per_page, off_forward, off_forward},
             .check = [](std::string& value) {
                 const double v = numeric_value(value);
                 return v >= 1 && v <= lines_maximum();
             },
             .enter = [](std::string&) { draw_lines_advice(lines_maximum()); },
-            .refresh = follow_lines_maximum,
-            .leave = put_picture_back,
-            .checked_on_esc = true};
+            .refresh = follow_lines_maximum, .leave = put_picture_back, .checked_on_esc = true};
 }
 
 const FormField fields[] = {
-    margin(4, 70, 4, tenths, &Settings::left_margin, {12, 43, true, "\xC2\xB3" "A\xB3"},
+    margin(4, "A. Left margin in inches (top of paper to first column):", 70, 4, tenths,
+           &Settings::left_margin, {12, 43, true, "\xC2\xB3" "A\xB3"},
            {left_margin, left_margin, lines_per_page, off_forward, top_margin}),
-    margin(5, 70, 4, tenths, &Settings::top_margin, {15, 50, false, "\xC3\xC4\xC4\xC4 B \xC4\xC4\xC4\xB4"},
+    margin(5, "B. Top margin in inches (right edge of paper to top line):", 70, 4, tenths,
+           &Settings::top_margin, {15, 50, false, "\xC3\xC4\xC4\xC4 B \xC4\xC4\xC4\xB4"},
            {left_margin, left_margin, lines_per_page, off_forward, between_letters}, top_margin_fits),
-    margin(6, 73, 1, one_digit, &Settings::between_letters, {19, 24, true, "\xC2" "C\xC1"},
+    margin(6, "C. Space between each letter (in 72nds of an inch):", 73, 1, one_digit,
+           &Settings::between_letters, {19, 24, true, "\xC2" "C\xC1"},
            {top_margin, left_margin, lines_per_page, off_forward, between_lines}, spacing_reached,
            raise_to_font_spacing),
-    margin(7, 73, 1, one_digit, &Settings::between_lines, {20, 32, false, "\xC3\xC4" "D\xC4\xB4"},
+    margin(7, "D. Space between each line (in 120ths of an inch):", 73, 1, one_digit,
+           &Settings::between_lines, {20, 32, false, "\xC3\xC4" "D\xC4\xB4"},
            {between_letters, left_margin, lines_per_page, off_forward, lines_per_page}),
     lines_per_page_field(),
 };
@@ -130,11 +124,7 @@ void draw_margins_screen() {
     const Settings& s = settings;
     clear_screen(s.background_color);
     draw_box(3, 4, 73, 7, s.menu_color);
-    write_at(4, 7, "A. Left margin in inches (top of paper to first column):", s.menu_color);
-    write_at(5, 7, "B. Top margin in inches (right edge of paper to top line):", s.menu_color);
-    write_at(6, 7, "C. Space between each letter (in 72nds of an inch):", s.menu_color);
-    write_at(7, 7, "D. Space between each line (in 120ths of an inch):", s.menu_color);
-    write_at(8, 7, "E. Lines per page (maximum of ", s.menu_color);
+    draw_form_labels(fields, s.menu_color);
     draw_page_picture();
     draw_key_legend(11, 39);
     draw_form_values(fields);

@@ -25,6 +25,10 @@ std::string shown_value(const FormField& f) {
     return f.shown ? f.shown() : settings.*f.setting;
 }
 
+void draw_value(const FormField& f) {
+    write_at(f.row, f.shown_col ? f.shown_col : f.col, shown_value(f), settings.menu_color);
+}
+
 bool drawn(const FormField& f) { return f.shown || (!f.edit_own && f.setting != nullptr); }
 
 }  // namespace
@@ -44,7 +48,7 @@ int edit_form_field(const FormField& f) {
         }
         if (f.store) f.store(value);
         else settings.*f.setting = value;
-        if (f.shown_again) write_at(f.row, f.shown_col ? f.shown_col : f.col, shown_value(f), settings.menu_color);
+        if (f.shown_again) draw_value(f);
         if (f.leave) f.leave();
         return k;
     }
@@ -61,7 +65,12 @@ int run_form(std::span<const FormField> fields, int at) {
 
 void draw_form_values(std::span<const FormField> fields) {
     for (const FormField& f : fields)
-        if (drawn(f)) write_at(f.row, f.shown_col ? f.shown_col : f.col, shown_value(f), settings.menu_color);
+        if (drawn(f)) draw_value(f);
+}
+
+void draw_form_labels(std::span<const FormField> fields, std::uint8_t attr) {
+    for (const FormField& f : fields)
+        if (f.label) write_at(f.row, f.label_col, f.label, attr);
 }
 
 }  // namespace tv

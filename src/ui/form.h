@@ -3,6 +3,7 @@
 // same table draws the values when the form is drawn.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -38,6 +39,9 @@ struct FormField {
     int row = 0;
     int col = 0;
     int width = 0;
+    // The label on the field's row, from `label_col`.
+    const char* label = nullptr;
+    int label_col = 0;
     FieldOptions options{};
     std::string Settings::*setting = nullptr;
     Moves moves{};
@@ -78,5 +82,8 @@ int run_form(std::span<const FormField> fields, int at);
 
 // Draws the values of the fields as the table shows them.
 void draw_form_values(std::span<const FormField> fields);
+
+// Draws the labels of the fields that have one.
+void draw_form_labels(std::span<const FormField> fields, std::uint8_t attr);
 
 }  // namespace tv
