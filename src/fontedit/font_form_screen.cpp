@@ -107,8 +107,7 @@ void draw_dimension_diagram() {
     write_at(24, 4, std::string(69, ' '), settings.background_color);
 }
 
-void show_marker(const DimensionMarker& marker) {
-    const DimensionMarker& p = marker;
+void show_marker(const DimensionMarker& p) {
     save_area(p.save_col, p.save_row, p.save_width, p.save_height);
     const auto blinking = static_cast<std::uint8_t>(settings.background_color | 0x80);
     for (const MarkerPiece& piece : p.pieces) {
