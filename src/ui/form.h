@@ -56,7 +56,8 @@ struct FormField {
     // Before the first edit, with the text it starts from (a marker, a
     // value raised to a floor).
     std::function<void(std::string& text)> enter{};
-    // Before every edit (a limit shown anew).
+    // Before the field's text is read and before every edit (a limit
+    // followed and shown anew).
     std::function<void()> refresh{};
     // After the value is stored (the screen beneath put back, a label).
     std::function<void()> leave{};
