@@ -5,6 +5,8 @@
 #include "platform/directory.h"
 #include "platform/screen.h"
 #include "startup/settings.h"
+#include "ui/field_text.h"
+#include "ui/key_legend.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -13,16 +15,6 @@ namespace {
 
 constexpr const char* change_title = "  CHANGE A FONT  ";
 constexpr const char* make_title = " MAKE A NEW FONT ";
-
-void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
-    set_output_position(row, col);
-    write_text(text, attr);
-}
-
-std::string right_justified(const std::string& text, std::size_t width) {
-    if (text.size() >= width) return text.substr(0, width);
-    return std::string(width - text.size(), ' ') + text;
-}
 
 // The words "Lazy Dog" in blocks, rows 15 to 22 from column 4: '#' a full
 // block, '^' an upper half, '_' a lower half. The capitals stand on rows
@@ -48,14 +40,13 @@ std::string diagram_row(const char* picture) {
 
 }  // namespace
 
-const DimensionPlace dimension_places[5] = {
-    {8, 73, 2, {{15, 7, "\xB3"}, {16, 7, "\xB3"}, {17, 7, "\xB3"}, {18, 7, "B"}, {19, 7, "\xB3"}, {20, 7, "\xB3"}},
-     7, 15, 1, 6},
-    {9, 73, 2, {{22, 11, "\xC3\xC4 C \xC4\xB4"}, {0, 0, nullptr}}, 11, 22, 7, 1},
-    {10, 74, 1, {{22, 17, "\xB3" "D" "\xB3"}, {0, 0, nullptr}}, 17, 22, 3, 1},
-    {11, 73, 2, {{17, 46, "\xB3"}, {18, 46, "\xB3"}, {19, 46, "E"}, {20, 46, "\xB3"}, {0, 0, nullptr}}, 46, 17, 1, 4},
-    {12, 73, 2, {{21, 45, "\xB3" "F"}, {22, 45, "\xB3"}, {0, 0, nullptr}}, 45, 21, 3, 3},
-};
+const DimensionMarker marker_b{
+    {{15, 7, "\xB3"}, {16, 7, "\xB3"}, {17, 7, "\xB3"}, {18, 7, "B"}, {19, 7, "\xB3"}, {20, 7, "\xB3"}}, 7, 15, 1, 6};
+const DimensionMarker marker_c{{{22, 11, "\xC3\xC4 C \xC4\xB4"}, {0, 0, nullptr}}, 11, 22, 7, 1};
+const DimensionMarker marker_d{{{22, 17, "\xB3" "D" "\xB3"}, {0, 0, nullptr}}, 17, 22, 3, 1};
+const DimensionMarker marker_e{
+    {{17, 46, "\xB3"}, {18, 46, "\xB3"}, {19, 46, "E"}, {20, 46, "\xB3"}, {0, 0, nullptr}}, 46, 17, 1, 4};
+const DimensionMarker marker_f{{{21, 45, "\xB3" "F"}, {22, 45, "\xB3"}, {0, 0, nullptr}}, 45, 21, 3, 3};
 
 void draw_font_form_screen(bool make_new) {
     const Settings& s = settings;
@@ -71,15 +62,7 @@ void draw_font_form_screen(bool make_new) {
     draw_box(6, 3, 76, 8, s.menu_color);
     write_at(7, 7, make_new ? "A.  Name of the font to be created:" : "A.  Name of the font to be modified:",
              s.menu_color);
-    set_output_position(25, 4);
-    bright_once = s.mono;
-    write_background("<F10>");
-    bright_once = !s.mono;
-    write_background("Next Screen  ");
-    bright_once = s.mono;
-    write_background("<Esc>");
-    bright_once = !s.mono;
-    write_background("Previous Screen");
+    draw_key_legend(25, 4);
     write_background(std::string(8, ' '));
 }
 
@@ -118,21 +101,16 @@ void draw_dimension_labels(const FontDims& d) {
     draw_labels_e_f(d, false);
 }
 
-void draw_dimension_value(int field, int value) {
-    write_at(7 + field, 73, right_justified(std::to_string(value), 2), settings.menu_color);
-}
-
 void draw_dimension_diagram() {
     for (int i = 0; i < 8; ++i) write_at(15 + i, 4, diagram_row(diagram[i]), settings.background_color);
     write_at(23, 4, std::string(69, ' '), settings.background_color);
     write_at(24, 4, std::string(69, ' '), settings.background_color);
 }
 
-void show_marker(int field) {
-    const DimensionPlace& p = dimension_places[field - 1];
+void show_marker(const DimensionMarker& p) {
     save_area(p.save_col, p.save_row, p.save_width, p.save_height);
     const auto blinking = static_cast<std::uint8_t>(settings.background_color | 0x80);
-    for (const MarkerPiece& piece : p.marker) {
+    for (const MarkerPiece& piece : p.pieces) {
         if (piece.text == nullptr) break;
         write_at(piece.row, piece.col, piece.text, blinking);
     }

@@ -19,26 +19,22 @@ void draw_installed_note(bool shown);
 void draw_label_d(const FontDims& d);
 void draw_labels_e_f(const FontDims& d, bool after_b);
 void draw_dimension_labels(const FontDims& d);
-// The value of a field (1 = B .. 5 = F), right-justified in 2 columns.
-void draw_dimension_value(int field, int value);
 void draw_dimension_diagram();
 
-// Where a field of the second screen is edited, and its marker.
+// The blinking marker of a field of the second screen on the diagram,
+// and the area it covers.
 struct MarkerPiece {
     int row;
     int col;
     const char* text;
 };
-struct DimensionPlace {
-    int row;
-    int col;
-    int width;
-    MarkerPiece marker[6];  // pieces; a null text ends the list
+struct DimensionMarker {
+    MarkerPiece pieces[6];  // a null text ends the list
     int save_col, save_row, save_width, save_height;
 };
-extern const DimensionPlace dimension_places[5];
+extern const DimensionMarker marker_b, marker_c, marker_d, marker_e, marker_f;
 
-// Saves the area under the marker of a field and draws it blinking.
-void show_marker(int field);
+// Saves the area under a marker and draws it blinking.
+void show_marker(const DimensionMarker& marker);
 
 }  // namespace tv

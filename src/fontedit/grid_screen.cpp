@@ -5,6 +5,7 @@
 
 #include "platform/screen.h"
 #include "startup/settings.h"
+#include "ui/field_text.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -37,18 +38,10 @@ const HelpLine help[] = {
     {23, "Esc:   Exit and don't save"},
 };
 
-// A number right-justified in 2 columns (its first 2 characters when longer).
-std::string two_columns(int value) {
-    std::string text = std::to_string(value);
-    if (text.size() >= 2) return text.substr(0, 2);
-    return " " + text;
-}
-
-std::string left_in_two(int value) {
-    std::string text = std::to_string(value);
-    text.resize(2, ' ');
-    return text;
-}
+// A number right- or left-justified in 2 columns (its first 2
+// characters when longer).
+std::string two_columns(int value) { return right_justified(std::to_string(value), 2); }
+std::string left_in_two(int value) { return left_justified(std::to_string(value), 2); }
 
 std::string repeated(const char* piece, int times) {
     std::string out;

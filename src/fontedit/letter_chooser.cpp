@@ -20,11 +20,6 @@ int cell_row(int i) { return (i - 1) / per_row * 2 + 3; }
 int cell_col(int i) { return (i - 1) % per_row * 4 + 3; }
 bool on_last_row(int i) { return i >= last_row_first; }
 
-void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
-    set_output_position(row, col);
-    write_text(text, attr);
-}
-
 std::string cell_text(int i) { return std::string{' ', static_cast<char>(letter_code(i)), ' '}; }
 
 void draw_cell(int i, bool highlighted) {

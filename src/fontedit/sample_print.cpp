@@ -25,31 +25,48 @@ std::string codes(std::initializer_list<std::pair<int, int>> runs) {
     return line;
 }
 
+// Two boxes side by side, each two cells wide and high: the junctions of
+// their top, middle and bottom rows (left, middle and right of the first
+// box, then of the second) and the upright lines between the rows.
+struct BoxPair {
+    int junctions[3][6];
+    int first_upright;
+    int second_upright;
+};
+
+constexpr int double_across = 205;
+constexpr int single_across = 196;
+
+std::vector<std::string> box_pair_rows(const BoxPair& p) {
+    const auto row = [](const int (&j)[6]) {
+        return codes({{j[0], 1}, {double_across, 4}, {j[1], 1}, {double_across, 4}, {j[2], 1}, {32, 4},
+                      {j[3], 1}, {single_across, 4}, {j[4], 1}, {single_across, 4}, {j[5], 1}});
+    };
+    const int a = p.first_upright;
+    const int b = p.second_upright;
+    const std::string uprights =
+        codes({{a, 1}, {32, 4}, {a, 1}, {32, 4}, {a, 1}, {32, 4}, {b, 1}, {32, 4}, {b, 1}, {32, 4}, {b, 1}});
+    return {row(p.junctions[0]), uprights, row(p.junctions[1]), uprights, row(p.junctions[2])};
+}
+
 // Boxes of double and single lines, mixed boxes, blocks and shades.
 std::vector<std::string> box_blocks() {
-    const auto box_line = [](int a, int fill, int b, int c, int d, int line2, int e, int f) {
-        return codes({{a, 1}, {fill, 4}, {b, 1}, {fill, 4}, {c, 1}, {32, 4}, {d, 1}, {line2, 4}, {e, 1}, {line2, 4}, {f, 1}});
+    constexpr BoxPair plain{
+        {{201, 203, 187, 218, 194, 191}, {204, 206, 185, 195, 197, 180}, {200, 202, 188, 192, 193, 217}}, 186, 179};
+    constexpr BoxPair mixed{
+        {{213, 209, 184, 214, 210, 183}, {198, 216, 181, 199, 215, 182}, {212, 207, 190, 211, 208, 189}}, 179, 186};
+    const auto shade = [](int code) {
+        return codes({{219, 1}, {32, 1}, {221, 1}, {32, 5}, {222, 1}, {32, 1}, {219, 1}, {32, 4}, {code, 11}});
     };
-    const auto bars = [](int a, int b) { return codes({{a, 1}, {32, 4}, {a, 1}, {32, 4}, {a, 1}, {32, 4}, {b, 1}, {32, 4}, {b, 1}, {32, 4}, {b, 1}}); };
-    const auto shade = [](int code) { return codes({{219, 1}, {32, 1}, {221, 1}, {32, 5}, {222, 1}, {32, 1}, {219, 1}, {32, 4}, {code, 11}}); };
-    return {
-        "",
-        box_line(201, 205, 203, 187, 218, 196, 194, 191),
-        bars(186, 179),
-        box_line(204, 205, 206, 185, 195, 196, 197, 180),
-        bars(186, 179),
-        box_line(200, 205, 202, 188, 192, 196, 193, 217),
-        "",
-        box_line(213, 205, 209, 184, 214, 196, 210, 183),
-        bars(179, 186),
-        box_line(198, 205, 216, 181, 199, 196, 215, 182),
-        bars(179, 186),
-        box_line(212, 205, 207, 190, 211, 196, 208, 189),
-        "",
-        codes({{220, 11}, {32, 15}}),
-        shade(176), shade(176), shade(177), shade(177), shade(178), shade(178),
-        codes({{223, 11}, {32, 15}}),
-    };
+    std::vector<std::string> rows{""};
+    for (const BoxPair& pair : {plain, mixed}) {
+        for (std::string& r : box_pair_rows(pair)) rows.push_back(std::move(r));
+        rows.emplace_back();
+    }
+    rows.push_back(codes({{220, 11}, {32, 15}}));
+    for (int code : {176, 176, 177, 177, 178, 178}) rows.push_back(shade(code));
+    rows.push_back(codes({{223, 11}, {32, 15}}));
+    return rows;
 }
 
 // A number in a setting of `width` characters, right-justified, with as
@@ -88,10 +105,7 @@ void set_sample_settings(int rows, int line_count) {
 
 // Shows where the print went (the preview's file, say) until a key.
 void show_where(const std::string& where) {
-    show_message(where.size() <= 74 ? where : "..." + where.substr(where.size() - 71));
-    hide_cursor();
-    wait_key();
-    restore_area();
+    tell(where.size() <= 74 ? where : "..." + where.substr(where.size() - 71));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace tv {
 Screen screen;
 int output_row = 1;
 int output_col = 1;
-bool bright_once = false;
 bool insert_mode = false;
 
 namespace {
@@ -90,10 +89,6 @@ void set_output_position(int row, int col) {
 
 void write_text(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    if (bright_once) {
-        attr |= 0x08;
-        bright_once = false;
-    }
     if (settings.slow)
         slow_writer(text, output_row, output_col, attr);
     else if (settings.snow)

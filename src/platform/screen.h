@@ -37,9 +37,6 @@ extern Screen screen;
 // advances by each text's length, the row never changes by itself.
 extern int output_row;
 extern int output_col;
-// Set just before a text that is to stand out: write_text sets bit 3 of
-// the attribute for that one text and clears the flag.
-extern bool bright_once;
 // The field editor's insert mode; read by show_cursor for the shape.
 extern bool insert_mode;
 

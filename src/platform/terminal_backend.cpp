@@ -1,15 +1,9 @@
 // The terminal backend: the screen model drawn through ncurses, keys read
 // without waiting, and the terminal restored on every way out, signals
 // included.
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
+#include "wide_curses.h"
 #include "terminal_backend.h"
 
-#include <curses.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <termios.h>

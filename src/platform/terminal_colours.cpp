@@ -1,14 +1,7 @@
 // How a cell's PC attribute is shown on the terminal at hand: colour
 // pairs, bold, blink, reverse; and the cursor's visibility.
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
+#include "wide_curses.h"
 #include "terminal_backend.h"
-
-#include <curses.h>
 
 namespace tv {
 

@@ -1,14 +1,7 @@
 // What the keyboard sends, as curses reports it, turned into the program's
 // key codes: pure functions, kept apart from the terminal.
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
+#include "wide_curses.h"
 #include "terminal_backend.h"
-
-#include <curses.h>
 
 #include <cstring>
 #include <deque>

@@ -63,14 +63,6 @@ std::string window_line(std::string line, const std::string& path) {
     return line;
 }
 
-// Shows a message, waits for a key and puts the screen back.
-void tell(const std::string& text) {
-    show_message(text);
-    hide_cursor();
-    wait_key();
-    restore_area();
-}
-
 // The interrupt dialogue; true when the user chose to stop.
 bool interrupted() {
     show_message("Printing interrupted. Press <Esc> to stop or any other key to continue.");

@@ -13,8 +13,10 @@
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
 #include "startup/settings.h"
-#include "ui/field_editor.h"
+#include "ui/field_text.h"
 #include "ui/file_picker.h"
+#include "ui/form.h"
+#include "ui/key_legend.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -25,23 +27,6 @@ constexpr int file_width = 47;
 constexpr int font_width = 8;
 
 enum Field { file, font, start_page, double_strike, paper_width, paper_height };
-
-std::string trimmed_right(const std::string& text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-std::string left_justified(const std::string& text, int width) {
-    std::string out = text.substr(0, std::min<std::size_t>(text.size(), width));
-    out.resize(static_cast<std::size_t>(width), ' ');
-    return out;
-}
 
 // ---- Checks of the value fields: false refuses the value; a value out
 // of range is clamped in place instead.
@@ -67,63 +52,42 @@ bool paper_height_range(std::string& value) {
     return true;
 }
 
-void show_paper_size(int row, const std::string& value) {
-    write_at(row, 70, right_justified(trim_blanks(value), 4), settings.menu_color);
+std::string paper_size_shown(std::string Settings::*setting) {
+    return right_justified(trim_blanks(settings.*setting), 4);
 }
 
 int edit_print_file();
 int edit_font();
+std::string font_name_shown();
 
-// The fields of the screen. The file and font fields edit themselves
-// (their lists beside them); the others are edited against their setting.
-struct PaperField {
-    int (*edit_own)();  // nullptr: edited by the table's columns below
-    int row;
-    int col;
-    int width;
-    FieldOptions options;
-    std::string Settings::*setting;
-    bool (*check)(std::string& value);
-    bool shown_again;  // after storing, shown without blanks, right-justified
-    Moves moves;
-};
-
-constexpr FieldOptions page_options{.numeric = true};
-constexpr FieldOptions yes_no_options{.upper_case = true, .auto_exit = true};
 constexpr FieldOptions inches_options{.numeric = true, .decimals = 2};
 
-const PaperField fields[] = {
-    {edit_print_file, 7, 27, file_width, {}, nullptr, nullptr, false,
-     {paper_height, file, paper_height, off_forward, font}},
-    {edit_font, 9, 66, font_width, {}, nullptr, nullptr, false,
-     {file, file, paper_height, off_forward, start_page}},
-    {nullptr, 11, 72, 2, page_options, &Settings::start_page, page_from_one, false,
-     {font, file, paper_height, off_forward, double_strike}},
-    {nullptr, 13, 73, 1, yes_no_options, &Settings::double_strike, yes_or_no, false,
-     {start_page, file, paper_height, off_forward, paper_width}},
-    {nullptr, 15, 70, 4, inches_options, &Settings::paper_width, paper_width_range, true,
-     {double_strike, file, paper_height, off_forward, paper_height}},
-    {nullptr, 17, 70, 4, inches_options, &Settings::paper_height, paper_height_range, true,
-     {paper_width, file, paper_height, off_forward, off_forward}},
-};
-
-// Edits a value field until its value is accepted (or Esc); stores it.
-int edit_value(const PaperField& f) {
-    std::string text = field_text(settings.*f.setting, f.width);
-    for (;;) {
-        field_options = f.options;
-        const int k = edit_field(text, f.row, f.col);
-        if (k == key::esc) return k;
-        std::string value = text;
-        if (!f.check(value)) {
-            beep();
-            continue;
-        }
-        settings.*f.setting = value;
-        if (f.shown_again) show_paper_size(f.row, value);
-        return k;
-    }
+// A paper size: after storing, shown without blanks, right-justified.
+FormField paper_size(int row, const char* label, std::string Settings::*setting, bool (*check)(std::string&),
+                     Moves moves) {
+    return {.row = row, .col = 70, .width = 4, .label = label, .label_col = 7, .options = inches_options,
+            .setting = setting, .moves = moves, .check = check,
+            .shown = [setting] { return paper_size_shown(setting); }, .shown_again = true};
 }
+
+// The file and font fields edit themselves (their lists beside them);
+// the file field is drawn only when it is edited.
+const FormField fields[] = {
+    {.row = 7, .label = "File to be printed: ", .label_col = 7,
+     .moves = {paper_height, file, paper_height, off_forward, font}, .edit_own = edit_print_file},
+    {.row = 9, .col = 66, .label = "Font to be used:", .label_col = 7,
+     .moves = {file, file, paper_height, off_forward, start_page}, .shown = font_name_shown, .edit_own = edit_font},
+    {.row = 11, .col = 72, .width = 2, .label = "Start printing at page number:", .label_col = 7,
+     .options = {.numeric = true}, .setting = &Settings::start_page,
+     .moves = {font, file, paper_height, off_forward, double_strike}, .check = page_from_one},
+    {.row = 13, .col = 73, .width = 1, .label = "Double strike (Makes characters darker):  <Y>es or <N>o",
+     .label_col = 7, .options = {.upper_case = true, .auto_exit = true}, .setting = &Settings::double_strike,
+     .moves = {start_page, file, paper_height, off_forward, paper_width}, .check = yes_or_no},
+    paper_size(15, "Paper width in inches:", &Settings::paper_width, paper_width_range,
+               {double_strike, file, paper_height, off_forward, paper_height}),
+    paper_size(17, "Paper height in inches (0 for form feed):", &Settings::paper_height, paper_height_range,
+               {paper_width, file, paper_height, off_forward, off_forward}),
+};
 
 // The file field's text as the screen shows it: the print file, else the
 // data folder and the highlighted entry of the list; the whole path, up to
@@ -160,11 +124,8 @@ void show_print_file(const std::string& name) {
 void refuse_print_file(int err) {
     beep();
     restore_area();
-    show_message(err == ENOENT ? "Can't find the file. Press a key, then correct the file name."
-                               : "File name or directory name is not valid. Press any key.");
-    hide_cursor();
-    wait_key();
-    restore_area();
+    tell(err == ENOENT ? "Can't find the file. Press a key, then correct the file name."
+                       : "File name or directory name is not valid. Press any key.");
     close_all_files();
 }
 
@@ -198,10 +159,7 @@ bool read_chosen_font(const std::string& name) {
     if (const std::string fault = font_file_fault(path, screen_name(name) + ".FNT"); !fault.empty()) {
         beep();
         restore_area();  // the list box: the message takes the one saved area
-        show_message(fault);
-        hide_cursor();
-        wait_key();
-        restore_area();
+        tell(fault);
         show_list_box(font_list, font_box);
         return false;
     }
@@ -210,13 +168,6 @@ bool read_chosen_font(const std::string& name) {
     setup_font_dims = *dims;
     close_all_files();
     return true;
-}
-
-// Keeps the highlighted entry on one of the box's rows.
-void keep_visible(FileList& list, int rows) {
-    const int h = std::min(static_cast<int>(list.names.size()), rows);
-    if (list.first_visible > list.current) list.first_visible = list.current;
-    if (list.current > list.first_visible + h - 1) list.first_visible = list.current - h + 1;
 }
 
 // The entry of the font a name typed in the font field stands for: its
@@ -229,12 +180,11 @@ int font_index(const std::string& text) {
     const std::string path = font_path(name);
     if (!is_regular_file(path)) return 0;
     const bool here = same_file(path, resolve_path(name + ".FNT"));
-    return add_font(left_justified(upper_ascii(name), font_width), !here);
+    return add_font(left_justified(upper_case(name), font_width), !here);
 }
 
-void show_font_name() {
-    write_at(9, 66, right_justified(trimmed_right(screen_name(settings.default_font)), font_width),
-             settings.menu_color);
+std::string font_name_shown() {
+    return right_justified(trimmed_end(screen_name(settings.default_font)), font_width);
 }
 
 int edit_font() {
@@ -260,13 +210,13 @@ int edit_font() {
                 continue;
             }
             list.current = index;
-            keep_visible(list, font_box.rows);
+            keep_current_visible(list, font_box.rows);
             chosen = list.names[static_cast<std::size_t>(index - 1)];
         }
-        if (!chosen.empty() && !read_chosen_font(trimmed_right(chosen))) continue;
+        if (!chosen.empty() && !read_chosen_font(trimmed_end(chosen))) continue;
         if (left_justified(screen_name(chosen), font_width) != on_entry) empty_letter_cache();
-        settings.default_font = trimmed_right(chosen);
-        show_font_name();
+        settings.default_font = trimmed_end(chosen);
+        write_at(9, 66, font_name_shown(), settings.menu_color);
         restore_area();
         return k;
     }
@@ -276,7 +226,7 @@ int edit_font() {
 // dimensions when it can be found.
 void prepare() {
     if (trim_blanks(settings.default_font).empty() && !font_list.names.empty())
-        settings.default_font = trimmed_right(font_list.names.front());
+        settings.default_font = trimmed_end(font_list.names.front());
     if (const auto dims = font_dimensions_at(font_path(trim_blanks(settings.default_font))))
         setup_font_dims = *dims;
 }
@@ -295,32 +245,15 @@ void draw_file_and_paper_screen() {
         write_at(3, 32, "PRINT ZEZOVUZI", s.heading_color);
     }
     draw_box(6, 5, 71, 13, s.menu_color);
-    write_at(7, 7, "File to be printed: ", s.menu_color);
-    write_at(9, 7, "Font to be used:", s.menu_color);
-    write_at(11, 7, "Start printing at page number:", s.menu_color);
-    write_at(13, 7, "Double strike (Makes characters darker):  <Y>es or <N>o", s.menu_color);
-    write_at(15, 7, "Paper width in inches:", s.menu_color);
-    write_at(17, 7, "Paper height in inches (0 for form feed):", s.menu_color);
+    draw_form_labels(fields, s.menu_color);
     draw_key_legend(25, 38);
-    show_font_name();
-    write_at(11, 72, s.start_page, s.menu_color);
-    write_at(13, 73, s.double_strike, s.menu_color);
-    show_paper_size(15, s.paper_width);
-    show_paper_size(17, s.paper_height);
+    draw_form_values(fields);
 }
 
 SetupStep file_and_paper_screen() {
     prepare();
     draw_file_and_paper_screen();
-    int at = file;
-    for (;;) {
-        const PaperField& f = fields[at];
-        const int k = f.edit_own ? f.edit_own() : edit_value(f);
-        const int next = next_field(f.moves, k);
-        if (next == off_back) return SetupStep::main_menu;
-        if (next == off_forward) return SetupStep::magnification;
-        at = next;
-    }
+    return run_form(fields, file) == off_back ? SetupStep::main_menu : SetupStep::magnification;
 }
 
 }  // namespace tv

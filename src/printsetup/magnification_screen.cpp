@@ -2,12 +2,12 @@
 // across and down, with samples of one letter at four magnifications.
 #include <string>
 
-#include "platform/keys.h"
 #include "platform/screen.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
 #include "startup/settings.h"
-#include "ui/field_editor.h"
+#include "ui/form.h"
+#include "ui/key_legend.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -16,42 +16,26 @@ namespace {
 
 enum Field { width, height };
 
-struct MagnificationField {
-    int row;
-    int col;
-    std::string Settings::*setting;
-    Moves moves;
-};
-
-const MagnificationField fields[] = {
-    {10, 36, &Settings::width_magnification, {width, width, height, off_forward, height}},
-    {10, 70, &Settings::height_magnification, {width, width, height, off_forward, off_forward}},
-};
-
-constexpr FieldOptions magnification_options{.numeric = true, .auto_exit = true};
-
-bool in_range(const std::string& value) {
+bool in_range(std::string& value) {
     const double v = numeric_value(value);
     return v >= 1 && v <= 5;
 }
 
-// Edits a magnification until it is 1 to 5 (or Esc); a changed value
-// makes the letters built so far the wrong size.
-int edit_magnification(const MagnificationField& f) {
-    std::string text = field_text(settings.*f.setting, 1);
-    for (;;) {
-        field_options = magnification_options;
-        const int k = edit_field(text, f.row, f.col);
-        if (k == key::esc) return k;
-        if (!in_range(text)) {
-            beep();
-            continue;
-        }
-        if (text != settings.*f.setting) empty_letter_cache();
-        settings.*f.setting = text;
-        return k;
-    }
+// A magnification of 1 to 5; a changed value makes the letters built so
+// far the wrong size.
+FormField magnification(int col, std::string Settings::*setting, Moves moves) {
+    return {.row = 10, .col = col, .width = 1, .options = {.numeric = true, .auto_exit = true},
+            .setting = setting, .moves = moves, .check = in_range,
+            .store = [setting](const std::string& value) {
+                if (value != settings.*setting) empty_letter_cache();
+                settings.*setting = value;
+            }};
 }
+
+const FormField fields[] = {
+    magnification(36, &Settings::width_magnification, {width, width, height, off_forward, height}),
+    magnification(70, &Settings::height_magnification, {width, width, height, off_forward, off_forward}),
+};
 
 constexpr const char* explanation[] = {
     "Characters may be enlarged either vertically, horizontally or both,",
@@ -106,20 +90,12 @@ void draw_magnification_screen() {
     write_at(23, 6, "     Height 1    Height 2      Height 1            Height 2        ",
              s.menu_color);
     draw_key_legend(25, 39);
-    write_at(10, 36, s.width_magnification, s.menu_color);
-    write_at(10, 70, s.height_magnification, s.menu_color);
+    draw_form_values(fields);
 }
 
 SetupStep magnification_screen() {
     draw_magnification_screen();
-    int at = width;
-    for (;;) {
-        const MagnificationField& f = fields[at];
-        const int next = next_field(f.moves, edit_magnification(f));
-        if (next == off_back) return SetupStep::file_and_paper;
-        if (next == off_forward) return SetupStep::margins;
-        at = next;
-    }
+    return run_form(fields, width) == off_back ? SetupStep::file_and_paper : SetupStep::margins;
 }
 
 }  // namespace tv

@@ -82,10 +82,7 @@ void general_error_handler(const ProgramError& error) {
         close_all_files();
         throw ProgramExit{1, closing_line(error, message)};
     }
-    show_message(message);
-    hide_cursor();
-    wait_key();
-    restore_area();
+    tell(message);
     empty_page_buffer();
     empty_letter_cache();
     close_all_files();

@@ -26,11 +26,6 @@ constexpr const char* menu_items[] = {
     "  5 - Quit - Exit",
 };
 
-void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
-    set_output_position(row, col);
-    write_text(text, attr);
-}
-
 // The banner, its sideways panel and their shadow.
 void draw_title_screen() {
     const std::uint8_t banner = settings.message_color;
@@ -64,9 +59,7 @@ void draw_main_menu() {
         write_at(6, 33, std::string(15, ' '), s.heading_color);
         // Drawn as on a colour screen, then its right side and shadow
         // redrawn with characters.
-        settings.mono = false;
-        draw_box(10, 20, 43, 9, s.message_color);
-        settings.mono = true;
+        draw_colour_box(10, 20, 43, 9, s.message_color);
         write_at(10, 62, "\xB1\xB1", s.background_color);
         for (int row = 11; row <= 19; ++row) write_at(row, 62, "\xDB\xDB", s.shadow_color);
         write_at(19, 20, "\xB1\xB1", s.menu_color);
@@ -86,9 +79,7 @@ void draw_main_menu() {
 bool quit_confirmed() {
     show_message("  Do you want to exit from Tor-Vel?    ", 0, true);
     std::string answer = "Y";
-    field_options.upper_case = true;
-    field_options.auto_exit = true;
-    const int k = edit_field(answer, 12, 56);
+    const int k = edit_field(answer, 12, 56, {.upper_case = true, .auto_exit = true});
     return answer == "Y" && k == key::enter;
 }
 

@@ -10,6 +10,8 @@
 #include "startup/profile.h"
 #include "startup/settings.h"
 #include "ui/field_editor.h"
+#include "ui/field_text.h"
+#include "ui/form.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -52,16 +54,7 @@ struct SetupState {
     std::uint8_t menu_copy = 0;
     std::uint8_t cursor_copy = 0;
 };
-
-void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
-    set_output_position(row, col);
-    write_text(text, attr);
-}
-
-std::string left_justified(std::string text, int width) {
-    text.resize(width, ' ');
-    return text;
-}
+SetupState st;
 
 // The text a field holds: a free text whole (a path up to the longest the
 // system takes), scrolling within the field's columns.
@@ -88,6 +81,43 @@ std::string stored_value(const TextField& f, const std::string& field) {
 // A field's value as the screen shows it when it is not being edited.
 std::string field_columns(const TextField& f) { return field_value(f).substr(0, static_cast<std::size_t>(f.width)); }
 
+void draw_setup_screen();
+
+// Text field `i` as a field of the form: a free text, or an answer of one
+// of its two letters that also sets its flag (a new display type draws
+// the whole screen anew).
+FormField form_field(int i) {
+    const TextField& f = text_fields[i];
+    return {.row = f.row,
+            .col = value_col,
+            .width = f.width,
+            .options = {.upper_case = true, .shown_width = f.width},
+            .setting = f.setting,
+            .moves = {std::max(i - 1, 0), 0, text_count + colour_count - 1, off_forward, i + 1},
+            .check = [&f](std::string& field) {
+                return f.width != 1 || (!field.empty() && (field[0] == f.accepted[0] || field[0] == f.accepted[1]));
+            },
+            .read = [&f] { return field_value(f); },
+            .store = [&f](const std::string& field) {
+                if (f.width != 1) {
+                    settings.*f.setting = stored_value(f, field);
+                    return;
+                }
+                const bool on = field[0] == f.accepted[0];
+                if (f.flag == &Settings::mono && field != settings.mono_choice) {
+                    settings.mono = on;
+                    draw_setup_screen();
+                }
+                settings.*f.flag = on;
+                settings.*f.setting = field;
+            },
+            .shown = [&f] { return field_columns(f); },
+            .shown_again = true};
+}
+
+const FormField form_fields[] = {form_field(0), form_field(1), form_field(2), form_field(3),
+                                 form_field(4), form_field(5), form_field(6)};
+
 // A line of the table of colours: the name under both headings for the
 // colours a background may take, under the first only for the others.
 std::string colour_table_line(int colour) {
@@ -96,8 +126,8 @@ std::string colour_table_line(int colour) {
     return left_justified(line, 26);
 }
 
-void draw_setup_screen(SetupState& st) {
-    Settings& s = settings;
+void draw_setup_screen() {
+    const Settings& s = settings;
     const std::uint8_t menu = s.menu_color;
     clear_screen(menu);
     write_at(1, 32, "Tor-Vel Setup", menu);
@@ -113,13 +143,7 @@ void draw_setup_screen(SetupState& st) {
         write_at(9, 55, std::string(26, ' '), s.cursor_color);
         for (int c = 0; c < 16; ++c) write_at(10 + c, 55, colour_table_line(c), s.cursor_color);
     }
-    if (s.sound_choice.empty()) s.sound_choice = "Y";
-    if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
-    if (s.display_choice.empty()) s.display_choice = "F";
-    if (s.snow_choice.empty()) s.snow_choice = "N";
-    for (const TextField& f : text_fields) write_at(f.row, value_col, field_columns(f), menu);
-    st.edited = {s.background_color, st.menu_copy,       s.message_color,
-                 st.cursor_copy,     s.heading_color,    s.shadow_color};
+    draw_form_values(form_fields);
     if (!s.mono)
         for (int i = 0; i < colour_count; ++i)
             write_at(first_colour_row + i, colour_col, colour_text(st.edited[i]), menu);
@@ -127,7 +151,7 @@ void draw_setup_screen(SetupState& st) {
 
 // The edited colours become the roles' (the menu and cursor ones the
 // copies, which go live when the screen is left).
-void take_edited_colours(SetupState& st) {
+void take_edited_colours() {
     Settings& s = settings;
     s.background_color = st.edited[0];
     st.menu_copy = st.edited[1];
@@ -140,44 +164,15 @@ void take_edited_colours(SetupState& st) {
 // Where the user is: a text field (0..6) or a colour row (7..12).
 enum class Move { stay, leave, save };
 
-// Edits text field `i`; sets `next` to where to go.
-Move edit_text_field(SetupState& st, int& current) {
-    const TextField& f = text_fields[current];
-    std::string field = field_value(f);
-    int k;
-    for (;;) {
-        field_options.upper_case = true;
-        field_options.shown_width = f.width;
-        k = edit_field(field, f.row, value_col);
-        if (k == key::esc) return Move::leave;
-        if (f.width == 1 && (field.empty() || (field[0] != f.accepted[0] && field[0] != f.accepted[1]))) {
-            beep();
-            continue;
-        }
-        break;
-    }
-    if (f.width == 1) {
-        const bool on = field[0] == f.accepted[0];
-        if (f.flag == &Settings::mono && field != settings.mono_choice) {
-            settings.mono = on;
-            draw_setup_screen(st);
-        }
-        settings.*f.flag = on;
-        settings.*f.setting = field;
-    } else {
-        settings.*f.setting = stored_value(f, field);
-    }
-    write_at(f.row, value_col, field_columns(f), settings.menu_color);
-
-    if (k == key::up || k == key::left) current = current > 0 ? current - 1 : 0;
-    else if (k == key::home) current = 0;
-    else if (k == key::end) current = text_count + colour_count - 1;
-    else if (k == key::f10) return Move::save;
-    else ++current;
+// The target of a form's move as the screen's move.
+Move move_to(int target, int& current) {
+    if (target == off_back) return Move::leave;
+    if (target == off_forward) return Move::save;
+    current = target;
     return Move::stay;
 }
 
-Move edit_colour_row(SetupState& st, int& current) {
+Move edit_colour_row(int& current) {
     const int i = current - text_count;
     const int row = first_colour_row + i;
     std::string field = left_justified(colour_text(st.edited[i]), 24);
@@ -193,8 +188,8 @@ Move edit_colour_row(SetupState& st, int& current) {
         st.edited[i] = *colour;
         break;
     }
-    take_edited_colours(st);
-    draw_setup_screen(st);
+    take_edited_colours();
+    draw_setup_screen();
 
     if (k == key::up) current = i == 0 ? text_count - 1 : current - 1;
     else if (k == key::home) current = 0;
@@ -207,22 +202,28 @@ Move edit_colour_row(SetupState& st, int& current) {
 }  // namespace
 
 void setup_screen(bool from_title) {
-    SetupState st;
-    st.menu_copy = settings.menu_color;
-    st.cursor_copy = settings.cursor_color;
+    Settings& s = settings;
+    st = SetupState{};
+    st.menu_copy = s.menu_color;
+    st.cursor_copy = s.cursor_color;
     if (from_title) {
-        settings.menu_color = 0x07;
-        settings.cursor_color = 0x70;
+        s.menu_color = 0x07;
+        s.cursor_color = 0x70;
     }
-    draw_setup_screen(st);
+    if (s.sound_choice.empty()) s.sound_choice = "Y";
+    if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
+    if (s.display_choice.empty()) s.display_choice = "F";
+    if (s.snow_choice.empty()) s.snow_choice = "N";
+    st.edited = {s.background_color, st.menu_copy, s.message_color, st.cursor_copy, s.heading_color, s.shadow_color};
+    draw_setup_screen();
     int current = 0;
     Move move = Move::stay;
     while (move == Move::stay) {
         if (current >= text_count && settings.mono) current = 0;
-        move = current < text_count ? edit_text_field(st, current) : edit_colour_row(st, current);
+        move = current < text_count ? move_to(run_form(form_fields, current), current) : edit_colour_row(current);
     }
     if (move == Move::save) {
-        if (!settings.mono) take_edited_colours(st);
+        if (!settings.mono) take_edited_colours();
         write_profile(st.edited);
     }
     settings.menu_color = st.menu_copy;

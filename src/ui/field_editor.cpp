@@ -9,8 +9,6 @@
 
 namespace tv {
 
-FieldOptions field_options;
-
 namespace {
 
 // Control keys and the keys they stand for.
@@ -40,9 +38,9 @@ constexpr int ctrl_y = 25;
 constexpr int plain_exits[] = {key::enter, key::esc, key::f1, key::f2, key::f7, key::f8,
                                key::f9, key::f10, key::up, key::down};
 
-int read_field_key() {
+int read_field_key(const FieldOptions& options) {
     int k = wait_key();
-    if (field_options.upper_case && k < 255 && k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+    if (options.upper_case && k < 255 && k >= 'a' && k <= 'z') k = k - 'a' + 'A';
     for (const ControlKey& c : control_keys)
         if (k == c.typed) return c.means;
     return k;
@@ -97,8 +95,8 @@ void blank_from(std::string& text, int at) {
     for (std::size_t i = at - 1; i < text.size(); ++i) text[i] = ' ';
 }
 
-bool typable_in_number(int k) {
-    return (k >= '0' && k <= '9') || (k == '.' && field_options.decimals > 0);
+bool typable_in_number(int k, int decimals) {
+    return (k >= '0' && k <= '9') || (k == '.' && decimals > 0);
 }
 
 }  // namespace
@@ -118,25 +116,25 @@ std::string normalise_number(const std::string& text, int decimals) {
     return std::string(width - n.size(), ' ') + n;
 }
 
-int edit_field(std::string& text, int row, int col) {
+int edit_field(std::string& text, int row, int col, FieldOptions options) {
     const int n = static_cast<int>(text.size());
-    FieldView v{row, col, n, field_options.shown_width > 0 ? field_options.shown_width : n};
+    FieldView v{row, col, n, options.shown_width > 0 ? options.shown_width : n};
     int p = 1;
-    if (field_options.numeric) {
-        field_options.no_blanks = true;
+    if (options.numeric) {
+        options.no_blanks = true;
         text = trim_blanks(text);
         text.resize(n, ' ');
     }
     draw_field(text, v, p);
 
     int exit_key = 0;
-    bool normalise = field_options.numeric;
+    bool normalise = options.numeric;
     while (exit_key == 0) {
-        if (field_options.auto_exit && p > n) {
+        if (options.auto_exit && p > n) {
             exit_key = key::enter;
             break;
         }
-        const int k = read_field_key();
+        const int k = read_field_key(options);
         bool plain_exit = false;
         for (int e : plain_exits) plain_exit = plain_exit || k == e;
         if (plain_exit) {
@@ -171,7 +169,7 @@ int edit_field(std::string& text, int row, int col) {
             if (k == key::right) exit_key = key::right;
             else beep();
         } else if (k == key::right) {
-            if (field_options.no_blanks && text[p - 1] == ' ') exit_key = key::right;
+            if (options.no_blanks && text[p - 1] == ' ') exit_key = key::right;
             else draw_field(text, v, ++p);
         } else if (k == key::ins || k == ctrl_v) {
             insert_mode = !insert_mode;
@@ -179,10 +177,10 @@ int edit_field(std::string& text, int row, int col) {
         } else if (k == key::del || k == ctrl_g) {
             remove_at(text, p);
             draw_field(text, v, p);
-        } else if (k == ctrl_t || k == key::ctrl_end || (field_options.no_blanks && k == ' ')) {
+        } else if (k == ctrl_t || k == key::ctrl_end || (options.no_blanks && k == ' ')) {
             blank_from(text, p);
             draw_field(text, v, p);
-        } else if (field_options.numeric && !typable_in_number(k)) {
+        } else if (options.numeric && !typable_in_number(k, options.decimals)) {
             if (k < 256) beep();
         } else if (k < 32 || k > 126) {
             beep();
@@ -204,13 +202,12 @@ int edit_field(std::string& text, int row, int col) {
         }
     }
 
-    if (normalise) text = normalise_number(text, field_options.decimals);
+    if (normalise) text = normalise_number(text, options.decimals);
     place_cursor(row, col);
     set_output_position(row, col);
     write_menu(text.substr(0, static_cast<std::size_t>(std::min(v.w, n))));
     insert_mode = false;
     show_cursor();
-    field_options = FieldOptions{};
     return exit_key;
 }
 

@@ -9,8 +9,7 @@
 
 namespace tv {
 
-// Options of the next edit, set by the caller just before `edit_field`;
-// every edit switches them all off again when it ends.
+// How a field is edited; passed with each edit.
 struct FieldOptions {
     bool upper_case = false;  // a..z typed become A..Z
     bool numeric = false;     // digits (and a point when decimals > 0) only
@@ -23,15 +22,14 @@ struct FieldOptions {
     int shown_width = 0;
 };
 
-extern FieldOptions field_options;
-
-// Edits `text` (its length is the field's width) at `row`, `col` and
+// Edits `text` (its length is the field's width) at `row`, `col` as
+// `options` say and
 // returns the key that ended the edit: Enter, Esc, F1, F2, F7, F8, F9, F10,
 // Up, Down, Right (also Tab, and leaving past the end), Left (also
 // Shift-Tab, and leaving before the start), Home or End. A numeric field
 // is normalised and right-justified unless F9 or F10 ended the edit. A
 // field that scrolls shows its first columns again when the edit ends.
-int edit_field(std::string& text, int row, int col);
+int edit_field(std::string& text, int row, int col, FieldOptions options = {});
 
 // The numeric normalisation of a field's text: trimmed, cut or padded to
 // `decimals` digits after the point, "-0." written "-.", right-justified

@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "startup/settings.h"
 #include "ui/field_editor.h"
+#include "ui/field_text.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -18,21 +19,11 @@ FileList print_file_list;
 
 namespace {
 
-std::string padded(std::string name, std::size_t width) {
-    name.resize(std::max(name.size(), width), ' ');
-    return name;
-}
-
 std::string without_blanks(const std::string& text) {
     std::string out;
     for (char c : text)
         if (c != ' ') out += c;
     return out;
-}
-
-std::string trimmed_end(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
 }
 
 int rows_shown(const FileList& list, const ListBoxPlace& place) {
@@ -66,7 +57,7 @@ void build_font_list(int rows) {
                 fonts.end());
     font_list = FileList{};
     for (auto& [name, installed] : fonts) {
-        font_list.names.push_back(padded(std::move(name), 8));
+        font_list.names.push_back(left_justified(name, 8));
         font_list.installed.push_back(installed);
     }
     const std::string wanted = without_blanks(settings.default_font);
@@ -113,6 +104,24 @@ int add_font(const std::string& name, bool installed) {
     return static_cast<int>(index) + 1;
 }
 
+void step_list(FileList& list, int rows, int k) {
+    const int count = static_cast<int>(list.names.size());
+    const int h = std::min(count, rows);
+    if (k == key::down && list.current < count) {
+        ++list.current;
+        if (list.current - list.first_visible > h - 1) ++list.first_visible;
+    } else if (k == key::up && list.current > 1) {
+        --list.current;
+        if (list.first_visible > list.current) list.first_visible = list.current;
+    }
+}
+
+void keep_current_visible(FileList& list, int rows) {
+    const int h = std::min(static_cast<int>(list.names.size()), rows);
+    if (list.first_visible > list.current) list.first_visible = list.current;
+    if (list.current > list.first_visible + h - 1) list.first_visible = list.current - h + 1;
+}
+
 void draw_list_box(const FileList& list, const ListBoxPlace& place) {
     const int h = rows_shown(list, place);
     if (h == 0) return;
@@ -142,25 +151,11 @@ void show_list_box(const FileList& list, const ListBoxPlace& place) {
 int edit_with_list(std::string& field, int row, int col, FileList& list, const ListBoxPlace& place,
                    const std::string& prefix, bool up_leaves_at_first, int shown_width) {
     const int count = static_cast<int>(list.names.size());
-    const int h = rows_shown(list, place);
     for (;;) {
-        field_options.upper_case = true;
-        field_options.shown_width = shown_width;
-        const int k = edit_field(field, row, col);
-        if (k == key::down) {
-            if (list.current < count) {
-                ++list.current;
-                if (list.current - list.first_visible > h - 1) ++list.first_visible;
-            }
-        } else if (k == key::up) {
-            if (up_leaves_at_first && list.current == 1) return k;
-            if (list.current > 1) {
-                --list.current;
-                if (list.first_visible > list.current) list.first_visible = list.current;
-            }
-        } else {
-            return k;
-        }
+        const int k = edit_field(field, row, col, {.upper_case = true, .shown_width = shown_width});
+        if (k != key::down && k != key::up) return k;
+        if (k == key::up && up_leaves_at_first && list.current == 1) return k;
+        step_list(list, place.rows, k);
         std::string text = screen_text(prefix) + (count > 0 ? shown_entry(list, list.current) : "");
         text.resize(field.size(), ' ');
         field = text.substr(0, field.size());
@@ -170,7 +165,6 @@ int edit_with_list(std::string& field, int row, int col, FileList& list, const L
 
 void end_without_fonts() {
     show_message("There are no font files on the disk. At least one .FNT file is required.");
-    hide_cursor();
     wait_key();
     leave_screen_clean();
     throw ProgramExit{1, "There are no font files on the disk. At least one .FNT file is required."};

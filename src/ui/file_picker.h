@@ -64,6 +64,12 @@ std::string shown_entry(const FileList& list, int entry);
 // place unless it is there; its entry.
 int add_font(const std::string& name, bool installed);
 
+// Moves the highlighted entry one down (key::down) or up (key::up), no
+// further than the ends, keeping it on one of the box's `rows`.
+void step_list(FileList& list, int rows, int k);
+// Keeps the highlighted entry on one of the box's `rows`.
+void keep_current_visible(FileList& list, int rows);
+
 // Saves the area under the box (also for an empty list), then draws it.
 void show_list_box(const FileList& list, const ListBoxPlace& place);
 // Draws the box again in place, without a new save.

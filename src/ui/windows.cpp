@@ -43,11 +43,6 @@ struct SavedArea {
 
 SavedArea saved;
 
-void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
-    set_output_position(row, col);
-    write_text(text, attr);
-}
-
 std::string repeat(char ch, int count) { return std::string(count > 0 ? count : 0, ch); }
 
 }  // namespace
@@ -58,15 +53,23 @@ void write_menu(std::string_view text) { write_text(text, settings.menu_color); 
 void write_cursor(std::string_view text) { write_text(text, settings.cursor_color); }
 void write_heading(std::string_view text) { write_text(text, settings.heading_color); }
 
+void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
+    set_output_position(row, col);
+    write_text(text, attr);
+}
+
 void clear_screen(std::uint8_t attr) {
     write_at(1, 1, repeat(' ', screen_rows * screen_cols), attr);
     set_border(attr / 16);
 }
 
-void draw_box(int top, int left, int width, int height, std::uint8_t attr,
-              std::uint8_t shadow_attr) {
+namespace {
+
+// A box with the frame and shadow of a monochrome or a colour screen.
+void draw_box_looking(bool mono, int top, int left, int width, int height, std::uint8_t attr,
+                      std::uint8_t shadow_attr) {
     std::uint8_t shadow = shadow_attr != 0 ? shadow_attr : settings.shadow_color;
-    bool framed = settings.mono && attr != settings.message_color;
+    bool framed = mono && attr != settings.message_color;
     for (int r = 1; r <= height; ++r) {
         std::string line;
         if (!framed) {
@@ -80,11 +83,23 @@ void draw_box(int top, int left, int width, int height, std::uint8_t attr,
         }
         write_at(top + r - 1, left, line, attr);
     }
-    if (settings.mono) return;
+    if (mono) return;
     write_at(top, left + width, std::string(1, lower_half_block), shadow);
     for (int row = top + 1; row <= top + height; ++row)
         write_at(row, left + width, std::string(1, full_block), shadow);
     write_at(top + height, left + 1, repeat(upper_half_block, width), shadow);
+}
+
+}  // namespace
+
+void draw_box(int top, int left, int width, int height, std::uint8_t attr,
+              std::uint8_t shadow_attr) {
+    draw_box_looking(settings.mono, top, left, width, height, attr, shadow_attr);
+}
+
+void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr,
+                     std::uint8_t shadow_attr) {
+    draw_box_looking(false, top, left, width, height, attr, shadow_attr);
 }
 
 void show_message(std::string_view text, int row_offset, bool no_save) {
@@ -129,6 +144,12 @@ void show_message(std::string_view text, int row_offset, bool no_save) {
                  background);
     else
         write_at(v + 15, left + 2, repeat(full_block, w), shadow);
+}
+
+void tell(std::string_view text) {
+    show_message(text);
+    wait_key();
+    restore_area();
 }
 
 void save_area(int left, int top, int width, int height) {

@@ -14,6 +14,9 @@ void write_menu(std::string_view text);
 void write_cursor(std::string_view text);
 void write_heading(std::string_view text);
 
+// write_text at `row`, `col`.
+void write_at(int row, int col, std::string_view text, std::uint8_t attr);
+
 // Fills all 2000 cells with blanks in `attr` and sets the border to its
 // background colour.
 void clear_screen(std::uint8_t attr);
@@ -22,11 +25,18 @@ void clear_screen(std::uint8_t attr);
 // colour) and, in colour, its shadow; shadow_attr 0 means shadow_color.
 void draw_box(int top, int left, int width, int height, std::uint8_t attr,
               std::uint8_t shadow_attr = 0);
+// The same box as a colour screen draws it, whatever the display type.
+void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr,
+                     std::uint8_t shadow_attr = 0);
 
 // Shows a one-line message window (text at most 74 characters), saving the
 // area beneath it unless `no_save`; does not wait. Rows 10..14 plus
 // `row_offset`. In batch use the text also goes out as a plain line.
 void show_message(std::string_view text, int row_offset = 0, bool no_save = false);
+
+// Tells the user something: the message window, a key, and the screen
+// beneath it back.
+void tell(std::string_view text);
 
 // How the program leaves the screen when it ends: cleared bright white on
 // black with a black border, the cursor shown at the top left; and every

@@ -59,8 +59,6 @@ struct FontEditorTest : ::testing::Test {
         apply_colour_defaults();
         write_budget = -1;
         font_editing = FontEditing{};
-        // A script that ran out inside an edit leaves its options set.
-        field_options = FieldOptions{};
     }
     void TearDown() override {
         ::unsetenv("TORVEL_FONTS");

@@ -119,20 +119,9 @@ TEST_F(ScreenTest, SlowWinsOverSnow) {
 
 TEST_F(ScreenTest, EmptyTextChangesNothing) {
     set_output_position(4, 7);
-    bright_once = true;
     write_text("", 0x70);
     EXPECT_EQ(output_col, 7);
-    EXPECT_TRUE(bright_once);
     EXPECT_EQ(screen_row_text(4), std::string(80, ' '));
-}
-
-TEST_F(ScreenTest, BrightOnceAppliesToOneText) {
-    bright_once = true;
-    write_at(1, 1, "a", 0x17);
-    write_text("b", 0x17);
-    EXPECT_EQ(screen_attr(1, 1), 0x1F);
-    EXPECT_EQ(screen_attr(1, 2), 0x17);
-    EXPECT_FALSE(bright_once);
 }
 
 TEST_F(ScreenTest, CursorShapeFollowsDisplayAndInsertMode) {

@@ -52,9 +52,6 @@ struct SetupFixture : ::testing::Test {
 
     void SetUp() override {
         twin = &tv::use_headless();
-        // A script that ran out left the editor's options of the field it
-        // stopped in.
-        tv::field_options = tv::FieldOptions{};
         std::filesystem::create_directory("installed");
         ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::apply_defaults();

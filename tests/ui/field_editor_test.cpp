@@ -25,7 +25,6 @@ struct FieldEditorTest : ::testing::Test {
         settings.sound = true;
         settings.menu_color = menu;
         settings.cursor_color = cursor;
-        field_options = FieldOptions{};
         insert_mode = false;
     }
 };
@@ -88,11 +87,10 @@ TEST_F(FieldEditorTest, KeysEditTheFieldAndEndIt) {
     for (const EditCase& c : cases) {
         SetUp();
         std::string text = c.text;
-        field_options = c.options;
         twin->keys.assign(c.keys.begin(), c.keys.end());
         int exit_key = 0;
         try {
-            exit_key = edit_field(text, 5, 10);
+            exit_key = edit_field(text, 5, 10, c.options);
         } catch (const tv::KeysRanOut&) {
             ADD_FAILURE() << c.what << ": the edit wanted more keys";
         }
@@ -137,7 +135,6 @@ TEST_F(FieldEditorTest, TheFieldShowsUnderscoresWhileEditedAndItsTextAfter) {
     EXPECT_EQ(screen.cursor_col, 20);
     EXPECT_TRUE(screen.cursor_visible);
     EXPECT_FALSE(insert_mode);
-    EXPECT_FALSE(field_options.numeric);
 }
 
 // A text longer than the field's columns (a path) is kept whole and
@@ -166,10 +163,9 @@ TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
         write_text(std::string(80, '.'), 0x07);
         std::string text = path;
         text.resize(100, ' ');
-        field_options.shown_width = 10;
         twin->keys.assign(c.keys.begin(), c.keys.end());
         try {
-            edit_field(text, 5, 20);
+            edit_field(text, 5, 20, {.shown_width = 10});
         } catch (const KeysRanOut&) {
         }
         EXPECT_EQ(screen_row_text(5).substr(19, 10), c.shown) << c.what;
@@ -179,9 +175,8 @@ TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
     }
     std::string text = path;
     text.resize(100, ' ');
-    field_options.shown_width = 10;
     twin->keys = {key::end, 'R', '.', 'P', 'R', 'N', key::enter};
-    EXPECT_EQ(edit_field(text, 5, 20), key::enter);
+    EXPECT_EQ(edit_field(text, 5, 20, {.shown_width = 10}), key::enter);
     EXPECT_EQ(trim_blanks(text), path + "R.PRN");
     EXPECT_EQ(screen_row_text(5).substr(19, 11), "/home/some.");  // its first columns again
     EXPECT_EQ(twin->beeps, 0);
@@ -189,10 +184,10 @@ TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
 
 TEST_F(FieldEditorTest, OptionsAndInsertModeDoNotOutliveAnEdit) {
     std::string text = "12";
-    field_options = number0;
-    field_options.upper_case = true;
+    FieldOptions upper_number = number0;
+    upper_number.upper_case = true;
     twin->keys = {key::ins, key::enter};
-    edit_field(text, 1, 1);
+    edit_field(text, 1, 1, upper_number);
     EXPECT_FALSE(insert_mode);
     text = "  ";
     twin->keys = {'a', ' ', 'b', key::enter};

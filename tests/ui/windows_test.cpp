@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "startup/settings.h"
+#include "ui/key_legend.h"
 
 namespace tv {
 namespace {
@@ -109,6 +110,34 @@ TEST_F(WindowsTest, MonochromeBoxes) {
     for (int r = 15; r <= 17; ++r)
         EXPECT_EQ(screen_row_text(r).substr(19, 6), std::string(6, ' '));
     EXPECT_EQ(screen_attr(16, 20), message);
+}
+
+TEST_F(WindowsTest, AColourBoxOnAMonochromeDisplayHasItsShadowAndNoFrame) {
+    settings.mono = true;
+    draw_colour_box(5, 20, 10, 3, menu);
+    EXPECT_TRUE(settings.mono);
+    EXPECT_EQ(screen_row_text(5).substr(19, 10), std::string(10, ' '));
+    EXPECT_EQ(ch(5, 30), 220);
+    EXPECT_EQ(ch(8, 21), 223);
+    EXPECT_EQ(screen_attr(8, 21), shadow);
+}
+
+// The forms' key legend: the keys stand out on a monochrome display, the
+// words on a colour one.
+TEST_F(WindowsTest, KeyLegendBrightensKeysOrWords) {
+    const std::string legend = "<F10>Next Screen  <Esc>Previous Screen";
+    for (const bool mono : {false, true}) {
+        SetUp();
+        settings.mono = mono;
+        draw_key_legend(25, 38);
+        EXPECT_EQ(screen_row_text(25).substr(37, legend.size()), legend) << mono;
+        const std::uint8_t bright = background | 0x08;
+        EXPECT_EQ(screen_attr(25, 38), mono ? bright : background) << mono;          // <F10>
+        EXPECT_EQ(screen_attr(25, 43), mono ? background : bright) << mono;          // Next Screen
+        EXPECT_EQ(screen_attr(25, 56), mono ? bright : background) << mono;          // <Esc>
+        EXPECT_EQ(screen_attr(25, 75), mono ? background : bright) << mono;          // Previous Screen
+        EXPECT_EQ(screen_attr(25, 76), 0x07) << mono;
+    }
 }
 
 struct MessageCase {
