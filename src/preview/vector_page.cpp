@@ -3,9 +3,12 @@
 #include "preview/units.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tv::preview {
+
+static_assert(std::endian::native == std::endian::little, "next_inked reads columns lowest first");
 
 namespace {
 
@@ -82,14 +85,11 @@ std::uint32_t next_inked(const std::uint16_t* columns, std::uint32_t i, std::uin
     while (i + 8 <= count) {
         std::uint64_t w[2];
         std::memcpy(w, columns + i, sizeof w);
-        if ((w[0] | w[1]) & four) break;
+        // The lowest set bit names the first inked column (the columns lie
+        // lowest first in each word).
+        if (const std::uint64_t a = w[0] & four) return i + static_cast<std::uint32_t>(std::countr_zero(a)) / 16;
+        if (const std::uint64_t b = w[1] & four) return i + 4 + static_cast<std::uint32_t>(std::countr_zero(b)) / 16;
         i += 8;
-    }
-    while (i + 4 <= count) {
-        std::uint64_t w;
-        std::memcpy(&w, columns + i, sizeof w);
-        if (w & four) break;
-        i += 4;
     }
     while (i < count && !(columns[i] & pins)) ++i;
     return i;
@@ -117,27 +117,27 @@ void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const st
         // before blanks that reach the line's end or make a gap; shorter
         // blanks are shown as the blank glyph.
         const std::uint32_t last = i + run_columns - 1;
+        const std::uint32_t stop = std::min(count, last + 1);
         for (;;) {
-            const std::uint8_t b = glyph(columns[i++]);
-            used[b] = true;
-            if (needs_escape(b)) {
-                *out++ = '\\';
-                *out++ = b == '\r' ? 'r' : static_cast<char>(b);
-            } else {
-                *out++ = static_cast<char>(b);
-            }
-            const std::uint32_t end =
-                i < count && (columns[i] & pins) ? i : next_inked(columns, i, count, pins);
+            do {  // a stretch of inked columns
+                const std::uint8_t b = glyph(columns[i++]);
+                used[b] = true;
+                if (needs_escape(b)) {
+                    *out++ = '\\';
+                    *out++ = b == '\r' ? 'r' : static_cast<char>(b);
+                } else {
+                    *out++ = static_cast<char>(b);
+                }
+            } while (i < stop && (columns[i] & pins));
+            const std::uint32_t end = next_inked(columns, i, count, pins);
             if (i > last || end == count || end - i >= gap_columns) {
                 i = end;
                 break;
             }
-            if (end > i) {
-                used[0] = true;
-                std::memset(out, 0, end - i);
-                out += end - i;
-                i = end;
-            }
+            used[0] = true;
+            std::memset(out, 0, end - i);
+            out += end - i;
+            i = end;
         }
         *out++ = ')';
         *out++ = 'T';
