@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/printer_port.h"
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::empty_letter_cache();
     tv::paper_position = 0;
     tv::use_letters(tv::binary_from_bytes(font), dims);
-    tv::correct_settings();
+    tv::correct_settings({tv::open_font.cells, tv::open_font.rows, tv::open_font.dims.spacing});
     tv::compute_job_geometry();
     const tv::JobGeometry& g = tv::job;
     const int data_length = std::max(g.blank_columns, 0) + g.lines * (g.letter_height + g.line_spacing);

@@ -6,6 +6,10 @@
 #include <new>
 #include <string_view>
 
+#include "base/numbers.h"
+#include "base/print_file.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -20,8 +24,6 @@
 #include "printing/printer_codes.h"
 #include "printing/progress.h"
 #include "printing/sheet_overrun.h"
-#include "startup/command_line.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -148,7 +150,7 @@ PrintResult run_job() {
     const auto dims = font_dimensions_at(font);
     if (!dims) throw ProgramError(53);  // gone since it was looked at
     open_letters(font, *dims);
-    correct_settings();
+    correct_settings({open_font.cells, open_font.rows, open_font.dims.spacing});
     compute_job_geometry();
     page_number = 0;
     pages_printed = 0;
@@ -157,6 +159,7 @@ PrintResult run_job() {
 
     if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
         end_with_line(refused);
+    job_paper = {numeric_value(settings.paper_width), numeric_value(settings.paper_height)};
     if (const std::string cannot = printer_begin_job(); !cannot.empty()) {
         // No retry can open it: said at once, with the system's reason, and
         // the user goes back to correct it; the retry window is for a
@@ -217,69 +220,6 @@ PrintResult run_job() {
 }
 
 }  // namespace
-
-namespace {
-
-// Writes a corrected value into a setting, left-justified in its width.
-void correct_to(std::string& field, std::string_view value) {
-    const std::size_t width = std::max(field.size(), value.size());
-    field.assign(value);
-    field.resize(width, ' ');
-}
-
-// The most data columns an ESC L count can say.
-constexpr double max_graphics_columns = 65535;
-// The most inches a four-character setting holds; a paper height or a
-// left margin beyond it would overflow the paper position.
-constexpr double max_setting_inches = 9999;
-
-}  // namespace
-
-// Checks and completes the settings before a job; corrections stay. Values
-// that the printer arithmetic handles soundly are kept, even beyond the
-// forms' ranges; a value that would overflow, feed without end or send a
-// malformed command becomes the nearest value the forms accept.
-void correct_settings() {
-    Settings& s = settings;
-    for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
-        const double v = numeric_value(*mag);
-        if (v < 1) correct_to(*mag, "1");
-        else if (v > 5) correct_to(*mag, "5");
-    }
-    // A negative height would move the paper back without end.
-    const double height = numeric_value(s.paper_height);
-    if (height < 0) correct_to(s.paper_height, "0");
-    else if (height > max_setting_inches) correct_to(s.paper_height, "20");
-    const double left = numeric_value(s.left_margin);
-    if (left < -max_setting_inches) correct_to(s.left_margin, "0");
-    else if (left > max_setting_inches) correct_to(s.left_margin, "99.9");
-    // Every graphics line spans the paper less the top margin.
-    const double width = numeric_value(s.paper_width);
-    if (std::nearbyint(width * 120) > max_graphics_columns) correct_to(s.paper_width, "15");
-    else if (width < -max_setting_inches) correct_to(s.paper_width, "3");
-    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1 ||
-        std::nearbyint(numeric_value(s.paper_width) * 120) -
-                std::nearbyint(numeric_value(s.top_margin) * 120) >
-            max_graphics_columns)
-        correct_to(s.top_margin, "0");
-    // Every feed of a character position must fit the one byte of ESC 3.
-    const long letter_width = round_even(numeric_value(s.width_magnification)) * open_font.cells;
-    const long passes = letter_width / 7 + 1;
-    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) +
-                           round_even(numeric_value(s.between_letters)) - 1;
-    if (last_feed > 255)
-        correct_to(s.between_letters, "9");
-    else if (last_feed < 0 && (passes == 1 || 21 + last_feed < 0))
-        correct_to(s.between_letters, std::to_string(std::clamp(open_font.dims.spacing, 0, 9)));
-    // One line slot alone must fit a graphics line.
-    const double spacing = numeric_value(s.between_lines);
-    const long letter_height = round_even(numeric_value(s.height_magnification)) * open_font.rows;
-    if (spacing < 0) correct_to(s.between_lines, "0");
-    else if (round_even(spacing) + letter_height > max_graphics_columns) correct_to(s.between_lines, "9");
-    const int maximum = lines_per_page_maximum(open_font.rows);
-    const double lines = numeric_value(s.lines_per_page);
-    if (round_even(lines) < 1 || lines > maximum) correct_to(s.lines_per_page, shortest_decimal(maximum));
-}
 
 namespace {
 

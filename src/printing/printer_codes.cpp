@@ -1,12 +1,13 @@
 #include "printing/printer_codes.h"
 
 
+#include "base/numbers.h"
+#include "base/text.h"
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -1,8 +1,9 @@
 #include "printsetup/setup_forms.h"
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

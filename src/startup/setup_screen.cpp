@@ -4,11 +4,14 @@
 #include <array>
 #include <string>
 
+#include "base/colours.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/directory.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "startup/display_flags.h"
 #include "startup/profile.h"
-#include "startup/settings.h"
 #include "ui/field_editor.h"
 #include "ui/windows.h"
 
@@ -160,10 +163,12 @@ Move edit_text_field(SetupState& st, int& current) {
         const bool on = field[0] == f.accepted[0];
         if (f.flag == &Settings::mono && field != settings.mono_choice) {
             settings.mono = on;
+            hand_down_display_flags();
             draw_setup_screen(st);
         }
         settings.*f.flag = on;
         settings.*f.setting = field;
+        hand_down_display_flags();
     } else {
         settings.*f.setting = stored_value(f, field);
     }

@@ -2,16 +2,17 @@
 
 #include <exception>
 
+#include "base/settings.h"
 #include "platform/files.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
 #include "startup/command_line.h"
+#include "startup/display_flags.h"
 #include "startup/error_handler.h"
 #include "startup/main_menu.h"
 #include "startup/profile.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -44,12 +45,16 @@ void startup_sequence() {
     parse_print_file_and_font();
     if (video.mode == 7) settings.mono = true;
     apply_colour_defaults();
+    hand_down_display_flags();
 }
 
 void program_start() {
     empty_letter_cache();
     NextStep next = NextStep::startup_sequence;
     for (;;) {
+        // A start-up sequence cut short by a failure has changed some of
+        // them already.
+        hand_down_display_flags();
         try {
             switch (next) {
                 case NextStep::startup_sequence:

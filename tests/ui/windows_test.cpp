@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 
 namespace tv {
 namespace {
