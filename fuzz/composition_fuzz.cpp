@@ -16,7 +16,7 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
-#include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "printing/font_file.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
 
 namespace tv {
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "base/numbers.h"
@@ -22,6 +23,7 @@
 #include "printing/page_composition.h"
 #include "printing/print_text.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
 #include "printing/progress.h"
 #include "printing/sheet_overrun.h"
 #include "ui/windows.h"
@@ -102,7 +104,6 @@ bool after_pass() {
     return false;
 }
 
-
 PrintResult job_end() {
     send_to_printer(std::string{esc, '2', esc, '2'});
     send_to_printer(convert_notation(settings.printer_term));
@@ -120,43 +121,58 @@ PrintResult job_end() {
     return result;
 }
 
-PrintResult run_job() {
-    empty_letter_cache();
-    register_closers();
-    stop_requested = false;
-
+// Opens the print file; a file that cannot be opened ends the program.
+// The name opened is returned.
+std::string open_print_file() {
     close_print_file();
     const std::string print_file = print_file_to_open();
     const int err = open_text(print_file_reader, print_file);
     if (err != 0)
         end_with_line(err == ENOENT ? "Can't find the specified print file."
                                     : "File name or directory name is not valid.");
-    clear_screen(settings.menu_color);
-    if (at_end(print_file_reader)) {
-        if (settings.go_mode) end_with_line("The specified print file is empty. Nothing printed.");
-        tell("The file named " + settings.print_file + " is empty. Press a key.");
-        close_all_files();
-        return {};
-    }
-    choose_print_text_reading(print_file_reader);
+    return print_file;
+}
 
+// An empty print file is refused: printing at once ends the program, from
+// the forms it is said in a window. True when the file is empty.
+bool refuse_empty_print_file() {
+    if (!at_end(print_file_reader)) return false;
+    if (settings.go_mode) end_with_line("The specified print file is empty. Nothing printed.");
+    tell("The file named " + settings.print_file + " is empty. Press a key.");
+    close_all_files();
+    return true;
+}
+
+// Opens the job's font for the letters; a font that cannot be used is
+// refused in a window. Its path, or nothing when refused.
+std::optional<std::string> open_job_font() {
     const std::string font = font_path(settings.default_font);
     if (const std::string fault = font_file_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
         beep();
         tell(fault);
         close_all_files();
-        return {};
+        return std::nullopt;
     }
     const auto dims = font_dimensions_at(font);
     if (!dims) throw ProgramError(53);  // gone since it was looked at
     open_letters(font, *dims);
+    return font;
+}
+
+// The settings corrected for the open font, the job's geometry and its
+// counts from the start.
+void prepare_job() {
     correct_settings({open_font.cells, open_font.rows, open_font.dims.spacing});
     compute_job_geometry();
     page_number = 0;
     pages_printed = 0;
     reset_sheet_overrun();
     empty_page_buffer();
+}
 
+// Starts the job on the destination, unless it would write over the print
+// file or the font, or cannot be opened at all. True when it started.
+bool begin_on_destination(const std::string& print_file, const std::string& font) {
     if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
         end_with_line(refused);
     job_paper = {numeric_value(settings.paper_width), numeric_value(settings.paper_height)};
@@ -168,10 +184,54 @@ PrintResult run_job() {
         beep();
         tell(window_line(cannot + ". Press a key.", printer_sink()->target));
         close_all_files();
-        return {};
+        return false;
     }
-    send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
+    return true;
+}
 
+// A page before the start page: read and passed over, saying so. False
+// when printing ends here (the file ended, or the user stopped).
+bool bypass_page() {
+    clear_screen(settings.background_color);
+    if (print_file_done()) return false;
+    const std::string line = "Bypassing page number " + std::to_string(page_number);
+    set_output_position(1, 1);
+    write_background(line);
+    backend().note(line);
+    if (poll_key() != 0 && interrupted()) {
+        stop_requested = true;
+        advance_to_next_page();
+        return false;
+    }
+    return true;
+}
+
+// Prints the page just read, `filled` lines of it, position by position.
+// False when printing ends here (the file ended, or the user stopped).
+bool print_page(int filled) {
+    // Without a terminal nobody sees the page or the progress: neither
+    // is drawn.
+    const bool shown = backend().interactive();
+    if (shown) show_page_text();
+    const ProgressHook progress = shown ? show_progress : nullptr;
+    backend().note("Printing page " + std::to_string(page_number));
+    ++pages_printed;
+    send_to_printer(std::string{esc, 'U', 1});
+    send_to_printer(std::string{esc, 'O'});
+    move_to_left_margin();
+    bool go_on = true;
+    for (int i = 1; go_on && i <= page.longest; ++i)
+        go_on = print_position(page.lines, i, progress, after_pass);
+    advance_to_next_page();
+    if (!go_on) return false;
+    note_sheet_overruns(page.lines, filled);
+    clear_screen(settings.menu_color);
+    return !print_file_done();
+}
+
+// Reads the print file page by page, passing over the pages before the
+// start page and printing the rest.
+void print_pages() {
     const double start_page = numeric_value(settings.start_page);
     for (;;) {
         int filled = 0;
@@ -181,41 +241,31 @@ PrintResult run_job() {
             throw ProgramError(14);
         }
         // Only a lone form feed after a full last page reads as nothing.
-        if (filled == 0 && !page.has_held_over && print_file_done()) break;
+        if (filled == 0 && !page.has_held_over && print_file_done()) return;
         ++page_number;
         if (page_number < start_page) {
-            clear_screen(settings.background_color);
-            if (print_file_done()) break;
-            const std::string line = "Bypassing page number " + std::to_string(page_number);
-            set_output_position(1, 1);
-            write_background(line);
-            backend().note(line);
-            if (poll_key() != 0 && interrupted()) {
-                stop_requested = true;
-                advance_to_next_page();
-                break;
-            }
+            if (!bypass_page()) return;
             continue;
         }
-        // Without a terminal nobody sees the page or the progress: neither
-        // is drawn.
-        const bool shown = backend().interactive();
-        if (shown) show_page_text();
-        const ProgressHook progress = shown ? show_progress : nullptr;
-        backend().note("Printing page " + std::to_string(page_number));
-        ++pages_printed;
-        send_to_printer(std::string{esc, 'U', 1});
-        send_to_printer(std::string{esc, 'O'});
-        move_to_left_margin();
-        bool go_on = true;
-        for (int i = 1; go_on && i <= page.longest; ++i)
-            go_on = print_position(page.lines, i, progress, after_pass);
-        advance_to_next_page();
-        if (!go_on) break;
-        note_sheet_overruns(page.lines, filled);
-        clear_screen(settings.menu_color);
-        if (print_file_done()) break;
+        if (!print_page(filled)) return;
     }
+}
+
+PrintResult run_job() {
+    empty_letter_cache();
+    register_closers();
+    stop_requested = false;
+
+    const std::string print_file = open_print_file();
+    clear_screen(settings.menu_color);
+    if (refuse_empty_print_file()) return {};
+    choose_print_text_reading(print_file_reader);
+    const std::optional<std::string> font = open_job_font();
+    if (!font) return {};
+    prepare_job();
+    if (!begin_on_destination(print_file, *font)) return {};
+    send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
+    print_pages();
     return job_end();
 }
 

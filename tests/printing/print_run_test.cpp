@@ -16,6 +16,7 @@
 #include "platform/program_error.h"
 #include "printing/print_run.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
