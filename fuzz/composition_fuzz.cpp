@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "base/text.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/printer_port.h"
