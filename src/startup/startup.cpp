@@ -52,9 +52,6 @@ void program_start() {
     empty_letter_cache();
     NextStep next = NextStep::startup_sequence;
     for (;;) {
-        // A start-up sequence cut short by a failure has changed some of
-        // them already.
-        hand_down_display_flags();
         try {
             switch (next) {
                 case NextStep::startup_sequence:
@@ -69,6 +66,9 @@ void program_start() {
                 case NextStep::main_menu: next = main_menu(); break;
             }
         } catch (const std::exception& e) {
+            // A start-up sequence cut short has changed some display
+            // flags already: the handler's window and beep obey them.
+            hand_down_display_flags();
             // ProgramError too; a failure the runtime reported is shown
             // with a code of its own, never with the runtime's text.
             general_error_handler(error_for_exception(e));
