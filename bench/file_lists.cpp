@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/headless.h"
-#include "startup/settings.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"
 

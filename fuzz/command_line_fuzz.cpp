@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "platform/command_tail.h"
 #include "startup/command_line.h"

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/printer_port.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
-#include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tv::empty_letter_cache();
     tv::paper_position = 0;
     tv::use_letters(tv::binary_from_bytes(font), dims);
-    tv::correct_settings();
+    tv::correct_settings({tv::open_font.cells, tv::open_font.rows, tv::open_font.dims.spacing});
     tv::compute_job_geometry();
     const tv::JobGeometry& g = tv::job;
     const int data_length = std::max(g.blank_columns, 0) + g.lines * (g.letter_height + g.line_spacing);

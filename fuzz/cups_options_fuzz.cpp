@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/settings.h"
 #include "cups/filter_job.h"
 #include "fuzz_support.h"
 

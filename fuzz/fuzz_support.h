@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/settings.h"
 #include "platform/headless.h"
-#include "startup/settings.h"
+#include "startup/command_line.h"
 
 namespace fuzz {
 

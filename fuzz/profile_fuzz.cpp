@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/settings.h"
 #include "fuzz_support.h"
 #include "platform/program_error.h"
 #include "startup/profile.h"

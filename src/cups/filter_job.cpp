@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/settings.h"
 #include "platform/files.h"
-#include "startup/settings.h"
 
 // libcups marks its PPD functions deprecated in favour of the destination
 // API, which asks a running server about a queue; a filter is handed the

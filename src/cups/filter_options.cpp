@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "startup/settings.h"
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "base/text.h"
 
 namespace tv::cups {
 

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "cups/filter_args.h"
 #include "cups/filter_job.h"
 #include "cups/filter_log.h"
@@ -16,9 +18,8 @@
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/standard_input.h"
+#include "printing/error_messages.h"
 #include "printing/print_run.h"
-#include "startup/error_handler.h"
-#include "startup/settings.h"
 
 namespace {
 

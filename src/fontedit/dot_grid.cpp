@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup/settings.h"
+#include "base/numbers.h"
 
 namespace tv {
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/program_error.h"
-#include "startup/settings.h"
 
 namespace tv {
 

@@ -4,6 +4,9 @@
 #include <span>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "fontedit/font_editing.h"
 #include "fontedit/font_form_screen.h"
 #include "fontedit/grid_editor.h"
@@ -14,7 +17,6 @@
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/file_picker.h"

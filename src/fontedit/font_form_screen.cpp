@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "platform/directory.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/field_text.h"
 #include "ui/key_legend.h"
 #include "ui/windows.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "fontedit/dot_grid.h"
 #include "fontedit/font_editing.h"
 #include "fontedit/grid_screen.h"
@@ -11,7 +12,6 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/timed_key.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "fontedit/font_editing.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

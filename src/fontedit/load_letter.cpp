@@ -5,7 +5,6 @@
 #include "fontedit/font_editing.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

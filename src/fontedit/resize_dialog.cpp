@@ -1,8 +1,8 @@
 #include "fontedit/resize_dialog.h"
 
+#include "base/settings.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/numbers.h"
+#include "base/settings.h"
 #include "fontedit/font_editing.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/print_run.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/settings.h"
 #include "fontimport/source_font.h"
 #include "platform/file_writes.h"
-#include "platform/program_error.h"
 #include "platform/printer_port.h"
+#include "platform/program_error.h"
 #include "platform/run_mode.h"
 #include "printing/print_run.h"
-#include "startup/settings.h"
 
 namespace tvfont {
 

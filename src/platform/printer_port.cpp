@@ -165,6 +165,8 @@ PrinterSink* printer_sink() { return port().sink.get(); }
 
 void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
 
+JobPaper job_paper;
+
 std::string printer_begin_job() {
     Port& p = port();
     reset_queue(p);

@@ -84,6 +84,16 @@ PrinterSink* printer_sink();
 // (15 seconds; tests make it short).
 void set_printer_stall_limit(int ms);
 
+// The paper of the job, in inches, as the settings give it: set before
+// printer_begin_job by whoever starts the job. The preview draws its sheets
+// on it (a width of 0 or less is 8.5 inches; a height of 0 or less means
+// pages that end by form feed); the other destinations do not need it.
+struct JobPaper {
+    double width = 8.5;
+    double height = 11;
+};
+extern JobPaper job_paper;
+
 // Starts a job on the destination (opens it lazily on the first byte too).
 // Returns empty when it started, or is there and only waited for (a FIFO
 // that has no reader yet); otherwise the line that says why it cannot be
@@ -140,7 +150,7 @@ std::unique_ptr<PrinterSink> make_file_sink(std::string path);
 // of its standard error.
 std::unique_ptr<PrinterSink> make_pipe_sink(std::string command);
 // The preview: a PDF file, or a folder of PNG files, one per sheet, on the
-// paper size of the settings at the start of each job. `turn` gives the
+// paper size `job_paper` holds at the start of each job. `turn` gives the
 // PDF's pages a quarter turn for viewing.
 std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path, bool turn = false);
 

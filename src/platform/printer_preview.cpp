@@ -18,7 +18,6 @@
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
 #include "platform/program_error.h"
-#include "startup/settings.h"
 
 namespace tv {
 
@@ -116,8 +115,8 @@ struct PreviewSink : PrinterSink {
         abandon_job();
         refusal = cannot_open(png, path);
         if (!refusal.empty()) return false;
-        const double w = numeric_value(settings.paper_width);
-        const double h = numeric_value(settings.paper_height);
+        const double w = job_paper.width;
+        const double h = job_paper.height;
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
         const char* argv[] = {"torvel-render", "-",

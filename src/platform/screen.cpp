@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "startup/settings.h"
 
 namespace tv {
 
 Screen screen;
+DisplayFlags display_flags;
 int output_row = 1;
 int output_col = 1;
 bool insert_mode = false;
@@ -89,9 +89,9 @@ void set_output_position(int row, int col) {
 
 void write_text(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    if (settings.slow)
+    if (display_flags.slow)
         slow_writer(text, output_row, output_col, attr);
-    else if (settings.snow)
+    else if (display_flags.snow)
         snow_safe_writer(text, output_row, output_col, attr);
     else
         fast_writer(text, output_row, output_col, attr);
@@ -108,8 +108,7 @@ void place_cursor(int row, int col) {
 }
 
 void show_cursor() {
-    bool mono_shape = settings.ega_mono || settings.mono;
-    if (mono_shape) {
+    if (display_flags.mono_cursor) {
         screen.cursor_start = insert_mode ? 0 : 11;
         screen.cursor_end = 12;
     } else {
@@ -149,7 +148,7 @@ int wait_key() {
 }
 
 void beep() {
-    if (settings.sound) backend().bell();
+    if (display_flags.sound) backend().bell();
 }
 
 Cell read_cell() {

@@ -40,9 +40,22 @@ extern int output_col;
 // The field editor's insert mode; read by show_cursor for the shape.
 extern bool insert_mode;
 
+// How the screen behaves as the user set it up: which writer draws text,
+// whether the bell sounds, and the cursor's shape. Handed down by whoever
+// changes those settings; the defaults are the settings' defaults.
+struct DisplayFlags {
+    bool slow = false;         // the slow writer
+    bool snow = false;         // the snow-safe writer
+    bool sound = true;         // beep sounds
+    bool mono_cursor = false;  // the cursor shapes of a monochrome display
+    bool operator==(const DisplayFlags&) const = default;
+};
+extern DisplayFlags display_flags;
+
 void set_output_position(int row, int col);
-// Writes through the fast, slow or snow-safe writer, as `settings.slow`
-// and `settings.snow` choose; an empty text does nothing at all.
+// Writes through the fast, slow or snow-safe writer, as
+// `display_flags.slow` and `display_flags.snow` choose; an empty text does
+// nothing at all.
 void write_text(std::string_view text, std::uint8_t attr);
 void set_border(int colour);
 void hide_cursor();
@@ -58,7 +71,7 @@ int wait_key();
 // Forgets when the terminal was last brought up to date, so that the next
 // poll_key presents at once (used when a backend is installed).
 void reset_present_clock();
-// Two tones when `settings.sound` is on.
+// Two tones when `display_flags.sound` is on.
 void beep();
 // Cell under the cursor.
 Cell read_cell();

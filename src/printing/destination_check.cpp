@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "base/settings.h"
 #include "platform/files.h"
 #include "platform/printer_port.h"
-#include "startup/profile.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "printing/font_file.h"
 
-#include "startup/settings.h"
+#include "base/numbers.h"
 
 namespace tv {
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstring>
 
+#include "base/numbers.h"
+#include "base/settings.h"
 #include "printing/font_file.h"
 #include "printing/printer_codes.h"
-#include "startup/settings.h"
+#include "printing/printer_sending.h"
 
 namespace tv {
 
@@ -80,17 +82,6 @@ void feed_to(std::int32_t& x, std::int32_t target) {
 }
 
 }  // namespace
-
-int lines_per_page_maximum(int letter_rows) {
-    const Settings& s = settings;
-    long pitch = round_even(letter_rows * numeric_value(s.height_magnification) +
-                            numeric_value(s.between_lines));
-    const long usable =
-        round_even(numeric_value(s.paper_width) * 120 - numeric_value(s.top_margin) * 120);
-    if (pitch < 1) pitch = 1;  // only reachable with a magnification of 0
-    long maximum = usable / pitch;
-    return static_cast<int>(std::clamp(maximum, 1L, 120L));
-}
 
 void compute_job_geometry() {
     const Settings& s = settings;

@@ -32,10 +32,6 @@ extern JobGeometry job;
 // Distance the paper has moved since the top of the current sheet, 1/216 inch.
 extern std::int32_t paper_position;
 
-// The largest number of lines that fit across the paper (1..120), from the
-// settings and the rows per letter H of the font.
-int lines_per_page_maximum(int letter_rows);
-
 // Computes `job` from the settings and the open font.
 void compute_job_geometry();
 

@@ -4,8 +4,13 @@
 #include <cerrno>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <string_view>
 
+#include "base/numbers.h"
+#include "base/print_file.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -18,10 +23,9 @@
 #include "printing/page_composition.h"
 #include "printing/print_text.h"
 #include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
 #include "printing/progress.h"
 #include "printing/sheet_overrun.h"
-#include "startup/command_line.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -92,7 +96,6 @@ bool after_pass() {
     return false;
 }
 
-
 PrintResult job_end() {
     send_to_printer(std::string{esc, '2', esc, '2'});
     send_to_printer(convert_notation(settings.printer_term));
@@ -110,45 +113,61 @@ PrintResult job_end() {
     return result;
 }
 
-PrintResult run_job() {
-    empty_letter_cache();
-    register_closers();
-    stop_requested = false;
-
+// Opens the print file; a file that cannot be opened ends the program.
+// The name opened is returned.
+std::string open_print_file() {
     close_print_file();
     const std::string print_file = print_file_to_open();
     const int err = open_text(print_file_reader, print_file);
     if (err != 0)
         end_with_line(err == ENOENT ? "Can't find the specified print file."
                                     : "File name or directory name is not valid.");
-    clear_screen(settings.menu_color);
-    if (at_end(print_file_reader)) {
-        if (settings.go_mode) end_with_line("The specified print file is empty. Nothing printed.");
-        tell("The file named " + settings.print_file + " is empty. Press a key.");
-        close_all_files();
-        return {};
-    }
-    choose_print_text_reading(print_file_reader);
+    return print_file;
+}
 
+// An empty print file is refused: printing at once ends the program, from
+// the forms it is said in a window. True when the file is empty.
+bool refuse_empty_print_file() {
+    if (!at_end(print_file_reader)) return false;
+    if (settings.go_mode) end_with_line("The specified print file is empty. Nothing printed.");
+    tell("The file named " + settings.print_file + " is empty. Press a key.");
+    close_all_files();
+    return true;
+}
+
+// Opens the job's font for the letters; a font that cannot be used is
+// refused in a window. Its path, or nothing when refused.
+std::optional<std::string> open_job_font() {
     const std::string font = font_path(settings.default_font);
     if (const std::string fault = font_file_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
         beep();
         tell(fault);
         close_all_files();
-        return {};
+        return std::nullopt;
     }
     const auto dims = font_dimensions_at(font);
     if (!dims) throw ProgramError(53);  // gone since it was looked at
     open_letters(font, *dims);
-    correct_settings();
+    return font;
+}
+
+// The settings corrected for the open font, the job's geometry and its
+// counts from the start.
+void prepare_job() {
+    correct_settings({open_font.cells, open_font.rows, open_font.dims.spacing});
     compute_job_geometry();
     page_number = 0;
     pages_printed = 0;
     reset_sheet_overrun();
     empty_page_buffer();
+}
 
+// Starts the job on the destination, unless it would write over the print
+// file or the font, or cannot be opened at all. True when it started.
+bool begin_on_destination(const std::string& print_file, const std::string& font) {
     if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
         end_with_line(refused);
+    job_paper = {numeric_value(settings.paper_width), numeric_value(settings.paper_height)};
     if (const std::string cannot = printer_begin_job(); !cannot.empty()) {
         // No retry can open it: said at once, with the system's reason, and
         // the user goes back to correct it; the retry window is for a
@@ -157,10 +176,54 @@ PrintResult run_job() {
         beep();
         tell(window_line(cannot + ". Press a key.", printer_sink()->target));
         close_all_files();
-        return {};
+        return false;
     }
-    send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
+    return true;
+}
 
+// A page before the start page: read and passed over, saying so. False
+// when printing ends here (the file ended, or the user stopped).
+bool bypass_page() {
+    clear_screen(settings.background_color);
+    if (print_file_done()) return false;
+    const std::string line = "Bypassing page number " + std::to_string(page_number);
+    set_output_position(1, 1);
+    write_background(line);
+    backend().note(line);
+    if (poll_key() != 0 && interrupted()) {
+        stop_requested = true;
+        advance_to_next_page();
+        return false;
+    }
+    return true;
+}
+
+// Prints the page just read, `filled` lines of it, position by position.
+// False when printing ends here (the file ended, or the user stopped).
+bool print_page(int filled) {
+    // Without a terminal nobody sees the page or the progress: neither
+    // is drawn.
+    const bool shown = backend().interactive();
+    if (shown) show_page_text();
+    const ProgressHook progress = shown ? show_progress : nullptr;
+    backend().note("Printing page " + std::to_string(page_number));
+    ++pages_printed;
+    send_to_printer(std::string{esc, 'U', 1});
+    send_to_printer(std::string{esc, 'O'});
+    move_to_left_margin();
+    bool go_on = true;
+    for (int i = 1; go_on && i <= page.longest; ++i)
+        go_on = print_position(page.lines, i, progress, after_pass);
+    advance_to_next_page();
+    if (!go_on) return false;
+    note_sheet_overruns(page.lines, filled);
+    clear_screen(settings.menu_color);
+    return !print_file_done();
+}
+
+// Reads the print file page by page, passing over the pages before the
+// start page and printing the rest.
+void print_pages() {
     const double start_page = numeric_value(settings.start_page);
     for (;;) {
         int filled = 0;
@@ -170,108 +233,35 @@ PrintResult run_job() {
             throw ProgramError(14);
         }
         // Only a lone form feed after a full last page reads as nothing.
-        if (filled == 0 && !page.has_held_over && print_file_done()) break;
+        if (filled == 0 && !page.has_held_over && print_file_done()) return;
         ++page_number;
         if (page_number < start_page) {
-            clear_screen(settings.background_color);
-            if (print_file_done()) break;
-            const std::string line = "Bypassing page number " + std::to_string(page_number);
-            set_output_position(1, 1);
-            write_background(line);
-            backend().note(line);
-            if (poll_key() != 0 && interrupted()) {
-                stop_requested = true;
-                advance_to_next_page();
-                break;
-            }
+            if (!bypass_page()) return;
             continue;
         }
-        // Without a terminal nobody sees the page or the progress: neither
-        // is drawn.
-        const bool shown = backend().interactive();
-        if (shown) show_page_text();
-        const ProgressHook progress = shown ? show_progress : nullptr;
-        backend().note("Printing page " + std::to_string(page_number));
-        ++pages_printed;
-        send_to_printer(std::string{esc, 'U', 1});
-        send_to_printer(std::string{esc, 'O'});
-        move_to_left_margin();
-        bool go_on = true;
-        for (int i = 1; go_on && i <= page.longest; ++i)
-            go_on = print_position(page.lines, i, progress, after_pass);
-        advance_to_next_page();
-        if (!go_on) break;
-        note_sheet_overruns(page.lines, filled);
-        clear_screen(settings.menu_color);
-        if (print_file_done()) break;
+        if (!print_page(filled)) return;
     }
+}
+
+PrintResult run_job() {
+    empty_letter_cache();
+    register_closers();
+    stop_requested = false;
+
+    const std::string print_file = open_print_file();
+    clear_screen(settings.menu_color);
+    if (refuse_empty_print_file()) return {};
+    choose_print_text_reading(print_file_reader);
+    const std::optional<std::string> font = open_job_font();
+    if (!font) return {};
+    prepare_job();
+    if (!begin_on_destination(print_file, *font)) return {};
+    send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
+    print_pages();
     return job_end();
 }
 
 }  // namespace
-
-namespace {
-
-// Writes a corrected value into a setting, left-justified in its width.
-void correct_to(std::string& field, std::string_view value) {
-    const std::size_t width = std::max(field.size(), value.size());
-    field.assign(value);
-    field.resize(width, ' ');
-}
-
-// The most data columns an ESC L count can say.
-constexpr double max_graphics_columns = 65535;
-// The most inches a four-character setting holds; a paper height or a
-// left margin beyond it would overflow the paper position.
-constexpr double max_setting_inches = 9999;
-
-}  // namespace
-
-// Checks and completes the settings before a job; corrections stay. Values
-// that the printer arithmetic handles soundly are kept, even beyond the
-// forms' ranges; a value that would overflow, feed without end or send a
-// malformed command becomes the nearest value the forms accept.
-void correct_settings() {
-    Settings& s = settings;
-    for (std::string* mag : {&s.width_magnification, &s.height_magnification}) {
-        const double v = numeric_value(*mag);
-        if (v < 1) correct_to(*mag, "1");
-        else if (v > 5) correct_to(*mag, "5");
-    }
-    // A negative height would move the paper back without end.
-    const double height = numeric_value(s.paper_height);
-    if (height < 0) correct_to(s.paper_height, "0");
-    else if (height > max_setting_inches) correct_to(s.paper_height, "20");
-    const double left = numeric_value(s.left_margin);
-    if (left < -max_setting_inches) correct_to(s.left_margin, "0");
-    else if (left > max_setting_inches) correct_to(s.left_margin, "99.9");
-    // Every graphics line spans the paper less the top margin.
-    const double width = numeric_value(s.paper_width);
-    if (std::nearbyint(width * 120) > max_graphics_columns) correct_to(s.paper_width, "15");
-    else if (width < -max_setting_inches) correct_to(s.paper_width, "3");
-    if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1 ||
-        std::nearbyint(numeric_value(s.paper_width) * 120) -
-                std::nearbyint(numeric_value(s.top_margin) * 120) >
-            max_graphics_columns)
-        correct_to(s.top_margin, "0");
-    // Every feed of a character position must fit the one byte of ESC 3.
-    const long letter_width = round_even(numeric_value(s.width_magnification)) * open_font.cells;
-    const long passes = letter_width / 7 + 1;
-    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) +
-                           round_even(numeric_value(s.between_letters)) - 1;
-    if (last_feed > 255)
-        correct_to(s.between_letters, "9");
-    else if (last_feed < 0 && (passes == 1 || 21 + last_feed < 0))
-        correct_to(s.between_letters, std::to_string(std::clamp(open_font.dims.spacing, 0, 9)));
-    // One line slot alone must fit a graphics line.
-    const double spacing = numeric_value(s.between_lines);
-    const long letter_height = round_even(numeric_value(s.height_magnification)) * open_font.rows;
-    if (spacing < 0) correct_to(s.between_lines, "0");
-    else if (round_even(spacing) + letter_height > max_graphics_columns) correct_to(s.between_lines, "9");
-    const int maximum = lines_per_page_maximum(open_font.rows);
-    const double lines = numeric_value(s.lines_per_page);
-    if (round_even(lines) < 1 || lines > maximum) correct_to(s.lines_per_page, shortest_decimal(maximum));
-}
 
 namespace {
 

@@ -33,11 +33,6 @@ struct PrintResult {
 // for a job that never started (its reason was told already).
 std::string closing_line(const PrintResult& result);
 
-// Checks and completes the settings before a job, for the open font:
-// magnifications into 1..5, a top margin that leaves no room set to 0, at
-// most as many lines per page as fit. The corrections stay.
-void correct_settings();
-
 // With the ready prompt (from the forms and the sample print).
 PrintResult print_with_prompt();
 // At once (the command line's /GO).

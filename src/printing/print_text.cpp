@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/settings.h"
 #include "platform/cp437.h"
 #include "platform/program_error.h"
-#include "startup/settings.h"
 
 namespace tv {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/screen.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

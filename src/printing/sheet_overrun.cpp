@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
-#include "startup/settings.h"
 
 namespace tv {
 

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -12,7 +15,7 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
-#include "startup/settings.h"
+#include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/file_picker.h"
 #include "ui/form.h"

@@ -2,10 +2,13 @@
 // across and down, with samples of one letter at four magnifications.
 #include <string>
 
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
-#include "startup/settings.h"
+#include "ui/field_editor.h"
 #include "ui/form.h"
 #include "ui/key_legend.h"
 #include "ui/windows.h"

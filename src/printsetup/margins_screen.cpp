@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/page_picture.h"
 #include "printsetup/setup_forms.h"
-#include "startup/settings.h"
+#include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/form.h"
 #include "ui/key_legend.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "printsetup/setup_forms.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "printing/print_run.h"
 #include "printsetup/setup_forms.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -3,10 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/numbers.h"
+#include "base/print_file.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/files.h"
-#include "startup/settings.h"
 
 namespace tv {
+
+std::string command_tail;
 
 namespace {
 
@@ -94,24 +99,12 @@ std::string refused_options() {
     return {};
 }
 
-namespace {
-
-// The typed name as it stands in the tail: upper case, DOS separators.
-std::string typed_in_tail_form() {
-    std::string name = upper_case(command_file_typed);
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return name;
-}
-
-}  // namespace
-
 void parse_print_file_and_font() {
     std::string_view head = command_tail;
     head = head.substr(0, head.find('/'));
     head = head.substr(0, head.find_last_not_of(' ') + 1);  // npos + 1 == 0
     std::size_t file_end = head.find(' ');
-    const std::string typed = typed_in_tail_form();
+    const std::string typed = typed_name_in_tail_form();
     if (file_end != std::string_view::npos && typed.find(' ') != std::string::npos &&
         head.starts_with(typed) && (head.size() == typed.size() || head[typed.size()] == ' ') &&
         file_exists(command_file_typed))
@@ -125,12 +118,6 @@ void parse_print_file_and_font() {
     if (font.empty()) return;
     if (font.size() > 4 && font.ends_with(".FNT")) font.resize(font.size() - 4);
     settings.default_font = font;
-}
-
-std::string print_file_to_open() {
-    if (!command_file_typed.empty() && settings.print_file == typed_in_tail_form())
-        return command_file_typed;
-    return settings.print_file;
 }
 
 }  // namespace tv

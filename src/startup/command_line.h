@@ -13,6 +13,10 @@
 
 namespace tv {
 
+// The command tail: arguments after the program name, leading blanks
+// removed, a-z upper-cased. Set once by main.
+extern std::string command_tail;
+
 // Applies the options to `settings` (run by the start-up sequence after the
 // profile). Numbers are stored in their shortest decimal form, right-
 // justified, with no range check, except:
@@ -39,12 +43,6 @@ std::string refused_options();
 // when a file of that name exists. A font named with ".FNT" means the font
 // without it. Runs at every start-up and each time printing is chosen.
 void parse_print_file_and_font();
-
-// The name to open for `print_file`: the spelling typed on the command
-// line while `print_file` is still the command line's (so of two files
-// that differ only in letter case the one typed is printed), otherwise
-// `print_file`.
-std::string print_file_to_open();
 
 // "/GO" occurs in the tail: print at once and end.
 bool go_requested();

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "base/print_file.h"
 #include "platform/command_tail.h"
 #include "platform/fatal_signals.h"
 #include "platform/printer_port.h"
@@ -13,7 +14,6 @@
 #include "platform/run_mode.h"
 #include "startup/command_line.h"
 #include "startup/error_handler.h"
-#include "startup/settings.h"
 #include "startup/startup.h"
 
 namespace {

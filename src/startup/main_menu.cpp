@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "fontedit/font_form.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -10,7 +12,6 @@
 #include "printing/page_composition.h"
 #include "printsetup/print_setup.h"
 #include "startup/command_line.h"
-#include "startup/settings.h"
 #include "startup/setup_screen.h"
 #include "startup/title_art.h"
 #include "ui/field_editor.h"

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/colours.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/files.h"
 #include "platform/program_error.h"
-#include "startup/settings.h"
 
 namespace tv {
 

@@ -8,10 +8,6 @@
 
 namespace tv {
 
-// The profile's name; it is found in the current folder without regard to
-// letter case.
-inline constexpr const char* profile_name = "TORVEL.PRO";
-
 // Fills `settings` from the profile, over the defaults that must have been
 // applied just before. A missing profile reads as empty and is not
 // created (only write_profile writes it). A profile that is not a regular file (a

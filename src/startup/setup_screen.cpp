@@ -4,11 +4,14 @@
 #include <array>
 #include <string>
 
+#include "base/colours.h"
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/directory.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "startup/display_flags.h"
 #include "startup/profile.h"
-#include "startup/settings.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/form.h"
@@ -106,10 +109,12 @@ FormField form_field(int i) {
                 const bool on = field[0] == f.accepted[0];
                 if (f.flag == &Settings::mono && field != settings.mono_choice) {
                     settings.mono = on;
+                    hand_down_display_flags();
                     draw_setup_screen();
                 }
                 settings.*f.flag = on;
                 settings.*f.setting = field;
+                hand_down_display_flags();
             },
             .shown = [&f] { return field_columns(f); },
             .shown_again = true};

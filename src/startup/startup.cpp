@@ -2,16 +2,17 @@
 
 #include <exception>
 
+#include "base/settings.h"
 #include "platform/files.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
 #include "startup/command_line.h"
+#include "startup/display_flags.h"
 #include "startup/error_handler.h"
 #include "startup/main_menu.h"
 #include "startup/profile.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -44,6 +45,7 @@ void startup_sequence() {
     parse_print_file_and_font();
     if (video.mode == 7) settings.mono = true;
     apply_colour_defaults();
+    hand_down_display_flags();
 }
 
 void program_start() {
@@ -64,6 +66,9 @@ void program_start() {
                 case NextStep::main_menu: next = main_menu(); break;
             }
         } catch (const std::exception& e) {
+            // A start-up sequence cut short has changed some display
+            // flags already: the handler's window and beep obey them.
+            hand_down_display_flags();
             // ProgramError too; a failure the runtime reported is shown
             // with a code of its own, never with the runtime's text.
             general_error_handler(error_for_exception(e));

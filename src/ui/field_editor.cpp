@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/windows.h"
 
 namespace tv {

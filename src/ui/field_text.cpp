@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup/settings.h"
+#include "base/text.h"
 
 namespace tv {
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "startup/settings.h"
+#include "base/settings.h"
 #include "ui/field_editor.h"
 
 namespace tv {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/screen.h"
-#include "startup/settings.h"
+#include "base/settings.h"
 
 namespace tv {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 
 namespace tv {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "cups/filter_job.h"
 #include "cups/filter_options.h"
-#include "startup/settings.h"
 #include "support/temp_dir.h"
 
 #define _PPD_DEPRECATED

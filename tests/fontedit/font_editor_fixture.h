@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "fontedit/font_editing.h"
 #include "platform/file_writes.h"
 #include "platform/headless.h"
@@ -18,7 +19,6 @@
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/font_file.h"
-#include "startup/settings.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
-#include "startup/settings.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/program_error.h"
-#include "startup/settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -342,7 +341,7 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         {"PDF:" + base + "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
         {"Png:" + base, "SHEET001.PNG", "\x89PNG", nullptr, false},
     };
-    tv::apply_defaults();
+    tv::job_paper = tv::JobPaper{};
     for (const Case& c : cases) {
         setenv("TORVEL_PRINTER", c.printer.c_str(), 1);
         if (c.turn)
@@ -366,7 +365,7 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
 // renderer's reason.
 TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
     TempDir tmp;
-    tv::apply_defaults();
+    tv::job_paper = tv::JobPaper{};
     const std::string disk = (tmp.path / "disk").string();
     fs::create_directories(disk);
     const bool small_disk =
@@ -380,16 +379,17 @@ TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
     // (A folder that does not exist is refused before the renderer starts:
     // printer_faults_test.cpp.)
     const struct {
-        std::string path, paper_width;
+        std::string path;
+        double paper_width;
         int code;
         bool needs_small_disk;
     } cases[] = {
-        {disk + "/OUT.PDF", " 8.5", 61, true},
-        {(tmp.path / "OUT.PDF").string(), "  99", 0, false},
+        {disk + "/OUT.PDF", 8.5, 61, true},
+        {(tmp.path / "OUT.PDF").string(), 99, 0, false},
     };
     for (const auto& c : cases) {
         if (c.needs_small_disk && !small_disk) continue;
-        tv::settings.paper_width = c.paper_width;
+        tv::job_paper.width = c.paper_width;
         tv::set_printer_sink(tv::make_preview_sink(false, c.path));
         tv::printer_begin_job();
         try {
@@ -404,7 +404,7 @@ TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
         }
         tv::printer_abandon();
     }
-    tv::apply_defaults();
+    tv::job_paper = tv::JobPaper{};
     if (small_disk) {
         EXPECT_EQ(std::distance(fs::directory_iterator(disk), {}), 0);  // no partial PDF
         std::system(("umount '" + disk + "'").c_str());

@@ -6,7 +6,6 @@
 
 #include "platform/headless.h"
 #include "platform/keys.h"
-#include "startup/settings.h"
 
 namespace tv {
 namespace {
@@ -26,12 +25,11 @@ struct ScreenTest : ::testing::Test {
     HeadlessBackend* twin = nullptr;
     void SetUp() override {
         twin = &use_headless();
-        settings.slow = settings.snow = settings.mono = settings.ega_mono = false;
-        settings.sound = true;
+        display_flags = DisplayFlags{};
     }
     void use(Writer w) {
-        settings.slow = w == Writer::slow;
-        settings.snow = w == Writer::snow;
+        display_flags.slow = w == Writer::slow;
+        display_flags.snow = w == Writer::snow;
     }
     void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
         set_output_position(row, col);
@@ -112,7 +110,7 @@ TEST_F(ScreenTest, SlowWriterMovesTheCursorAndMayKeepColours) {
 }
 
 TEST_F(ScreenTest, SlowWinsOverSnow) {
-    settings.slow = settings.snow = true;
+    display_flags.slow = display_flags.snow = true;
     write_at(1, 1, std::string("A\0B", 3), 0x07);
     EXPECT_EQ(screen_row_text(1).substr(0, 3), std::string("A\0B", 3));
 }
@@ -126,18 +124,18 @@ TEST_F(ScreenTest, EmptyTextChangesNothing) {
 
 TEST_F(ScreenTest, CursorShapeFollowsDisplayAndInsertMode) {
     struct Case {
-        bool mono, ega_mono, insert;
+        bool mono_cursor, insert;
         int start, end;
     };
     const Case cases[] = {
-        {false, false, false, 6, 7}, {false, false, true, 4, 9},
-        {true, false, false, 11, 12}, {true, false, true, 0, 12},
-        {false, true, false, 11, 12}, {false, true, true, 0, 12},
+        {false, false, 6, 7},
+        {false, true, 4, 9},
+        {true, false, 11, 12},
+        {true, true, 0, 12},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.mono << c.ega_mono << c.insert);
-        settings.mono = c.mono;
-        settings.ega_mono = c.ega_mono;
+        SCOPED_TRACE(::testing::Message() << c.mono_cursor << c.insert);
+        display_flags.mono_cursor = c.mono_cursor;
         insert_mode = c.insert;
         hide_cursor();
         EXPECT_FALSE(screen.cursor_visible);
@@ -199,7 +197,7 @@ TEST_F(ScreenTest, PollKeyPresentsAtMostEvery33Ms) {
 TEST_F(ScreenTest, BeepOnlyWithSound) {
     beep();
     EXPECT_EQ(twin->beeps, 1);
-    settings.sound = false;
+    display_flags.sound = false;
     beep();
     EXPECT_EQ(twin->beeps, 1);
 }

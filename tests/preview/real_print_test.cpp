@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "preview/escp.h"
 #include "printing/print_run.h"
-#include "startup/settings.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"

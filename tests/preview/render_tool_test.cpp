@@ -35,12 +35,13 @@ TEST(RenderTool, PaperBeyondTheLimitsIsAUsageErrorThatSaysTheLimits) {
     const fs::path stream = s.path / "S.PRN";
     std::ofstream(stream) << "\x1bL\x01\x00\x80";
     for (const char* paper : {"0.001x11", "8.5x0.5", "51x11", "8.5x60", "0x11"}) {
-        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() +
-                                          "' --paper " + paper);
+        tvtest::TempDir row;  // an output an earlier row left would hide this row's
+        const Ran r = run_renderer(row, "'" + stream.string() + "' '" + (row.path / "OUT.PDF").string() +
+                                            "' --paper " + paper);
         EXPECT_EQ(r.status, 2) << paper;
         EXPECT_NE(r.said.find("is beyond the limits: each side from 1 to 50 inches"), std::string::npos)
             << r.said;
-        EXPECT_FALSE(fs::exists(s.path / "OUT.PDF")) << paper;
+        EXPECT_FALSE(fs::exists(row.path / "OUT.PDF")) << paper;
     }
     const Ran eleven = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() +
                                            "' --paper 1x0");

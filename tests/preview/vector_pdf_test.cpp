@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "preview/escp.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
 #include "printing/print_run.h"
-#include "startup/settings.h"
 #include "support/batch_print.h"
 #include "support/pbm.h"
 #include "support/temp_dir.h"

@@ -97,7 +97,7 @@ TEST(FontLetters, MissingTinyOrImpossibleFontsAreToldApart) {
         {"a header without its last fields", "12  5   ", ""},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove("Z.FNT");
+        tvtest::TempDir row;  // nothing of an earlier row lies about
         if (std::string(c.what) != "missing") tvtest::write_file("Z.FNT", c.bytes);
         EXPECT_EQ(tv::font_file_fault(tv::font_path("Z"), "Z.FNT"), c.fault) << c.what;
         if (!c.fault.empty() && std::string(c.what) != "missing") {

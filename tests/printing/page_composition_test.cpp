@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
-#include "printing/printer_codes.h"
-#include "startup/settings.h"
+#include "printing/printer_sending.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "base/print_file.h"
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/program_error.h"
 #include "platform/printer_port.h"
+#include "platform/program_error.h"
 #include "printing/print_run.h"
 #include "printing/printer_codes.h"
-#include "startup/settings.h"
+#include "printing/printer_sending.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
@@ -10,7 +11,6 @@
 #include "printing/page_buffer.h"
 #include "printing/print_run.h"
 #include "printing/print_text.h"
-#include "startup/settings.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"

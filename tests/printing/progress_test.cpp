@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
 #include "printing/progress.h"
-#include "startup/settings.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "printing/print_run.h"
-#include "startup/settings.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"

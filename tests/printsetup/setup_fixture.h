@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
@@ -20,7 +21,6 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
-#include "startup/settings.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"

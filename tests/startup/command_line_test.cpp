@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/print_file.h"
+#include "base/settings.h"
 #include "platform/command_tail.h"
 #include "settings_testing.h"
 #include "support/temp_dir.h"
-#include "startup/settings.h"
 
 namespace tv {
 namespace {

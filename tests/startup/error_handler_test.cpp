@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/headless.h"
-#include "startup/settings.h"
 
 namespace tv {
 namespace {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "settings_testing.h"
+#include "startup/command_line.h"
 #include "startup/error_handler.h"
-#include "startup/settings.h"
 #include "startup/startup.h"
 #include "support/temp_dir.h"
 

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/program_error.h"
 #include "settings_testing.h"
-#include "startup/settings.h"
 
 namespace tv {
 namespace {

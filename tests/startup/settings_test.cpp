@@ -1,4 +1,7 @@
-#include "startup/settings.h"
+#include "base/colours.h"
+#include "base/numbers.h"
+#include "base/settings.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "startup/settings.h"
+#include "base/settings.h"
 
 namespace tv {
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/colours.h"
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "settings_testing.h"
-#include "startup/settings.h"
 #include "support/temp_dir.h"
 
 namespace tv {

@@ -3,7 +3,7 @@
 // (so the stream is the job's alone), the colours of a colour screen.
 #pragma once
 
-#include "startup/settings.h"
+#include "base/settings.h"
 
 namespace tvtest {
 

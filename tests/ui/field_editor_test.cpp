@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 
 namespace tv {
 namespace {

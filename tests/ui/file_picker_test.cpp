@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/settings.h"
+#include "base/text.h"
 #include "platform/directory.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "support/temp_dir.h"
 #include "ui/windows.h"
 

@@ -8,7 +8,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
+#include "base/settings.h"
 
 namespace tv {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/screen.h"
-#include "startup/settings.h"
 #include "ui/key_legend.h"
 
 namespace tv {

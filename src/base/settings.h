@@ -7,9 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace tv {
 
@@ -29,7 +27,8 @@ struct Settings {
     std::string between_lines;         // width 1, 120ths of an inch
     std::string lines_per_page;        // width 3
 
-    // Display flags.
+    // Display flags. The screen does not read them: whoever changes them
+    // hands them on with set_display_flags (platform/screen.h).
     bool mono = false;
     bool slow = false;
     bool snow = false;
@@ -74,51 +73,32 @@ struct Settings {
 
 extern Settings settings;
 
-// The command tail: arguments after the program name, leading blanks
-// removed, a-z upper-cased. Set once by main.
-extern std::string command_tail;
-// The print file's name as typed on the command line (its own letter case
-// and separators, blanks kept); empty when none was typed. Set once by
-// main.
-extern std::string command_file_typed;
+// The profile's name (startup/profile.h); it is found in the current folder
+// without regard to letter case.
+inline constexpr const char* profile_name = "TORVEL.PRO";
 
 // Sets default_font, the eleven fixed-width print-job settings and the
 // four display flags to their defaults; touches nothing else.
 void apply_defaults();
 
-// Stores `value` into a fixed-width setting: padded with blanks on the
-// left when shorter, cut to its leftmost characters when longer. The width
-// is the current length of `field`.
-void store_fixed(std::string& field, std::string_view value);
-
-// Leading decimal number of a text (blanks skipped, optional sign, digits
-// and a decimal point); 0 when there is none.
-double numeric_value(std::string_view text);
-
-// The text without its leading and trailing blanks.
-std::string trim_blanks(std::string_view text);
-// The text with a-z turned into capitals (and nothing else changed).
-std::string upper_case(std::string_view text);
-
-// Rounds to the nearest integer, a half going to the even neighbour.
-long round_even(double value);
-
-// The shortest decimal text of a number: no leading blank, no leading zero
-// before a decimal point (0.5 -> ".5", 2 -> "2", -1 -> "-1").
-std::string shortest_decimal(double value);
-
-// Colour names indexed by colour number, as stored ("Black" .. "Lt White").
-extern const char* const colour_names[16];
-
-// "White on Blue" for 0x17.
-std::string colour_text(std::uint8_t attribute);
-
-// Reads an upper-cased colour text; the attribute, or nothing when the
-// text is not recognised (foreground 0-15, background 0-7).
-std::optional<std::uint8_t> read_colour_text(std::string_view upper_text);
-
 // Gives every colour role a value: all six the mono set when `mono`,
 // otherwise each role that is 0 its colour default.
 void apply_colour_defaults();
+
+// The largest number of lines that fit across the paper (1..120), from the
+// settings and the rows per letter H of the font.
+int lines_per_page_maximum(int letter_rows);
+
+// What the corrections before a job need of the open font.
+struct FontMeasure {
+    int cells = 0;    // dot columns of a letter
+    int rows = 0;     // dot rows of a letter
+    int spacing = 0;  // the font's own space between letters
+};
+
+// Checks and completes the settings before a job, for the open font:
+// magnifications into 1..5, a top margin that leaves no room set to 0, at
+// most as many lines per page as fit. The corrections stay.
+void correct_settings(const FontMeasure& font);
 
 }  // namespace tv

@@ -1,0 +1,22 @@
+// The sixteen colours by name, as the setup screen and the profile show
+// and store them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// Colour names indexed by colour number, as stored ("Black" .. "Lt White").
+extern const char* const colour_names[16];
+
+// "White on Blue" for 0x17.
+std::string colour_text(std::uint8_t attribute);
+
+// Reads an upper-cased colour text; the attribute, or nothing when the
+// text is not recognised (foreground 0-15, background 0-7).
+std::optional<std::uint8_t> read_colour_text(std::string_view upper_text);
+
+}  // namespace tv

@@ -1,0 +1,16 @@
+#include "startup/display_flags.h"
+
+namespace tv {
+
+DisplayFlags display_flags_of(const Settings& s) {
+    DisplayFlags flags;
+    flags.slow = s.slow;
+    flags.snow = s.snow;
+    flags.sound = s.sound;
+    flags.mono_cursor = s.mono || s.ega_mono;
+    return flags;
+}
+
+void hand_down_display_flags() { display_flags = display_flags_of(settings); }
+
+}  // namespace tv

@@ -1,0 +1,71 @@
+// Every test starts, and ends, with the program's state as a fresh run has
+// it: no backend (the quiet stand-in with the system's clock), no printer
+// and the usual stall limit, no open file, blank settings and screen, and
+// the caches of the rooms the test binary links emptied. So a test binary
+// run whole behaves as each test run alone, and a test that fails early
+// leaves nothing behind for the next.
+#include <gtest/gtest.h>
+
+#include "base/print_file.h"
+#include "base/settings.h"
+#include "platform/backend.h"
+#include "platform/file_writes.h"
+#include "platform/files.h"
+#include "platform/printer_port.h"
+#include "platform/screen.h"
+#if __has_include("ui/field_editor.h")
+#include "ui/field_editor.h"
+#include "ui/file_picker.h"
+#endif
+#if __has_include("printing/page_composition.h")
+#include "printing/page_buffer.h"
+#include "printing/page_composition.h"
+#endif
+#if __has_include("startup/command_line.h")
+#include "startup/command_line.h"
+#endif
+
+namespace {
+
+void reset_program_state() {
+    tv::printer_abandon();
+    tv::set_printer_sink(nullptr);
+    tv::set_printer_stall_limit(15000);
+    tv::job_paper = tv::JobPaper{};
+    tv::close_all_files();
+    tv::write_budget = -1;
+    tv::between_replace_steps = nullptr;
+    tv::set_backend(nullptr);
+    tv::screen = tv::Screen{};
+    tv::output_row = tv::output_col = 1;
+    tv::insert_mode = false;
+    tv::display_flags = tv::DisplayFlags{};
+    tv::reset_present_clock();
+    tv::settings = tv::Settings{};
+    tv::command_file_typed.clear();
+#if __has_include("ui/field_editor.h")
+    tv::font_list = tv::FileList{};
+    tv::print_file_list = tv::FileList{};
+#endif
+#if __has_include("printing/page_composition.h")
+    tv::empty_page_buffer();
+    tv::empty_letter_cache();
+    tv::paper_position = 0;
+#endif
+#if __has_include("startup/command_line.h")
+    tv::command_tail.clear();
+#endif
+}
+
+struct ProgramStateReset : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { reset_program_state(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { reset_program_state(); }
+};
+
+// Installed before main runs; the test framework owns the listener.
+const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramStateReset);
+    return true;
+}();
+
+}  // namespace
