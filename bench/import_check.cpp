@@ -21,14 +21,14 @@ int field(const std::string& bytes, std::size_t at) { return std::atoi(bytes.sub
 
 bool drawn_by_rule(int code) { return (code >= 176 && code <= 223) || code == 254; }
 
-int longest_column_run_source(const tvfont::Dots& dots) {
+int longest_column_run_source(const tvfont::Bitmap& dots) {
     int best = 0;
-    for (const auto& [x, y] : dots) {
-        if (dots.count({x, y + 1})) continue;  // count from the top of each run
+    tvfont::for_each_dot(dots, [&](int x, int y) {
+        if (tvfont::test(dots, x, y + 1)) return;  // count from the top of each run
         int run = 0;
-        while (dots.count({x, y - run})) ++run;
+        while (tvfont::test(dots, x, y - run)) ++run;
         best = std::max(best, run);
-    }
+    });
     return best;
 }
 
@@ -70,16 +70,16 @@ int main(int argc, char** argv) {
             }
         return dots;
     };
-    auto glyph = [&](int code) -> const tvfont::Dots* {
+    auto glyph = [&](int code) -> const tvfont::Bitmap* {
         const auto found = source.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
         return found == source.glyphs.end() ? nullptr : &found->second;
     };
     bool latin = true;
-    for (const char* p = "AZaz!'|:.,;1IilT"; *p; ++p) latin = latin && glyph(*p) && !glyph(*p)->empty();
+    for (const char* p = "AZaz!'|:.,;1IilT"; *p; ++p) latin = latin && glyph(*p) && !tvfont::empty(*glyph(*p));
     if (latin) std::printf("latin\n");
     for (const char* p = "!'|:.,;"; *p; ++p) {
         const auto* g = glyph(*p);
-        if (!g || g->empty()) continue;
+        if (!g || tvfont::empty(*g)) continue;
         const auto dots = letter(*p);
         bool any = false;
         for (bool d : dots) any = any || d;

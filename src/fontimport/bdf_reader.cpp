@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fontimport/source_font.h"
+#include "platform/cp437.h"
 
 namespace tvfont {
 
@@ -104,7 +105,10 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
         else if (key == "DWIDTH") advance = to_metric(first, line_number);
         else if (key == "BBX") box = to_box(key, value, line_number);
         else if (key == "BITMAP") {
-            Dots dots;
+            // Only the letters of code page 437 are kept; every bitmap is checked.
+            const bool wanted = code >= 0 && code <= 0x10FFFF && tv::unicode_to_cp437(static_cast<char32_t>(code)) >= 0;
+            const int top = box.yoff + box.height - 1;
+            Bitmap dots = wanted ? blank_bitmap(box.xoff, top, box.width, box.height) : Bitmap{};
             for (int k = 0; k < box.height; ++k) {
                 std::string hex;
                 if (!std::getline(in, hex)) damaged(line_number, "a bitmap ends early");
@@ -112,14 +116,17 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
                 while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.pop_back();
                 for (const char c : hex)
                     if (hex_digit(c) < 0) damaged(line_number, "\"" + shown(hex) + "\" is not a row of the bitmap");
+                if (!wanted) continue;
                 for (int x = 0; x < box.width; ++x) {
                     const std::size_t digit = static_cast<std::size_t>(x / 4);
                     if (digit >= hex.size()) break;
-                    if (hex_digit(hex[digit]) >> (3 - x % 4) & 1)
-                        dots.insert({box.xoff + x, box.yoff + box.height - 1 - k});
+                    if (hex_digit(hex[digit]) >> (3 - x % 4) & 1) set(dots, box.xoff + x, top - k);
                 }
             }
-            if (code >= 0) font.glyphs[static_cast<char32_t>(code)] = std::move(dots);
+            if (wanted) {
+                crop(dots);
+                font.glyphs[static_cast<char32_t>(code)] = std::move(dots);
+            }
             widest = std::max(widest, advance);
             if (code == 'M') font.cell_width = advance;
         }

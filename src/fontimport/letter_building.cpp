@@ -263,16 +263,16 @@ std::string build_font_file(const SourceFont& font, const TargetDims& d, std::ve
     std::map<int, Grid> letters;
     // Which letters each shape stands for, so that a letter whose source
     // differs from all of them is kept apart.
-    std::map<Grid, std::vector<const Dots*>> shapes;
+    std::map<Grid, std::vector<const Bitmap*>> shapes;
     std::set<Grid> taken;
-    auto glyph_of = [&](int code) -> const Dots* {
+    auto glyph_of = [&](int code) -> const Bitmap* {
         const auto found = font.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
         return found == font.glyphs.end() ? nullptr : &found->second;
     };
     for (const auto& [code, grid] : drawn) {
         letters[code] = grid;
         taken.insert(grid);
-        if (const Dots* g = glyph_of(code)) shapes[grid].push_back(g);
+        if (const Bitmap* g = glyph_of(code)) shapes[grid].push_back(g);
     }
     // Letters drawn by rule have no source glyph: no imported letter may
     // take their shape.
@@ -284,7 +284,7 @@ std::string build_font_file(const SourceFont& font, const TargetDims& d, std::ve
         }
     for (int code = 33; code <= 254; ++code) {
         if (letters.count(code)) continue;
-        const Dots* source = glyph_of(code);
+        const Bitmap* source = glyph_of(code);
         if (!source) {
             missing.push_back(code);
             letters[code] = blank_grid(d);
@@ -295,7 +295,7 @@ std::string build_font_file(const SourceFont& font, const TargetDims& d, std::ve
         const auto same = shapes.find(g);
         const bool clash = same != shapes.end() &&
                            std::none_of(same->second.begin(), same->second.end(),
-                                        [&](const Dots* other) { return *other == *source; });
+                                        [&](const Bitmap* other) { return *other == *source; });
         if (clash) g = made_distinct(scaled, taken);
         taken.insert(g);
         shapes[g].push_back(source);

@@ -159,15 +159,16 @@ SourceFont read_pcf(const std::vector<unsigned char>& b) {
         const std::size_t row = (static_cast<std::size_t>(std::max(width, 0)) + pad * 8 - 1) / (pad * 8) * pad;
         if (height > 0 && data + glyph_offsets[g] + static_cast<std::size_t>(height) * row > b.size())
             throw ImportError("is a damaged PCF file (a bitmap ends early)");
-        Dots dots;
+        Bitmap dots = blank_bitmap(m.left, m.ascent - 1, std::max(width, 0), std::max(height, 0));
         for (int k = 0; k < height; ++k)
             for (int x = 0; x < width; ++x) {
                 const std::size_t at = data + glyph_offsets[g] + static_cast<std::size_t>(k) * row +
                                        static_cast<std::size_t>(x / 8);
                 if (at >= b.size()) throw ImportError("is a damaged PCF file (a bitmap ends early)");
                 const int bit = msb_bit_first ? 7 - x % 8 : x % 8;
-                if (b[at] >> bit & 1) dots.insert({m.left + x, m.ascent - 1 - k});
+                if (b[at] >> bit & 1) set(dots, m.left + x, m.ascent - 1 - k);
             }
+        crop(dots);
         return dots;
     };
 

@@ -30,7 +30,7 @@ struct ScaledGlyph {
 
 Grid blank_grid(const TargetDims& d);
 
-// Cost grows with the glyph's dots, not with its cell or position.
-ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d);
+// Cost grows with the area of the glyph's ink, not with its cell or position.
+ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const TargetDims& d);
 
 }  // namespace tvfont

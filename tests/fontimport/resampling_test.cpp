@@ -17,15 +17,15 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A glyph from lines of '#' and '.', the top line `top` rows above the base line.
-Dots glyph(const Lines& lines, int top) {
-    Dots dots;
+Bitmap glyph(const Lines& lines, int top) {
+    Bitmap dots;
     for (std::size_t k = 0; k < lines.size(); ++k)
         for (std::size_t x = 0; x < lines[k].size(); ++x)
-            if (lines[k][x] == '#') dots.insert({static_cast<int>(x), top - static_cast<int>(k)});
+            if (lines[k][x] == '#') set(dots, static_cast<int>(x), top - static_cast<int>(k));
     return dots;
 }
 
-SourceFont font_of(int width, int ascent, int descent, const std::map<char32_t, Dots>& glyphs) {
+SourceFont font_of(int width, int ascent, int descent, const std::map<char32_t, Bitmap>& glyphs) {
     SourceFont font;
     font.cell_width = width, font.ascent = ascent, font.descent = descent;
     font.cap_height = ascent, font.x_height = ascent * 2 / 3;
@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThinStrokes, InkOutsideTheCellIsMovedIntoIt) {
     // A proportional face's '|' one dot left of the origin, its '!' one
     // dot beyond the advance: both came out empty.
-    Dots bar, mark;
-    for (int y = -1; y <= 6; ++y) bar.insert({-1, y});
-    for (int y = 2; y <= 6; ++y) mark.insert({5, y});
-    mark.insert({5, 0});
+    Bitmap bar, mark;
+    for (int y = -1; y <= 6; ++y) set(bar, -1, y);
+    for (int y = 2; y <= 6; ++y) set(mark, 5, y);
+    set(mark, 5, 0);
     const SourceFont font = font_of(5, 8, 2, {{U'|', bar}, {U'!', mark}});
     const TargetDims d = choose_dims(font, {});
     std::vector<int> missing;
