@@ -196,11 +196,11 @@ std::vector<Span> runs_of(const std::vector<int>& sorted) {
 
 }  // namespace
 
-Grid blank_grid(const TargetDims& d) {
-    return Grid(static_cast<std::size_t>(d.rows()), std::vector<bool>(static_cast<std::size_t>(d.cells())));
+Grid blank_grid(const FontDims& d) {
+    return Grid(static_cast<std::size_t>(letter_rows(d)), std::vector<bool>(static_cast<std::size_t>(letter_cells(d))));
 }
 
-ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const TargetDims& d) {
+ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const FontDims& d) {
     Bitmap rows = source;
     crop(rows);
     compact_dots(rows);
@@ -219,16 +219,16 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Targ
         // line is spread over the capital height.
         add_band(rows, 0, top + 1, 0, d.cap_height, by_y);
     }
-    std::vector<Span> row_spans(static_cast<std::size_t>(d.rows()), Span{0, 0});
-    for (int row = 0; row < d.rows(); ++row) {
+    std::vector<Span> row_spans(static_cast<std::size_t>(letter_rows(d)), Span{0, 0});
+    for (int row = 0; row < letter_rows(d); ++row) {
         const auto span = by_y.find(d.cap_height - 1 - row);
         if (span != by_y.end()) row_spans[static_cast<std::size_t>(row)] = span->second;
     }
 
     // Columns: the source cell spread evenly over the target cell.
     std::vector<Span> col_spans;
-    const double step = static_cast<double>(font.cell_width) / d.cells();
-    for (int col = 0; col < d.cells(); ++col) col_spans.push_back({col * step, (col + 1) * step});
+    const double step = static_cast<double>(font.cell_width) / letter_cells(d);
+    for (int col = 0; col < letter_cells(d); ++col) col_spans.push_back({col * step, (col + 1) * step});
 
     // Ink left of the cell's origin (a glyph that overhangs its neighbour,
     // as in proportional faces) or beyond its advance is moved into the
@@ -243,7 +243,7 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Targ
     // Across first: each inked source row resampled to the target's
     // columns, from the bottom up; the share of each cell the source inks
     // is summed as the rows come.
-    const auto rows_n = static_cast<std::size_t>(d.rows()), cells_n = static_cast<std::size_t>(d.cells());
+    const auto rows_n = static_cast<std::size_t>(letter_rows(d)), cells_n = static_cast<std::size_t>(letter_cells(d));
     ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
     const int bottom = std::max(-font.descent, rows.top - rows.height + 1);
     std::vector<std::pair<int, std::vector<bool>>> across;  // by y, upwards
@@ -258,7 +258,7 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Targ
         });
         if (inside.empty()) continue;
         across.emplace_back(y, resample_line(inside, col_spans, &share));
-        for (int row = 0; row < d.rows(); ++row) {
+        for (int row = 0; row < letter_rows(d); ++row) {
             const Span& s = row_spans[static_cast<std::size_t>(row)];
             const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
             if (o <= 0.0) continue;
@@ -272,7 +272,7 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Targ
     std::vector<Span> down_spans;
     for (const Span& s : row_spans) down_spans.push_back(s.hi > s.lo ? Span{-s.hi, -s.lo} : s);
     std::vector<int> inked;  // source rows counted downwards (row y covers -y - 1 to -y), ascending
-    for (int col = 0; col < d.cells(); ++col) {
+    for (int col = 0; col < letter_cells(d); ++col) {
         inked.clear();
         for (auto it = across.rbegin(); it != across.rend(); ++it)
             if (it->second[static_cast<std::size_t>(col)]) inked.push_back(-it->first - 1);
