@@ -19,13 +19,13 @@ SourceFont fixture_bdf() {
 }
 
 // A letter of a built font file as lines of '#' and '.', from the top.
-std::vector<std::string> letter(const std::string& file, const TargetDims& d, int code) {
-    const std::size_t record = static_cast<std::size_t>((d.cells() + 2) * d.rows());
+std::vector<std::string> letter(const std::string& file, const FontDims& d, int code) {
+    const std::size_t record = static_cast<std::size_t>((letter_cells(d) + 2) * letter_rows(d));
     std::vector<std::string> lines;
-    for (int r = 0; r < d.rows(); ++r) {
+    for (int r = 0; r < letter_rows(d); ++r) {
         std::string line;
-        for (int c = 0; c < d.cells(); ++c)
-            line += file.at(static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (d.cells() + 2) + c)) == 'B' ? '#' : '.';
+        for (int c = 0; c < letter_cells(d); ++c)
+            line += file.at(static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B' ? '#' : '.';
         lines.push_back(line);
     }
     return lines;
@@ -52,7 +52,7 @@ TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
     EXPECT_EQ(font.x_height, 3);
     // The fixture's own size, narrower than the font editor's capitals:
     // every dot lands where it was.
-    const TargetDims d{5, GetParam().cell_width - 1, 1, 3, 1};
+    const FontDims d{5, GetParam().cell_width - 1, 1, 3, 1};
     const std::string pad(static_cast<std::size_t>(GetParam().cell_width - 4), '.');
     const auto padded = [&](std::vector<std::string> lines) {
         for (std::string& line : lines) line += pad;
@@ -68,7 +68,7 @@ TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
     EXPECT_EQ(letter(file, d, 130), padded(Lines{"....", ".#..", "###.", "#...", ".##.", "...."}));  // e acute
     // Box drawing is drawn to the cell edges whatever the source holds.
     const std::vector<std::string> box = letter(file, d, 196);
-    EXPECT_EQ(box[2], std::string(static_cast<std::size_t>(d.cells()), '#'));
+    EXPECT_EQ(box[2], std::string(static_cast<std::size_t>(letter_cells(d)), '#'));
     EXPECT_EQ(std::count(box.begin(), box.end(), box[2]), 1);
     for (const std::string& line : letter(file, d, 179)) EXPECT_EQ(std::count(line.begin(), line.end(), '#'), 1);
     EXPECT_EQ(letter(file, d, 'A'), padded(Lines(6, "....")));
@@ -105,9 +105,9 @@ TEST(Resampling, KeepsTheProportionsOnPaper) {
     // rows become 10; the capitals, 3 columns, are widened to the 4 the
     // font editor takes at least.
     const SourceFont font = fixture_bdf();
-    const TargetDims d = choose_dims(font, {});
-    EXPECT_EQ(d.rows(), 10);
-    EXPECT_EQ(d.cells(), 5);
+    const FontDims d = choose_dims(font, {});
+    EXPECT_EQ(letter_rows(d), 10);
+    EXPECT_EQ(letter_cells(d), 5);
     EXPECT_EQ(d.descender, 2);
     EXPECT_EQ(d.cap_height, 8);
     EXPECT_EQ(d.lower_height, 5);
@@ -116,15 +116,15 @@ TEST(Resampling, KeepsTheProportionsOnPaper) {
 TEST(Resampling, AFaceTooTallForTheFileShrinksInBothDirections) {
     SourceFont font;
     font.ascent = 14, font.descent = 4, font.cell_width = 9, font.cap_height = 13, font.x_height = 9;
-    const TargetDims d = choose_dims(font, {});
-    EXPECT_EQ(d.rows(), 22);           // 18 rows would take 30
-    EXPECT_EQ(d.cells(), 7);           // 9 columns times 22/30
+    const FontDims d = choose_dims(font, {});
+    EXPECT_EQ(letter_rows(d), 22);           // 18 rows would take 30
+    EXPECT_EQ(letter_cells(d), 7);           // 9 columns times 22/30
     EXPECT_EQ(d.spacing, 1);
 }
 
 TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
     const SourceFont font = fixture_bdf();
-    const TargetDims d{10, 3, 1, 6, 2};  // the fixture's cell, every row doubled
+    const FontDims d{10, 3, 1, 6, 2};  // the fixture's cell, every row doubled
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     using Lines = std::vector<std::string>;
