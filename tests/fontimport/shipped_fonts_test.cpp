@@ -44,7 +44,7 @@ TEST_P(Shipped, IsRebuiltByteForByte) {
     const std::string built = build_font_file(font, dims, missing, drawn);
     const std::string shipped = tvtest::read_file(fonts_dir + GetParam().name + ".FNT");
     ASSERT_EQ(built.size(), shipped.size());
-    const std::size_t record = static_cast<std::size_t>((letter_cells(dims) + 2) * letter_rows(dims));
+    const auto record = static_cast<std::size_t>(tv::record_length(dims));
     for (std::size_t at = 0; at < built.size(); at += record)
         EXPECT_EQ(built.substr(at, record), shipped.substr(at, record)) << "the letter " << at / record + 32;
 }
@@ -95,9 +95,8 @@ TEST_P(Shipped, IsRebuiltByTheCommandInTheReadme) {
 // stands for its own character. (A letter the source has no glyph for is empty.)
 TEST_P(Shipped, NoTwoLettersAreAlike) {
     const std::string file = tvtest::read_file(fonts_dir + GetParam().name + ".FNT");
-    const int rows = std::atoi(file.substr(0, 4).c_str()) + std::atoi(file.substr(16, 4).c_str());
-    const int cells = std::atoi(file.substr(4, 4).c_str()) + std::atoi(file.substr(8, 4).c_str());
-    const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
+    const FontDims dims = tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    const auto record = static_cast<std::size_t>(tv::record_length(dims));
     std::map<std::string, int> seen;
     for (int code = 33; code <= 254; ++code) {
         const std::string letter = file.substr(static_cast<std::size_t>(code - 32) * record, record);
