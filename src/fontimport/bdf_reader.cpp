@@ -17,6 +17,13 @@ namespace {
 // the sums of offsets and sizes stay far inside an int.
 constexpr long max_metric = 32767;
 
+// The most bytes the bitmaps of the glyphs kept may take together. A
+// glyph's box can be far larger than the rows the file writes for it (a
+// row may stop at its last inked digit), so the file's size does not
+// bound them; this is what the largest source holds, more than any real
+// font's letters need.
+constexpr std::size_t max_bitmap_bytes = max_source_bytes;
+
 // A piece of the file as a message shows it: short, printable.
 std::string shown(const std::string& text) {
     std::string out;
@@ -83,6 +90,7 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
     int advance = 0;
     int widest = 0;
     int line_number = 0;
+    std::size_t bitmap_bytes = 0;
     std::string line;
     while (std::getline(in, line)) {
         ++line_number;
@@ -108,6 +116,11 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
             // Only the letters of code page 437 are kept; every bitmap is checked.
             const bool wanted = code >= 0 && code <= 0x10FFFF && tv::unicode_to_cp437(static_cast<char32_t>(code)) >= 0;
             const int top = box.yoff + box.height - 1;
+            if (wanted) {
+                bitmap_bytes += (static_cast<std::size_t>(box.width) + 7) / 8 * static_cast<std::size_t>(box.height);
+                if (bitmap_bytes > max_bitmap_bytes)
+                    damaged(line_number, "its glyphs' boxes hold more dots than any font's letters");
+            }
             Bitmap dots = wanted ? blank_bitmap(box.xoff, top, box.width, box.height) : Bitmap{};
             for (int k = 0; k < box.height; ++k) {
                 std::string hex;

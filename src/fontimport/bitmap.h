@@ -5,6 +5,7 @@
 // file spends on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -139,12 +139,22 @@ double overlap(double a_lo, double a_hi, double b_lo, double b_hi) {
 // Only the runs that meet a cell are looked at (the runs are sorted and
 // apart), so a line costs its runs plus its cells; the sums are those of
 // every run in turn, the rest adding nothing.
-std::vector<bool> resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans,
-                                std::vector<double>* coverage) {
-    std::vector<bool> ink(spans.size());
-    std::vector<double> share(spans.size(), 0.0);
-    // The runs [first[c], last[c]) that meet cell c.
-    std::vector<std::size_t> first(spans.size(), 0), last(spans.size(), 0);
+//
+// `ink` and `share` (each cell's inked share) are filled; `scratch` is
+// working room kept from line to line.
+struct LineScratch {
+    std::vector<std::size_t> first, last;                     // the runs [first[c], last[c]) that meet cell c
+    std::vector<std::pair<std::size_t, std::size_t>> meets;  // (run, cell)
+};
+
+void resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans, std::vector<bool>& ink,
+                   std::vector<double>& share, LineScratch& scratch) {
+    ink.assign(spans.size(), false);
+    share.assign(spans.size(), 0.0);
+    std::vector<std::size_t>& first = scratch.first;
+    std::vector<std::size_t>& last = scratch.last;
+    first.assign(spans.size(), 0);
+    last.assign(spans.size(), 0);
     for (std::size_t c = 0; c < spans.size(); ++c) {
         if (spans[c].hi <= spans[c].lo) continue;
         const auto begin = std::partition_point(runs.begin(), runs.end(),
@@ -159,7 +169,8 @@ std::vector<bool> resample_line(const std::vector<Span>& runs, const std::vector
     }
     // Each run in turn, the cells it meets in order: when none is inked,
     // the one it covers most (the first of equals) is, which later runs see.
-    std::vector<std::pair<std::size_t, std::size_t>> meets;  // (run, cell)
+    auto& meets = scratch.meets;
+    meets.clear();
     for (std::size_t c = 0; c < spans.size(); ++c)
         for (std::size_t k = first[c]; k < last[c]; ++k) meets.emplace_back(k, c);
     const auto by_run = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -181,17 +192,6 @@ std::vector<bool> resample_line(const std::vector<Span>& runs, const std::vector
         }
         if (!kept && most < spans.size()) ink[most] = true;
     }
-    if (coverage) *coverage = share;
-    return ink;
-}
-
-std::vector<Span> runs_of(const std::vector<int>& sorted) {
-    std::vector<Span> runs;
-    for (const int v : sorted) {
-        if (!runs.empty() && runs.back().hi == v) runs.back().hi = v + 1;
-        else runs.push_back({static_cast<double>(v), static_cast<double>(v + 1)});
-    }
-    return runs;
 }
 
 }  // namespace
@@ -246,9 +246,13 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
     const auto rows_n = static_cast<std::size_t>(letter_rows(d)), cells_n = static_cast<std::size_t>(letter_cells(d));
     ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
     const int bottom = std::max(-font.descent, rows.top - rows.height + 1);
-    std::vector<std::pair<int, std::vector<bool>>> across;  // by y, upwards
+    // The inked source rows (upwards) and each one's cells across.
+    std::vector<int> across_y;
+    std::vector<bool> across_ink;
     std::vector<Span> inside;
+    std::vector<bool> ink;
     std::vector<double> share;
+    LineScratch scratch;
     for (int y = bottom; y <= rows.top; ++y) {
         inside.clear();
         for_each_run(rows, y, [&](int lo, int hi) {
@@ -257,7 +261,9 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
             if (lo < hi) inside.push_back({static_cast<double>(lo), static_cast<double>(hi)});
         });
         if (inside.empty()) continue;
-        across.emplace_back(y, resample_line(inside, col_spans, &share));
+        resample_line(inside, col_spans, ink, share, scratch);
+        across_y.push_back(y);
+        across_ink.insert(across_ink.end(), ink.begin(), ink.end());
         for (int row = 0; row < letter_rows(d); ++row) {
             const Span& s = row_spans[static_cast<std::size_t>(row)];
             const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
@@ -268,16 +274,21 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
 
     // Then down each target column.
     // The source rows run upwards, the target rows downwards: the spans
-    // are turned to source rows counted downwards from the top.
+    // are turned to source rows counted downwards from the top (row y
+    // covers -y - 1 to -y).
     std::vector<Span> down_spans;
     for (const Span& s : row_spans) down_spans.push_back(s.hi > s.lo ? Span{-s.hi, -s.lo} : s);
-    std::vector<int> inked;  // source rows counted downwards (row y covers -y - 1 to -y), ascending
-    for (int col = 0; col < letter_cells(d); ++col) {
+    std::vector<Span> inked;  // runs of inked rows, downwards
+    for (std::size_t col = 0; col < cells_n; ++col) {
         inked.clear();
-        for (auto it = across.rbegin(); it != across.rend(); ++it)
-            if (it->second[static_cast<std::size_t>(col)]) inked.push_back(-it->first - 1);
-        const std::vector<bool> ink = resample_line(runs_of(inked), down_spans, nullptr);
-        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][static_cast<std::size_t>(col)] = ink[row];
+        for (std::size_t k = across_y.size(); k-- > 0;) {
+            if (!across_ink[k * cells_n + col]) continue;
+            const double v = -across_y[k] - 1;
+            if (!inked.empty() && inked.back().hi == v) inked.back().hi = v + 1;
+            else inked.push_back({v, v + 1});
+        }
+        resample_line(inked, down_spans, ink, share, scratch);
+        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][col] = ink[row];
     }
     return out;
 }

@@ -138,3 +138,31 @@ TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
 
 }  // namespace
 }  // namespace tvfont
+
+namespace tvfont {
+namespace {
+
+// A glyph's rows may stop at their last inked digit, so a small file can
+// give a glyph a box of 32767 by 32767 dots with a dot in two corners:
+// refused, rather than held as a bitmap of 128 MB.
+TEST(BdfReading, GlyphBoxesLargerThanAnyFontAreRefused) {
+    const auto font_with_box = [](int size) {
+        std::string text = "STARTFONT 2.1\nFONT_ASCENT 14\nFONT_DESCENT 2\nSTARTCHAR H\nENCODING 72\nDWIDTH 16 0\nBBX " +
+                           std::to_string(size) + " " + std::to_string(size) + " 0 0\nBITMAP\n80\n";
+        for (int k = 2; k < size; ++k) text += "\n";
+        text += std::string(static_cast<std::size_t>((size + 7) / 8 * 2 - 1), '0') + "1\nENDCHAR\n";
+        return text;
+    };
+    const std::string huge = font_with_box(32767);
+    EXPECT_THROW(read_bdf({huge.begin(), huge.end()}), ImportError);
+    const std::string large = font_with_box(2000);
+    const SourceFont font = read_bdf({large.begin(), large.end()});
+    const InkBox box = ink_box(font.glyphs.at(U'H'));
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 1999);
+    EXPECT_EQ(box.top, 1999);
+    EXPECT_EQ(box.bottom, 0);
+}
+
+}  // namespace
+}  // namespace tvfont
