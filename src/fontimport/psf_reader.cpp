@@ -68,6 +68,8 @@ SourceFont read_psf(const std::vector<unsigned char>& b) {
         width = 8;
         length = height;
     }
+    // A font of no glyphs would give a cell no file bounds.
+    if (count == 0) throw ImportError("is a damaged PSF file (it holds no glyph)");
     if (width == 0 || height == 0 || length < height * ((width + 7) / 8) || count > 65536)
         throw ImportError("is a damaged PSF file (glyph size " + std::to_string(width) + "x" +
                           std::to_string(height) + ")");

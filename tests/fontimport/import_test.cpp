@@ -166,3 +166,17 @@ TEST(BdfReading, GlyphBoxesLargerThanAnyFontAreRefused) {
 
 }  // namespace
 }  // namespace tvfont
+
+namespace tvfont {
+namespace {
+
+// A PSF 2 header of no glyphs is not bounded by its file: its cell of
+// 67 million columns was taken as the font's.
+TEST(PsfReading, AFontOfNoGlyphsIsRefused) {
+    std::string bytes = "\x72\xb5\x4a\x86";
+    for (std::uint32_t v : {0u, 32u, 0u, 0u, 1253376000u, 134u, 67117056u}) tvtest::put32(bytes, v);
+    EXPECT_THROW(read_psf({bytes.begin(), bytes.end()}), ImportError);
+}
+
+}  // namespace
+}  // namespace tvfont
