@@ -12,23 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "fontformat/font_format.h"
 #include "fontimport/source_font.h"
 #include "platform/cp437.h"
 
 namespace {
 
-int field(const std::string& bytes, std::size_t at) { return std::atoi(bytes.substr(at, 4).c_str()); }
-
 bool drawn_by_rule(int code) { return (code >= 176 && code <= 223) || code == 254; }
 
-int longest_column_run_source(const tvfont::Dots& dots) {
+int longest_column_run_source(const tvfont::Bitmap& dots) {
     int best = 0;
-    for (const auto& [x, y] : dots) {
-        if (dots.count({x, y + 1})) continue;  // count from the top of each run
+    tvfont::for_each_dot(dots, [&](int x, int y) {
+        if (tvfont::test(dots, x, y + 1)) return;  // count from the top of each run
         int run = 0;
-        while (dots.count({x, y - run})) ++run;
+        while (tvfont::test(dots, x, y - run)) ++run;
         best = std::max(best, run);
-    }
+    });
     return best;
 }
 
@@ -52,14 +51,15 @@ int main(int argc, char** argv) {
         std::printf("unreadable font\n");
         return 1;
     }
-    const int cap = field(bytes, 0), width = field(bytes, 4), spacing = field(bytes, 8), lower = field(bytes, 12),
-              desc = field(bytes, 16);
-    const int rows = cap + desc, cells = width + spacing;
-    if (rows < 1 || rows > 22 || cells < 1 || cells > 22) {
+    const tv::FontDims dims = tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(bytes.data()), 20);
+    const int cap = dims.cap_height, width = dims.cap_width, spacing = dims.spacing, lower = dims.lower_height,
+              desc = dims.descender;
+    const int rows = tv::letter_rows(dims), cells = tv::letter_cells(dims);
+    if (rows < 1 || rows > tv::max_letter_rows || cells < 1 || cells > tv::max_letter_cells) {
         std::printf("range %d %d %d %d %d\n", cap, width, spacing, lower, desc);
         return 0;
     }
-    const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
+    const auto record = static_cast<std::size_t>(tv::record_length(dims));
     auto letter = [&](int code) {
         std::vector<bool> dots(static_cast<std::size_t>(rows * cells));
         for (int r = 0; r < rows; ++r)
@@ -70,16 +70,16 @@ int main(int argc, char** argv) {
             }
         return dots;
     };
-    auto glyph = [&](int code) -> const tvfont::Dots* {
+    auto glyph = [&](int code) -> const tvfont::Bitmap* {
         const auto found = source.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
         return found == source.glyphs.end() ? nullptr : &found->second;
     };
     bool latin = true;
-    for (const char* p = "AZaz!'|:.,;1IilT"; *p; ++p) latin = latin && glyph(*p) && !glyph(*p)->empty();
+    for (const char* p = "AZaz!'|:.,;1IilT"; *p; ++p) latin = latin && glyph(*p) && !tvfont::empty(*glyph(*p));
     if (latin) std::printf("latin\n");
     for (const char* p = "!'|:.,;"; *p; ++p) {
         const auto* g = glyph(*p);
-        if (!g || g->empty()) continue;
+        if (!g || tvfont::empty(*g)) continue;
         const auto dots = letter(*p);
         bool any = false;
         for (bool d : dots) any = any || d;
@@ -107,9 +107,10 @@ int main(int argc, char** argv) {
             if (letters[static_cast<std::size_t>(a - 33)] == letters[static_cast<std::size_t>(b - 33)])
                 std::printf("same %d %d\n", a, b);
         }
-    const int most_spacing = std::min(9, 22 - width);
-    if (cap < 4 || cap > 20 || width < 4 || width > 20 || spacing < 0 || spacing > most_spacing || lower < 4 ||
-        lower > cap || desc < 0 || desc > 22 - cap)
+    const int most_spacing = std::min(tv::max_spacing, tv::max_letter_cells - width);
+    if (cap < tv::min_capital || cap > tv::max_capital || width < tv::min_capital || width > tv::max_capital ||
+        spacing < 0 || spacing > most_spacing || lower < tv::min_capital || lower > cap || desc < 0 ||
+        desc > tv::max_letter_rows - cap)
         std::printf("range %d %d %d %d %d\n", cap, width, spacing, lower, desc);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "platform/files.h"
+#include "fontformat/font_format.h"
 #include "printing/font_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,8 +13,12 @@ inline void expect_usable(const tvfont::SourceFont& font) {
     constexpr int limit = 1 << 26;
     for (const int v : {font.ascent, font.descent, font.cap_height, font.x_height, font.cell_width})
         expect(v > -limit && v < limit, "a metric beyond any font");
-    for (const auto& [code, dots] : font.glyphs)
-        for (const auto& [x, y] : dots) expect(x > -limit && x < limit && y > -limit && y < limit, "a dot beyond any font");
+    for (const auto& [code, dots] : font.glyphs) {
+        if (tvfont::empty(dots)) continue;
+        const tvfont::InkBox box = tvfont::ink_box(dots);
+        expect(box.left > -limit && box.right < limit && box.bottom > -limit && box.top < limit,
+               "a dot beyond any font");
+    }
 }
 
 }  // namespace fuzz

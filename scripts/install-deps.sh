@@ -16,10 +16,6 @@ packages="$packages ghostscript qpdf"
 if [ "${1:-}" = "--bench" ]; then
     packages="$packages enscript time poppler-utils"
 fi
-# What tools/make_normal_font.py needs to read the source of NORMAL.
-if [ "${1:-}" = "--fonts" ]; then
-    packages="$packages pcf2bdf"
-fi
 # Every bitmap font of the Linux font packages, for bench/import_all.sh.
 if [ "${1:-}" = "--fonts-all" ]; then
     packages="$packages xfonts-75dpi xfonts-100dpi xfonts-terminus console-setup-linux time"

@@ -35,34 +35,6 @@ int letter_index_of(int code) {
 
 std::string font_file_name() { return trim_blanks(settings.default_font) + ".FNT"; }
 
-std::string blank_letter_image(const FontDims& d) {
-    std::string row(static_cast<std::size_t>(letter_cells(d)), ' ');
-    row += "\r\n";
-    std::string image;
-    for (int r = 0; r < letter_rows(d); ++r) image += row;
-    return image;
-}
-
-std::string header_fields(const FontDims& d, bool right_justified) {
-    std::string out;
-    for (int v : {d.cap_height, d.cap_width, d.spacing, d.lower_height, d.descender}) {
-        std::string digits = std::to_string(v);
-        digits.resize(std::min<std::size_t>(digits.size(), 4));
-        const std::string pad(4 - digits.size(), ' ');
-        out += right_justified ? pad + digits : digits + pad;
-    }
-    return out;
-}
-
-std::string letter_record(const FontDims& d, const std::vector<std::uint8_t>& dots) {
-    const int w = letter_cells(d);
-    std::string record = blank_letter_image(d);
-    for (int r = 0; r < letter_rows(d); ++r)
-        for (int c = 0; c < w; ++c)
-            if (dots[static_cast<std::size_t>(r * w + c)]) record[static_cast<std::size_t>(r * (w + 2) + c)] = 'B';
-    return record;
-}
-
 namespace {
 
 // A font name that names a file of the current folder: 1 to 8 characters
@@ -74,13 +46,6 @@ void check_font_name(const std::string& name) {
         ok = ok && static_cast<unsigned char>(c) > 32 && c != '/' && c != '\\' && c != '.' && c != '*' &&
              c != '?' && c != 127;
     if (!ok) throw ProgramError(64, 0, "error 64: not a font name: " + name);
-}
-
-// The first letter record of the form's header write.
-std::string header_record(const FontDims& d) {
-    std::string record = header_fields(d, false);
-    record.resize(static_cast<std::size_t>(record_length(d)), ' ');
-    return record;
 }
 
 }  // namespace
@@ -104,10 +69,7 @@ void write_font_header() {
 }
 
 void rewrite_header_for_editing() {
-    const FontDims& d = font_editing.dims;
-    std::string record = header_fields(d, true) + blank_letter_image(d).substr(20);
-    record.resize(static_cast<std::size_t>(record_length(d)), ' ');
-    write_into_file(font_file_name(), 0, record);
+    write_into_file(font_file_name(), 0, editing_header_record(font_editing.dims));
 }
 
 int font_highest_code() {

@@ -36,15 +36,6 @@ int letter_index_of(int code);
 // The font's file in the current folder: default_font + ".FNT".
 std::string font_file_name();
 
-// The blank letter image: H times (W blanks, CR, LF).
-std::string blank_letter_image(const FontDims& d);
-// The five dimensions as the 20 bytes of a header, each in 4 bytes,
-// left-justified ("12  ") or right-justified ("  12").
-std::string header_fields(const FontDims& d, bool right_justified);
-// A letter record: "B" for a dot, blanks, CR LF at the end of each row.
-// `dots` is W x H, row-major.
-std::string letter_record(const FontDims& d, const std::vector<std::uint8_t>& dots);
-
 // Makes the font's file in the current folder a copy of the installed font
 // of that name when only the installed one exists; an installed font is
 // never written. Refuses (error 70) when the current folder is the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fontimport/source_font.h"
+#include "platform/cp437.h"
 
 namespace tvfont {
 
@@ -15,6 +16,13 @@ namespace {
 // compiled fonts hold (16 bits). Anything beyond is a damaged file, and
 // the sums of offsets and sizes stay far inside an int.
 constexpr long max_metric = 32767;
+
+// The most bytes the bitmaps of the glyphs kept may take together. A
+// glyph's box can be far larger than the rows the file writes for it (a
+// row may stop at its last inked digit), so the file's size does not
+// bound them; this is what the largest source holds, more than any real
+// font's letters need.
+constexpr std::size_t max_bitmap_bytes = max_source_bytes;
 
 // A piece of the file as a message shows it: short, printable.
 std::string shown(const std::string& text) {
@@ -82,6 +90,7 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
     int advance = 0;
     int widest = 0;
     int line_number = 0;
+    std::size_t bitmap_bytes = 0;
     std::string line;
     while (std::getline(in, line)) {
         ++line_number;
@@ -104,7 +113,15 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
         else if (key == "DWIDTH") advance = to_metric(first, line_number);
         else if (key == "BBX") box = to_box(key, value, line_number);
         else if (key == "BITMAP") {
-            Dots dots;
+            // Only the letters of code page 437 are kept; every bitmap is checked.
+            const bool wanted = code >= 0 && code <= 0x10FFFF && tv::unicode_to_cp437(static_cast<char32_t>(code)) >= 0;
+            const int top = box.yoff + box.height - 1;
+            if (wanted) {
+                bitmap_bytes += (static_cast<std::size_t>(box.width) + 7) / 8 * static_cast<std::size_t>(box.height);
+                if (bitmap_bytes > max_bitmap_bytes)
+                    damaged(line_number, "its glyphs' boxes hold more dots than any font's letters");
+            }
+            Bitmap dots = wanted ? blank_bitmap(box.xoff, top, box.width, box.height) : Bitmap{};
             for (int k = 0; k < box.height; ++k) {
                 std::string hex;
                 if (!std::getline(in, hex)) damaged(line_number, "a bitmap ends early");
@@ -112,14 +129,17 @@ SourceFont read_bdf(const std::vector<unsigned char>& bytes) {
                 while (!hex.empty() && (hex.back() == '\r' || hex.back() == ' ')) hex.pop_back();
                 for (const char c : hex)
                     if (hex_digit(c) < 0) damaged(line_number, "\"" + shown(hex) + "\" is not a row of the bitmap");
+                if (!wanted) continue;
                 for (int x = 0; x < box.width; ++x) {
                     const std::size_t digit = static_cast<std::size_t>(x / 4);
                     if (digit >= hex.size()) break;
-                    if (hex_digit(hex[digit]) >> (3 - x % 4) & 1)
-                        dots.insert({box.xoff + x, box.yoff + box.height - 1 - k});
+                    if (hex_digit(hex[digit]) >> (3 - x % 4) & 1) set(dots, box.xoff + x, top - k);
                 }
             }
-            if (code >= 0) font.glyphs[static_cast<char32_t>(code)] = std::move(dots);
+            if (wanted) {
+                crop(dots);
+                font.glyphs[static_cast<char32_t>(code)] = std::move(dots);
+            }
             widest = std::max(widest, advance);
             if (code == 'M') font.cell_width = advance;
         }

@@ -6,7 +6,7 @@
 
 namespace tvfont {
 
-std::map<int, Grid> parse_hand_letters(const std::string& text, const TargetDims& dims) {
+std::map<int, Grid> parse_hand_letters(const std::string& text, const FontDims& dims) {
     std::map<int, Grid> letters;
     std::istringstream in(text);
     std::string line;
@@ -19,10 +19,10 @@ std::map<int, Grid> parse_hand_letters(const std::string& text, const TargetDims
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (letter && rows_read < dims.rows()) {
-            if (static_cast<int>(line.size()) != dims.cells() || line.find_first_not_of(".#") != std::string::npos)
-                fail("a row of " + std::to_string(dims.cells()) + " characters \"#\" or \".\" was expected");
-            for (int c = 0; c < dims.cells(); ++c)
+        if (letter && rows_read < letter_rows(dims)) {
+            if (static_cast<int>(line.size()) != letter_cells(dims) || line.find_first_not_of(".#") != std::string::npos)
+                fail("a row of " + std::to_string(letter_cells(dims)) + " characters \"#\" or \".\" was expected");
+            for (int c = 0; c < letter_cells(dims); ++c)
                 (*letter)[static_cast<std::size_t>(rows_read)][static_cast<std::size_t>(c)] =
                     line[static_cast<std::size_t>(c)] == '#';
             ++rows_read;
@@ -42,13 +42,13 @@ std::map<int, Grid> parse_hand_letters(const std::string& text, const TargetDims
         letter = &letters.emplace(code, blank_grid(dims)).first->second;
         rows_read = 0;
     }
-    if (letter && rows_read < dims.rows())
-        fail("the last letter has " + std::to_string(rows_read) + " of its " + std::to_string(dims.rows()) +
+    if (letter && rows_read < letter_rows(dims))
+        fail("the last letter has " + std::to_string(rows_read) + " of its " + std::to_string(letter_rows(dims)) +
              " rows");
     return letters;
 }
 
-std::map<int, Grid> read_hand_letters(const std::string& path, const TargetDims& dims) {
+std::map<int, Grid> read_hand_letters(const std::string& path, const FontDims& dims) {
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);

@@ -18,9 +18,9 @@ namespace tvfont {
 
 // Throws ImportError naming the line when the text does not follow the
 // form or a letter's size differs from `dims`.
-std::map<int, Grid> parse_hand_letters(const std::string& text, const TargetDims& dims);
+std::map<int, Grid> parse_hand_letters(const std::string& text, const FontDims& dims);
 
 // Reads and parses the file; ImportError when it cannot be read.
-std::map<int, Grid> read_hand_letters(const std::string& path, const TargetDims& dims);
+std::map<int, Grid> read_hand_letters(const std::string& path, const FontDims& dims);
 
 }  // namespace tvfont

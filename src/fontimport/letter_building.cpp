@@ -30,10 +30,10 @@ const std::map<int, Arms> box_arms = {
 // The lines shared by every box-drawing letter (1-based): the single line
 // and the two lines of a double one, the same in every cell so they join.
 struct BoxLines { int mid_row, mid_col, double_rows[2], double_cols[2]; };
-BoxLines box_lines(const TargetDims& d) {
+BoxLines box_lines(const FontDims& d) {
     // Centred, so that a narrow cell keeps a column on each side of a
     // double line for the arm of a single one.
-    const int r = (d.rows() + 1) / 2, c = (d.cells() + 1) / 2;
+    const int r = (letter_rows(d) + 1) / 2, c = (letter_cells(d) + 1) / 2;
     return {r, c, {r - 2, r + 2}, {c - 1, c + 1}};
 }
 
@@ -52,8 +52,8 @@ std::pair<int, int> single_stops(int first, int second, int other_first, int oth
     return {doubles[1], doubles[0]};              // a corner reaches the far line
 }
 
-Grid double_box(const Arms& a, const TargetDims& d, const BoxLines& l) {
-    const int rows = d.rows(), cells = d.cells();
+Grid double_box(const Arms& a, const FontDims& d, const BoxLines& l) {
+    const int rows = letter_rows(d), cells = letter_cells(d);
     auto inside = [&](int row, int col) {
         const bool band_v = l.double_cols[0] <= col && col <= l.double_cols[1];
         const bool band_h = l.double_rows[0] <= row && row <= l.double_rows[1];
@@ -78,37 +78,37 @@ Grid double_box(const Arms& a, const TargetDims& d, const BoxLines& l) {
     return g;
 }
 
-Grid box_glyph(int code, const TargetDims& d) {
+Grid box_glyph(int code, const FontDims& d) {
     const Arms a = box_arms.at(code);
     const BoxLines l = box_lines(d);
     const int v_style = std::max(a.up, a.down), h_style = std::max(a.left, a.right);
     if (v_style != 1 && h_style != 1) return double_box(a, d, l);
     Grid g = blank_grid(d);
     if (v_style == 1) {
-        const auto [end, start] = single_stops(a.up, a.down, a.left, a.right, h_style, d.rows(), l.mid_row, l.double_rows);
+        const auto [end, start] = single_stops(a.up, a.down, a.left, a.right, h_style, letter_rows(d), l.mid_row, l.double_rows);
         if (a.up) for (int r = 1; r <= end; ++r) put(g, r, l.mid_col);
-        if (a.down) for (int r = start; r <= d.rows(); ++r) put(g, r, l.mid_col);
+        if (a.down) for (int r = start; r <= letter_rows(d); ++r) put(g, r, l.mid_col);
     }
     if (h_style == 1) {
-        const auto [end, start] = single_stops(a.left, a.right, a.up, a.down, v_style, d.cells(), l.mid_col, l.double_cols);
+        const auto [end, start] = single_stops(a.left, a.right, a.up, a.down, v_style, letter_cells(d), l.mid_col, l.double_cols);
         if (a.left) for (int c = 1; c <= end; ++c) put(g, l.mid_row, c);
-        if (a.right) for (int c = start; c <= d.cells(); ++c) put(g, l.mid_row, c);
+        if (a.right) for (int c = start; c <= letter_cells(d); ++c) put(g, l.mid_row, c);
     }
     if (v_style == 2)
         for (int col : l.double_cols)
-            for (int r = a.up ? 1 : l.mid_row; r <= (a.down ? d.rows() : l.mid_row); ++r) put(g, r, col);
+            for (int r = a.up ? 1 : l.mid_row; r <= (a.down ? letter_rows(d) : l.mid_row); ++r) put(g, r, col);
     if (h_style == 2)
         for (int row : l.double_rows)
-            for (int c = a.left ? 1 : l.mid_col; c <= (a.right ? d.cells() : l.mid_col); ++c) put(g, row, c);
+            for (int c = a.left ? 1 : l.mid_col; c <= (a.right ? letter_cells(d) : l.mid_col); ++c) put(g, row, c);
     return g;
 }
 
 // Light shade: a dot every third row and second column (nearly square on
 // paper); medium staggers them; dark is medium inverted.
-Grid shade_glyph(int code, const TargetDims& d) {
+Grid shade_glyph(int code, const FontDims& d) {
     Grid g = blank_grid(d);
-    for (int row = 0; row < d.rows(); ++row)
-        for (int col = 0; col < d.cells(); ++col) {
+    for (int row = 0; row < letter_rows(d); ++row)
+        for (int col = 0; col < letter_cells(d); ++col) {
             const bool medium = row % 3 == col % 2;
             g[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
                 code == 176 ? row % 3 == 1 && col % 2 == 0 : code == 177 ? medium : !medium;
@@ -116,11 +116,11 @@ Grid shade_glyph(int code, const TargetDims& d) {
     return g;
 }
 
-Grid block_glyph(int code, const TargetDims& d) {
+Grid block_glyph(int code, const FontDims& d) {
     Grid g = blank_grid(d);
-    const int half_row = (d.rows() + 1) / 2, half_col = d.cells() / 2;
-    for (int row = 0; row < d.rows(); ++row)
-        for (int col = 0; col < d.cells(); ++col)
+    const int half_row = (letter_rows(d) + 1) / 2, half_col = letter_cells(d) / 2;
+    for (int row = 0; row < letter_rows(d); ++row)
+        for (int col = 0; col < letter_cells(d); ++col)
             g[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
                 code == 219 ? true : code == 220 ? row >= half_row - 1 : code == 221 ? col < half_col
                 : code == 222 ? col >= half_col : row < half_row - 1;
@@ -128,7 +128,7 @@ Grid block_glyph(int code, const TargetDims& d) {
 }
 
 // The black square, as near square as the grid allows, filling the x height.
-Grid square_glyph(const TargetDims& d) {
+Grid square_glyph(const FontDims& d) {
     Grid g = blank_grid(d);
     for (int row = d.cap_height - d.lower_height + 1; row < d.cap_height; ++row)
         for (int col = 1; col <= d.cap_width; ++col) put(g, row, col);
@@ -141,9 +141,9 @@ namespace {
 
 // The dimensions for `rows` rows a letter, the source's columns scaled by
 // `scale_x`, before any range is applied.
-TargetDims dims_for(const SourceFont& font, const SizeRequest& request, int rows, double scale_x) {
+FontDims dims_for(const SourceFont& font, const SizeRequest& request, int rows, double scale_x) {
     const int height = font.ascent + font.descent;
-    TargetDims d;
+    FontDims d;
     d.spacing = request.spacing;
     d.cap_width = request.cap_width > 0 ? request.cap_width
                                         : static_cast<int>(std::lround(font.cell_width * scale_x)) - d.spacing;
@@ -161,48 +161,49 @@ std::string range_text(int low, int high) { return std::to_string(low) + " to " 
 
 }  // namespace
 
-TargetDims choose_dims(const SourceFont& font, const SizeRequest& request) {
+FontDims choose_dims(const SourceFont& font, const SizeRequest& request) {
     const int height = font.ascent + font.descent;
     if (height <= 0 || font.cell_width <= 0) throw ImportError("has no usable cell size");
-    if (request.cap_width > 0 && (request.cap_width < min_cap || request.cap_width > max_cap))
+    if (request.cap_width > 0 && (request.cap_width < tv::min_capital || request.cap_width > tv::max_capital))
         throw ImportError("cannot be made " + std::to_string(request.cap_width) +
-                          " columns wide: the capital width is " + range_text(min_cap, max_cap) + " columns");
-    if (request.rows > 0 && request.rows > max_rows)
+                          " columns wide: the capital width is " + range_text(tv::min_capital, tv::max_capital) +
+                          " columns");
+    if (request.rows > 0 && request.rows > tv::max_letter_rows)
         throw ImportError("cannot be made " + std::to_string(request.rows) + " rows high: a letter has at most " +
-                          std::to_string(max_rows) + " rows");
-    TargetDims d;
+                          std::to_string(tv::max_letter_rows) + " rows");
+    FontDims d;
     if (request.rows > 0) {
         d = dims_for(font, request, request.rows, 1.0);
-        if (d.cap_height < min_cap || d.cap_height > max_cap)
+        if (d.cap_height < tv::min_capital || d.cap_height > tv::max_capital)
             throw ImportError("makes capitals " + std::to_string(d.cap_height) + " rows high at --height " +
                               std::to_string(request.rows) + ": the capital height is " +
-                              range_text(min_cap, max_cap) + " rows");
-        if (d.lower_height < min_cap)
+                              range_text(tv::min_capital, tv::max_capital) + " rows");
+        if (d.lower_height < tv::min_capital)
             throw ImportError("makes lower-case letters " + std::to_string(d.lower_height) +
                               " rows high at --height " + std::to_string(request.rows) +
-                              ": the lower-case height is " + range_text(min_cap, d.cap_height) + " rows");
+                              ": the lower-case height is " + range_text(tv::min_capital, d.cap_height) + " rows");
     } else {
         // On paper a row is 3/5 of a column: a square pixel takes 5/3 rows.
         // Too tall a face is scaled down as a whole, keeping its proportions;
         // the nearest size inside the ranges otherwise.
         const double natural = height * 5.0 / 3.0;
-        int rows = static_cast<int>(std::lround(std::min(natural, static_cast<double>(max_rows))));
+        int rows = static_cast<int>(std::lround(std::min(natural, static_cast<double>(tv::max_letter_rows))));
         d = dims_for(font, request, rows, std::min(1.0, rows / natural));
-        while (d.cap_height > max_cap && rows > min_cap) {
+        while (d.cap_height > tv::max_capital && rows > tv::min_capital) {
             --rows;
             d = dims_for(font, request, rows, std::min(1.0, rows / natural));
         }
-        while (d.cap_height < min_cap && rows < max_rows) d = dims_for(font, request, ++rows, 1.0);
-        if (request.cap_width == 0) d.cap_width = std::clamp(d.cap_width, min_cap, max_cap);
+        while (d.cap_height < tv::min_capital && rows < tv::max_letter_rows) d = dims_for(font, request, ++rows, 1.0);
+        if (request.cap_width == 0) d.cap_width = std::clamp(d.cap_width, tv::min_capital, tv::max_capital);
     }
-    const int most_spacing = std::min(max_spacing, max_rows - d.cap_width);
+    const int most_spacing = std::min(tv::max_spacing, tv::max_letter_cells - d.cap_width);
     if (d.spacing > most_spacing)
         throw ImportError("cannot have a spacing of " + std::to_string(d.spacing) + " columns with capitals " +
                           std::to_string(d.cap_width) + " wide: the spacing is " + range_text(0, most_spacing));
-    d.lower_height = std::clamp(d.lower_height, min_cap, std::max(d.cap_height, min_cap));
-    if (d.cap_height < min_cap || d.cap_height > max_cap || d.cap_width < min_cap || d.cap_width > max_cap ||
-        d.descender < 0 || d.rows() > max_rows)
-        throw ImportError("makes letters of " + std::to_string(d.rows()) + " rows by " + std::to_string(d.cells()) +
+    d.lower_height = std::clamp(d.lower_height, tv::min_capital, std::max(d.cap_height, tv::min_capital));
+    if (d.cap_height < tv::min_capital || d.cap_height > tv::max_capital || d.cap_width < tv::min_capital ||
+        d.cap_width > tv::max_capital || d.descender < 0 || letter_rows(d) > tv::max_letter_rows)
+        throw ImportError("makes letters of " + std::to_string(letter_rows(d)) + " rows by " + std::to_string(letter_cells(d)) +
                           " columns, outside what a font holds");
     return d;
 }
@@ -213,7 +214,7 @@ bool drawn_by_rule(int code) {
     return code == 254 || box_arms.count(code) || (code >= 176 && code <= 178) || (code >= 219 && code <= 223);
 }
 
-Grid rule_glyph(int code, const TargetDims& d) {
+Grid rule_glyph(int code, const FontDims& d) {
     if (code == 254) return square_glyph(d);
     if (box_arms.count(code)) return box_glyph(code, d);
     if (code >= 176 && code <= 178) return shade_glyph(code, d);
@@ -258,21 +259,21 @@ Grid made_distinct(const ScaledGlyph& scaled, const std::set<Grid>& taken) {
 
 }  // namespace
 
-std::string build_font_file(const SourceFont& font, const TargetDims& d, std::vector<int>& missing,
+std::string build_font_file(const SourceFont& font, const FontDims& d, std::vector<int>& missing,
                             const std::map<int, Grid>& drawn) {
     std::map<int, Grid> letters;
     // Which letters each shape stands for, so that a letter whose source
     // differs from all of them is kept apart.
-    std::map<Grid, std::vector<const Dots*>> shapes;
+    std::map<Grid, std::vector<const Bitmap*>> shapes;
     std::set<Grid> taken;
-    auto glyph_of = [&](int code) -> const Dots* {
+    auto glyph_of = [&](int code) -> const Bitmap* {
         const auto found = font.glyphs.find(tv::cp437_to_unicode(static_cast<std::uint8_t>(code)));
         return found == font.glyphs.end() ? nullptr : &found->second;
     };
     for (const auto& [code, grid] : drawn) {
         letters[code] = grid;
         taken.insert(grid);
-        if (const Dots* g = glyph_of(code)) shapes[grid].push_back(g);
+        if (const Bitmap* g = glyph_of(code)) shapes[grid].push_back(g);
     }
     // Letters drawn by rule have no source glyph: no imported letter may
     // take their shape.
@@ -284,7 +285,7 @@ std::string build_font_file(const SourceFont& font, const TargetDims& d, std::ve
         }
     for (int code = 33; code <= 254; ++code) {
         if (letters.count(code)) continue;
-        const Dots* source = glyph_of(code);
+        const Bitmap* source = glyph_of(code);
         if (!source) {
             missing.push_back(code);
             letters[code] = blank_grid(d);
@@ -295,25 +296,19 @@ std::string build_font_file(const SourceFont& font, const TargetDims& d, std::ve
         const auto same = shapes.find(g);
         const bool clash = same != shapes.end() &&
                            std::none_of(same->second.begin(), same->second.end(),
-                                        [&](const Dots* other) { return *other == *source; });
+                                        [&](const Bitmap* other) { return *other == *source; });
         if (clash) g = made_distinct(scaled, taken);
         taken.insert(g);
         shapes[g].push_back(source);
         letters[code] = g;
     }
-    const int record = (d.cells() + 2) * d.rows();
-    std::string out;
-    for (int v : {d.cap_height, d.cap_width, d.spacing, d.lower_height, d.descender}) {
-        std::string field = std::to_string(v);
-        field.resize(4, ' ');
-        out += field;
+    std::string out = tv::header_record(d);
+    std::vector<std::uint8_t> dots;
+    for (int code = tv::first_letter_code; code <= tv::last_drawn_code; ++code) {
+        dots.clear();
+        for (const auto& row : letters[code]) dots.insert(dots.end(), row.begin(), row.end());
+        out += tv::letter_record(d, dots);
     }
-    out.resize(static_cast<std::size_t>(record), ' ');
-    for (int code = 33; code <= 254; ++code)
-        for (const auto& row : letters[code]) {
-            for (const bool dot : row) out += dot ? 'B' : ' ';
-            out += "\r\n";
-        }
     return out;
 }
 

@@ -19,22 +19,17 @@ struct SizeRequest {
     int spacing = 1;    // --spacing
 };
 
-// What the font editor accepts: capital height and width 4 to 20, spacing
-// up to 9 (and 22 cells a row), lower-case height 4 to the capital height,
-// 22 rows a letter.
-constexpr int min_cap = 4, max_cap = 20, max_spacing = 9, max_rows = 22;
-
 // The dimensions for a source: its cell kept in proportion on paper, the
 // nearest size inside the editor's ranges, unless the request says
 // otherwise. Throws ImportError, naming the ranges, when a requested size
 // lies outside them.
-TargetDims choose_dims(const SourceFont& font, const SizeRequest& request);
+FontDims choose_dims(const SourceFont& font, const SizeRequest& request);
 
 // The whole .FNT file for codes 33 to 254; `missing` gets the codes whose
 // character the source has no glyph for (they stay empty letters).
 // `drawn` holds letters drawn by hand that replace the imported ones.
 // Two letters whose source glyphs differ never come out the same.
-std::string build_font_file(const SourceFont& font, const TargetDims& dims, std::vector<int>& missing,
+std::string build_font_file(const SourceFont& font, const FontDims& dims, std::vector<int>& missing,
                             const std::map<int, Grid>& drawn = {});
 
 }  // namespace tvfont

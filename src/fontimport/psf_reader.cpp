@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "fontimport/source_font.h"
@@ -67,6 +68,8 @@ SourceFont read_psf(const std::vector<unsigned char>& b) {
         width = 8;
         length = height;
     }
+    // A font of no glyphs would give a cell no file bounds.
+    if (count == 0) throw ImportError("is a damaged PSF file (it holds no glyph)");
     if (width == 0 || height == 0 || length < height * ((width + 7) / 8) || count > 65536)
         throw ImportError("is a damaged PSF file (glyph size " + std::to_string(width) + "x" +
                           std::to_string(height) + ")");
@@ -81,30 +84,46 @@ SourceFont read_psf(const std::vector<unsigned char>& b) {
             table[g].push_back(g < 128 && g >= 32 ? static_cast<char32_t>(g)
                                                   : tv::cp437_to_unicode(static_cast<std::uint8_t>(g)));
     }
-    // Rows from the top; the base line is found from "H" below.
-    std::vector<std::set<std::pair<int, int>>> cells(count);
-    const std::size_t row_bytes = (width + 7) / 8;
-    for (std::size_t g = 0; g < count; ++g)
-        for (std::size_t k = 0; k < height; ++k)
-            for (std::size_t x = 0; x < width; ++x)
-                if (b[header + g * length + k * row_bytes + x / 8] >> (7 - x % 8) & 1)
-                    cells[g].insert({static_cast<int>(x), static_cast<int>(k)});
-    int base_row = static_cast<int>(height) - 1;  // the bottom row when there is no "H"
-    for (std::size_t g = 0; g < count; ++g)
-        for (const char32_t c : table[g])
-            if (c == U'H' && !cells[g].empty()) {
-                base_row = 0;
-                for (const auto& [x, k] : cells[g]) base_row = std::max(base_row, k);
+    const std::size_t file_row = (width + 7) / 8;
+    const auto dot = [&](std::size_t g, std::size_t k, std::size_t x) {
+        return b[header + g * length + k * file_row + x / 8] >> (7 - x % 8) & 1;
+    };
+    // The base line lies under the lowest inked row of "H" (the last
+    // glyph that draws it); the bottom row when there is none.
+    int base_row = static_cast<int>(height) - 1;
+    for (std::size_t g = 0; g < count; ++g) {
+        if (std::find(table[g].begin(), table[g].end(), U'H') == table[g].end()) continue;
+        for (std::size_t k = height; k-- > 0;) {
+            bool ink = false;
+            for (std::size_t x = 0; x < width && !ink; ++x) ink = dot(g, k, x);
+            if (ink) {
+                base_row = static_cast<int>(k);
+                break;
             }
+        }
+    }
     SourceFont font;
     font.ascent = base_row + 1;
     font.descent = static_cast<int>(height) - 1 - base_row;
     font.cell_width = static_cast<int>(width);
     for (std::size_t g = 0; g < count; ++g) {
-        Dots dots;
-        for (const auto& [x, k] : cells[g]) dots.insert({x, base_row - k});
-        cells[g] = {};  // so that the glyphs are held once, not twice
-        for (const char32_t c : table[g]) font.glyphs.emplace(c, dots);
+        // Only the letters of code page 437 are made, and a character
+        // listed twice keeps its first glyph.
+        const bool wanted = std::any_of(table[g].begin(), table[g].end(), [&](char32_t c) {
+            return tv::unicode_to_cp437(c) >= 0 && !font.glyphs.count(c);
+        });
+        if (!wanted) continue;
+        // The rows as the file holds them, the padding past the width cleared.
+        Bitmap dots = blank_bitmap(0, base_row, static_cast<int>(width), static_cast<int>(height));
+        const auto last_mask = static_cast<std::uint8_t>(width % 8 ? 0xFF << (8 - width % 8) : 0xFF);
+        for (std::size_t k = 0; k < height; ++k) {
+            std::uint8_t* row = row_bytes(dots, static_cast<int>(k));
+            std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(header + g * length + k * file_row), file_row, row);
+            row[file_row - 1] &= last_mask;
+        }
+        crop(dots);
+        for (const char32_t c : table[g])
+            if (tv::unicode_to_cp437(c) >= 0) font.glyphs.emplace(c, dots);
     }
     return font;
 }

@@ -9,51 +9,39 @@ namespace tvfont {
 
 namespace {
 
-// A glyph's dots by row: y to the sorted columns inked on it.
-using Rows = std::map<int, std::vector<int>>;
-
-Rows rows_of(const Dots& dots) {
-    Rows rows;
-    for (const auto& [x, y] : dots) rows[y].push_back(x);  // the set runs by x, so each row comes sorted
-    return rows;
-}
-
-bool has(const Rows& rows, int x, int y) {
-    const auto row = rows.find(y);
-    return row != rows.end() && std::binary_search(row->second.begin(), row->second.end(), x);
-}
-
 // Each lone plus-shaped cluster (a full stop, the dots of a colon) becomes
 // a square of 2 by 2: stretched, the plus would print as a cross. Returns
-// whether any was found; the rows are changed in place.
-bool compact_dots(Rows& rows) {
+// whether any was found; the dots are changed in place.
+bool compact_dots(Bitmap& dots) {
     std::vector<std::pair<int, int>> centres;
-    for (auto row = rows.begin(); row != rows.end(); ++row) {
-        const std::vector<int>& xs = row->second;
-        const int y = row->first;
-        for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
-            const int x = xs[i];
-            if (xs[i - 1] != x - 1 || xs[i + 1] != x + 1) continue;
-            if (!has(rows, x, y - 1) || !has(rows, x, y + 1)) continue;
-            int around = 0;
-            for (int dy = -2; dy <= 2; ++dy) {
-                const auto near = rows.find(y + dy);
-                if (near == rows.end()) continue;
-                around += static_cast<int>(std::upper_bound(near->second.begin(), near->second.end(), x + 2) -
-                                           std::lower_bound(near->second.begin(), near->second.end(), x - 2));
+    const std::size_t s = stride(dots);
+    for (int r = 1; r + 1 < dots.height; ++r) {
+        const std::uint8_t *up = row_bytes(dots, r - 1), *row = row_bytes(dots, r), *down = row_bytes(dots, r + 1);
+        for (std::size_t k = 0; k < s; ++k) {
+            // The dots of this byte inked left and right, above and below,
+            // a byte's highest bit being its leftmost column.
+            const unsigned left = row[k] >> 1 | (k > 0 ? (row[k - 1] & 1u) << 7 : 0u);
+            const unsigned right = (row[k] << 1 | (k + 1 < s ? row[k + 1] >> 7 : 0u)) & 0xFFu;
+            const unsigned plus = row[k] & left & right & up[k] & down[k];
+            for (int bit = 0; plus && bit < 8; ++bit) {
+                if (!(plus & 0x80u >> bit)) continue;
+                const int x = dots.left + static_cast<int>(k * 8) + bit, y = dots.top - r;
+                int around = 0;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) around += test(dots, x + dx, y + dy);
+                if (around == 5) centres.push_back({x, y});
             }
-            if (around == 5) centres.push_back({x, y});
         }
     }
     if (centres.empty()) return false;
-    Dots dots;
-    for (const auto& [y, xs] : rows)
-        for (const int x : xs) dots.insert({x, y});
+    // Each plus stands alone in its 5 by 5 window, so no square touches
+    // another cluster.
     for (const auto& [x, y] : centres) {
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) dots.erase(p);
-        for (const auto& p : Dots{{x, y}, {x + 1, y}, {x, y + 1}, {x + 1, y + 1}}) dots.insert(p);
+        reset(dots, x - 1, y);
+        reset(dots, x, y - 1);
+        set(dots, x + 1, y + 1);
     }
-    rows = rows_of(dots);
+    crop(dots);
     return true;
 }
 
@@ -62,15 +50,16 @@ bool compact_dots(Rows& rows) {
 // hardly at all. A blank row between inked rows is the cheapest to
 // repeat; a blank row outside the ink is not, so the letter takes the
 // stretch.
-double row_weight(const Rows& rows, int y) {
-    const auto row = rows.find(y);
-    if (row == rows.end()) return !rows.empty() && rows.begin()->first < y && y < rows.rbegin()->first ? 0.0 : 0.5;
+double row_weight(const Bitmap& dots, int y) {
+    if (!row_has_ink(dots, y)) return !empty(dots) && dots.top - dots.height + 1 < y && y < dots.top ? 0.0 : 0.5;
     double weight = 0.0;
-    for (const int x : row->second) {
-        if (has(rows, x - 1, y) || has(rows, x + 1, y)) weight += 1.0;
-        else if (has(rows, x, y - 1) || has(rows, x, y + 1)) weight += 0.1;
-        else weight += 0.5;
-    }
+    for_each_run(dots, y, [&](int lo, int hi) {
+        for (int x = lo; x < hi; ++x) {
+            if (test(dots, x - 1, y) || test(dots, x + 1, y)) weight += 1.0;
+            else if (test(dots, x, y - 1) || test(dots, x, y + 1)) weight += 0.1;
+            else weight += 0.5;
+        }
+    });
     return weight;
 }
 
@@ -122,7 +111,7 @@ struct Span {
 
 // Maps the `count` source rows from `src_low` up onto the `dst_count`
 // target rows from `dst_low` up (both as y, upwards).
-void add_band(const Rows& rows, int src_low, int count, int dst_low, int dst_count, std::map<int, Span>& spans) {
+void add_band(const Bitmap& rows, int src_low, int count, int dst_low, int dst_count, std::map<int, Span>& spans) {
     if (count <= 0 || dst_count <= 0) return;
     if (dst_count >= count) {
         std::vector<double> weights;
@@ -146,21 +135,53 @@ double overlap(double a_lo, double a_hi, double b_lo, double b_hi) {
 // one source line ([lo, hi) in source units), `spans` the source stretch
 // each target cell stands for. A cell takes ink when at least half of it
 // is inked; a run that inks no cell it touches inks the cell it covers most.
-std::vector<bool> resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans,
-                                std::vector<double>* coverage) {
-    std::vector<bool> ink(spans.size());
-    std::vector<double> share(spans.size(), 0.0);
+//
+// Only the runs that meet a cell are looked at (the runs are sorted and
+// apart), so a line costs its runs plus its cells; the sums are those of
+// every run in turn, the rest adding nothing.
+//
+// `ink` and `share` (each cell's inked share) are filled; `scratch` is
+// working room kept from line to line.
+struct LineScratch {
+    std::vector<std::size_t> first, last;                     // the runs [first[c], last[c]) that meet cell c
+    std::vector<std::pair<std::size_t, std::size_t>> meets;  // (run, cell)
+};
+
+void resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans, std::vector<bool>& ink,
+                   std::vector<double>& share, LineScratch& scratch) {
+    ink.assign(spans.size(), false);
+    share.assign(spans.size(), 0.0);
+    std::vector<std::size_t>& first = scratch.first;
+    std::vector<std::size_t>& last = scratch.last;
+    first.assign(spans.size(), 0);
+    last.assign(spans.size(), 0);
     for (std::size_t c = 0; c < spans.size(); ++c) {
         if (spans[c].hi <= spans[c].lo) continue;
-        for (const Span& run : runs) share[c] += overlap(run.lo, run.hi, spans[c].lo, spans[c].hi);
+        const auto begin = std::partition_point(runs.begin(), runs.end(),
+                                                [&](const Span& run) { return run.hi <= spans[c].lo; });
+        auto end = begin;
+        for (; end != runs.end() && end->lo < spans[c].hi; ++end)
+            share[c] += overlap(end->lo, end->hi, spans[c].lo, spans[c].hi);
+        first[c] = static_cast<std::size_t>(begin - runs.begin());
+        last[c] = static_cast<std::size_t>(end - runs.begin());
         share[c] /= spans[c].hi - spans[c].lo;
         ink[c] = share[c] >= 0.5 - 1e-9;
     }
-    for (const Span& run : runs) {
+    // Each run in turn, the cells it meets in order: when none is inked,
+    // the one it covers most (the first of equals) is, which later runs see.
+    auto& meets = scratch.meets;
+    meets.clear();
+    for (std::size_t c = 0; c < spans.size(); ++c)
+        for (std::size_t k = first[c]; k < last[c]; ++k) meets.emplace_back(k, c);
+    const auto by_run = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(meets.begin(), meets.end(), by_run)) std::stable_sort(meets.begin(), meets.end(), by_run);
+    for (std::size_t i = 0; i < meets.size();) {
+        const Span& run = runs[meets[i].first];
         std::size_t most = spans.size();
         double most_overlap = 0.0;
         bool kept = false;
-        for (std::size_t c = 0; c < spans.size(); ++c) {
+        for (const std::size_t k = meets[i].first; i < meets.size() && meets[i].first == k; ++i) {
+            const std::size_t c = meets[i].second;
             const double o = overlap(run.lo, run.hi, spans[c].lo, spans[c].hi);
             if (o <= 0.0) continue;
             kept = kept || ink[c];
@@ -171,30 +192,20 @@ std::vector<bool> resample_line(const std::vector<Span>& runs, const std::vector
         }
         if (!kept && most < spans.size()) ink[most] = true;
     }
-    if (coverage) *coverage = share;
-    return ink;
-}
-
-std::vector<Span> runs_of(const std::vector<int>& sorted) {
-    std::vector<Span> runs;
-    for (const int v : sorted) {
-        if (!runs.empty() && runs.back().hi == v) runs.back().hi = v + 1;
-        else runs.push_back({static_cast<double>(v), static_cast<double>(v + 1)});
-    }
-    return runs;
 }
 
 }  // namespace
 
-Grid blank_grid(const TargetDims& d) {
-    return Grid(static_cast<std::size_t>(d.rows()), std::vector<bool>(static_cast<std::size_t>(d.cells())));
+Grid blank_grid(const FontDims& d) {
+    return Grid(static_cast<std::size_t>(letter_rows(d)), std::vector<bool>(static_cast<std::size_t>(letter_cells(d))));
 }
 
-ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d) {
-    Rows rows = rows_of(source);
+ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const FontDims& d) {
+    Bitmap rows = source;
+    crop(rows);
     compact_dots(rows);
     int top = font.cap_height - 1;
-    if (!rows.empty()) top = std::max(top, rows.rbegin()->first);
+    if (!empty(rows)) top = std::max(top, rows.top);
 
     // Rows: each band of the source onto its band of the target.
     const int upper = d.cap_height - d.lower_height;
@@ -208,67 +219,77 @@ ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const Target
         // line is spread over the capital height.
         add_band(rows, 0, top + 1, 0, d.cap_height, by_y);
     }
-    std::vector<Span> row_spans(static_cast<std::size_t>(d.rows()), Span{0, 0});
-    for (int row = 0; row < d.rows(); ++row) {
+    std::vector<Span> row_spans(static_cast<std::size_t>(letter_rows(d)), Span{0, 0});
+    for (int row = 0; row < letter_rows(d); ++row) {
         const auto span = by_y.find(d.cap_height - 1 - row);
         if (span != by_y.end()) row_spans[static_cast<std::size_t>(row)] = span->second;
     }
 
     // Columns: the source cell spread evenly over the target cell.
     std::vector<Span> col_spans;
-    const double step = static_cast<double>(font.cell_width) / d.cells();
-    for (int col = 0; col < d.cells(); ++col) col_spans.push_back({col * step, (col + 1) * step});
+    const double step = static_cast<double>(font.cell_width) / letter_cells(d);
+    for (int col = 0; col < letter_cells(d); ++col) col_spans.push_back({col * step, (col + 1) * step});
 
     // Ink left of the cell's origin (a glyph that overhangs its neighbour,
     // as in proportional faces) or beyond its advance is moved into the
     // cell, as little as it takes.
     int shift = 0;
-    if (!rows.empty()) {
-        int left = rows.begin()->second.front(), right = left;
-        for (const auto& [y, xs] : rows) {
-            left = std::min(left, xs.front());
-            right = std::max(right, xs.back());
-        }
+    if (!empty(rows)) {
+        const int left = rows.left, right = rows.left + rows.width - 1;
         if (left < 0) shift = -left;
         else if (right >= font.cell_width) shift = -std::min(left, right - (font.cell_width - 1));
     }
 
-    // Across first: each inked source row resampled to the target's columns.
-    const double bottom = -font.descent;
-    std::map<int, std::vector<bool>> across;
-    std::map<int, std::vector<double>> across_share;
-    for (const auto& [y, xs] : rows) {
-        if (y < bottom) continue;
-        std::vector<int> inside;
-        for (const int x : xs)
-            if (x + shift >= 0 && x + shift < font.cell_width) inside.push_back(x + shift);
-        if (inside.empty()) continue;
-        across[y] = resample_line(runs_of(inside), col_spans, &across_share[y]);
-    }
-
-    // Then down each target column.
-    const auto rows_n = static_cast<std::size_t>(d.rows()), cells_n = static_cast<std::size_t>(d.cells());
+    // Across first: each inked source row resampled to the target's
+    // columns, from the bottom up; the share of each cell the source inks
+    // is summed as the rows come.
+    const auto rows_n = static_cast<std::size_t>(letter_rows(d)), cells_n = static_cast<std::size_t>(letter_cells(d));
     ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
-    // The source rows run upwards, the target rows downwards: the spans
-    // are turned to source rows counted downwards from the top.
-    std::vector<Span> down_spans;
-    for (const Span& s : row_spans) down_spans.push_back(s.hi > s.lo ? Span{-s.hi, -s.lo} : s);
-    for (int col = 0; col < d.cells(); ++col) {
-        std::vector<int> inked;  // source rows counted downwards (row y covers -y - 1 to -y), ascending
-        for (auto it = across.rbegin(); it != across.rend(); ++it)
-            if (it->second[static_cast<std::size_t>(col)]) inked.push_back(-it->first - 1);
-        const std::vector<bool> ink = resample_line(runs_of(inked), down_spans, nullptr);
-        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][static_cast<std::size_t>(col)] = ink[row];
-    }
-    // The share of each cell the source inks, for telling letters apart.
-    for (const auto& [y, share] : across_share)
-        for (int row = 0; row < d.rows(); ++row) {
+    const int bottom = std::max(-font.descent, rows.top - rows.height + 1);
+    // The inked source rows (upwards) and each one's cells across.
+    std::vector<int> across_y;
+    std::vector<bool> across_ink;
+    std::vector<Span> inside;
+    std::vector<bool> ink;
+    std::vector<double> share;
+    LineScratch scratch;
+    for (int y = bottom; y <= rows.top; ++y) {
+        inside.clear();
+        for_each_run(rows, y, [&](int lo, int hi) {
+            lo = std::max(lo + shift, 0);
+            hi = std::min(hi + shift, font.cell_width);
+            if (lo < hi) inside.push_back({static_cast<double>(lo), static_cast<double>(hi)});
+        });
+        if (inside.empty()) continue;
+        resample_line(inside, col_spans, ink, share, scratch);
+        across_y.push_back(y);
+        across_ink.insert(across_ink.end(), ink.begin(), ink.end());
+        for (int row = 0; row < letter_rows(d); ++row) {
             const Span& s = row_spans[static_cast<std::size_t>(row)];
             const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
             if (o <= 0.0) continue;
-            for (std::size_t col = 0; col < cells_n; ++col)
-                out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
+            for (std::size_t col = 0; col < cells_n; ++col) out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
         }
+    }
+
+    // Then down each target column.
+    // The source rows run upwards, the target rows downwards: the spans
+    // are turned to source rows counted downwards from the top (row y
+    // covers -y - 1 to -y).
+    std::vector<Span> down_spans;
+    for (const Span& s : row_spans) down_spans.push_back(s.hi > s.lo ? Span{-s.hi, -s.lo} : s);
+    std::vector<Span> inked;  // runs of inked rows, downwards
+    for (std::size_t col = 0; col < cells_n; ++col) {
+        inked.clear();
+        for (std::size_t k = across_y.size(); k-- > 0;) {
+            if (!across_ink[k * cells_n + col]) continue;
+            const double v = -across_y[k] - 1;
+            if (!inked.empty() && inked.back().hi == v) inked.back().hi = v + 1;
+            else inked.push_back({v, v + 1});
+        }
+        resample_line(inked, down_spans, ink, share, scratch);
+        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][col] = ink[row];
+    }
     return out;
 }
 

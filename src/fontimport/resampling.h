@@ -7,15 +7,13 @@
 
 #include <vector>
 
+#include "fontformat/font_format.h"
 #include "fontimport/source_font.h"
 
 namespace tvfont {
 
-struct TargetDims {
-    int cap_height = 12, cap_width = 5, spacing = 1, lower_height = 8, descender = 3;
-    int rows() const { return cap_height + descender; }
-    int cells() const { return cap_width + spacing; }
-};
+// The letters made have the dimensions of the font file they go into.
+using tv::FontDims;
 
 // A letter's dots, the top row first, the leftmost column first.
 using Grid = std::vector<std::vector<bool>>;
@@ -28,9 +26,9 @@ struct ScaledGlyph {
     std::vector<std::vector<double>> coverage;
 };
 
-Grid blank_grid(const TargetDims& d);
+Grid blank_grid(const FontDims& d);
 
-// Cost grows with the glyph's dots, not with its cell or position.
-ScaledGlyph scale_glyph(const Dots& source, const SourceFont& font, const TargetDims& d);
+// Cost grows with the area of the glyph's ink, not with its cell or position.
+ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const FontDims& d);
 
 }  // namespace tvfont

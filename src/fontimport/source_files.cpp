@@ -53,22 +53,18 @@ std::vector<unsigned char> unpacked(const std::vector<unsigned char>& raw) {
 
 namespace {
 
-int top_of(const Dots& d) {
-    int top = -1000;
-    for (const auto& [x, y] : d) top = std::max(top, y);
-    return top;
-}
+int top_of(const Bitmap& d) { return ink_box(d).top; }
 
 }  // namespace
 
 void complete_metrics(SourceFont& font) {
     const auto capital = font.glyphs.find(U'H');
     const auto small = font.glyphs.find(U'x');
-    if (font.cap_height <= 0 && capital != font.glyphs.end() && !capital->second.empty())
+    if (font.cap_height <= 0 && capital != font.glyphs.end() && !empty(capital->second))
         font.cap_height = top_of(capital->second) + 1;
     // The x height from the letter itself: the X_HEIGHT property of some
     // fonts gives the capital height.
-    if (small != font.glyphs.end() && !small->second.empty()) font.x_height = top_of(small->second) + 1;
+    if (small != font.glyphs.end() && !empty(small->second)) font.x_height = top_of(small->second) + 1;
     if (font.cap_height <= 0) font.cap_height = font.ascent;
     if (font.x_height <= 0) font.x_height = font.cap_height * 2 / 3;
 }

@@ -1,19 +1,15 @@
 // A bitmap font as read from the Linux font world (BDF, PCF, PSF): its
-// glyphs by Unicode character, as sets of dots around the base line.
+// glyphs of the characters of code page 437, by Unicode character.
 #pragma once
 
 #include <map>
-#include <set>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
-namespace tvfont {
+#include "fontimport/bitmap.h"
 
-// A glyph's dots: (x, y) with x from the left of the cell and y upwards,
-// 0 the row on the base line, negative in the descender.
-using Dots = std::set<std::pair<int, int>>;
+namespace tvfont {
 
 struct SourceFont {
     int ascent = 0;       // rows above the base line
@@ -21,7 +17,7 @@ struct SourceFont {
     int cap_height = 0;   // rows of a capital
     int x_height = 0;     // rows of a lower-case letter without ascender
     int cell_width = 0;   // columns a letter advances
-    std::map<char32_t, Dots> glyphs;
+    std::map<char32_t, Bitmap> glyphs;  // only characters of code page 437
 };
 
 // A source that cannot be read: the message names the reason; the caller

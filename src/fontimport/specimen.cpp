@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "base/settings.h"
+#include "fontformat/font_format.h"
 #include "fontimport/source_font.h"
 #include "platform/file_writes.h"
 #include "platform/printer_port.h"
@@ -56,9 +57,8 @@ void write_specimen(const std::string& font, const std::string& png) {
         std::ifstream in(font, std::ios::binary);
         char header[20] = {};
         in.read(header, sizeof header);
-        const auto field = [&](int k) { return std::atoi(std::string(header + 4 * k, 4).c_str()); };
-        const int rows = field(0) + field(4), cells = field(1) + field(2);
-        if (!in || field(0) < 1 || rows > 22 || cells < 1 || cells > 22)
+        const tv::FontDims dims = tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(header), sizeof header);
+        if (!in || !tv::dims_usable(dims))
             throw ImportError("is not a font file");
     }
     const fs::path out = fs::absolute(png);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fontformat/font_format.h"
 #include "fontimport/hand_letters.h"
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
@@ -72,7 +73,7 @@ int import_font(int argc, char** argv) {
     }
     std::string bytes;
     std::vector<int> missing;
-    tvfont::TargetDims dims;
+    tvfont::FontDims dims;
     try {
         const tvfont::SourceFont font = tvfont::read_source_font(source);
         dims = tvfont::choose_dims(font, request);
@@ -107,10 +108,7 @@ int import_font(int argc, char** argv) {
 
 // More than the largest font file: 223 letters of 22 rows of 24 bytes.
 constexpr std::size_t max_font_bytes = 1u << 20;
-
-int field(const std::string& bytes, std::size_t at) {
-    return std::atoi(bytes.substr(at, 4).c_str());
-}
+static_assert(max_font_bytes > 224u * tv::max_letter_rows * (tv::max_letter_cells + 2));
 
 int show_font(int argc, char** argv) {
     if (argc < 3) {
@@ -125,35 +123,36 @@ int show_font(int argc, char** argv) {
         case EFBIG: return fail(argv[2], "is not a font file (larger than any font file)");
         default: return fail(argv[2], "cannot be opened");
     }
-    const std::string bytes(raw.begin(), raw.end());
-    if (bytes.size() < 20) return fail(argv[2], "is not a font file");
-    const int cap = field(bytes, 0), width = field(bytes, 4), spacing = field(bytes, 8), lower = field(bytes, 12),
-              desc = field(bytes, 16);
-    const int rows = cap + desc, cells = width + spacing;
-    if (rows < 1 || rows > 22 || cells < 1 || cells > 22) {
+    if (raw.size() < 20) return fail(argv[2], "is not a font file");
+    const tv::FontDims dims = tv::parse_font_header(raw.data(), raw.size());
+    const int rows = tv::letter_rows(dims), cells = tv::letter_cells(dims);
+    if (!tv::dims_usable(dims)) {
         std::fprintf(stderr, "torvel-font: %s is not a font file (letters of %d rows by %d columns)\n", argv[2],
                      rows, cells);
         return 1;
     }
-    std::printf("capital height %d, capital width %d, spacing %d, lower-case height %d, descender %d\n", cap, width,
-                spacing, lower, desc);
-    const std::size_t record = static_cast<std::size_t>((cells + 2) * rows);
+    std::printf("capital height %d, capital width %d, spacing %d, lower-case height %d, descender %d\n",
+                dims.cap_height, dims.cap_width, dims.spacing, dims.lower_height, dims.descender);
+    const int length = tv::record_length(dims);
+    const int highest = tv::highest_letter_code(static_cast<std::int64_t>(raw.size()), length);
     std::vector<int> codes;
     if (argc > 3)
         // Typed as text of the terminal: UTF-8, mapped to code page 437
         // as the letters of a print file are.
         for (const char c : tv::utf8_to_cp437(argv[3])) codes.push_back(static_cast<unsigned char>(c));
     else
-        for (int c = 33; c <= 254; ++c) codes.push_back(c);
+        for (int c = tv::first_letter_code; c <= tv::last_drawn_code; ++c) codes.push_back(c);
+    std::vector<std::uint8_t> dots;
     for (int code : codes) {
+        // As the print run reads it: no letter below 33 or past the highest code.
+        const bool has_record = code >= tv::first_letter_code && code <= highest;
+        const auto at = static_cast<std::size_t>(has_record ? tv::letter_offset(code, length) : 0);
+        const std::size_t n = has_record && at < raw.size() ? raw.size() - at : 0;
+        tv::record_dots(dims, raw.data() + (n ? at : 0), n, dots);
         std::printf("%d:\n", code);
         for (int r = 0; r < rows; ++r) {
             std::string line;
-            for (int c = 0; c < cells; ++c) {
-                const std::size_t at = static_cast<std::size_t>(code - 32) * record +
-                                       static_cast<std::size_t>(r * (cells + 2) + c);
-                line += code >= 33 && at < bytes.size() && bytes[at] == 'B' ? '#' : '.';
-            }
+            for (int c = 0; c < cells; ++c) line += dots[static_cast<std::size_t>(r * cells + c)] ? '#' : '.';
             std::printf("%s\n", line.c_str());
         }
     }

@@ -19,13 +19,13 @@ SourceFont fixture_bdf() {
 }
 
 // A letter of a built font file as lines of '#' and '.', from the top.
-std::vector<std::string> letter(const std::string& file, const TargetDims& d, int code) {
-    const std::size_t record = static_cast<std::size_t>((d.cells() + 2) * d.rows());
+std::vector<std::string> letter(const std::string& file, const FontDims& d, int code) {
+    const std::size_t record = static_cast<std::size_t>((letter_cells(d) + 2) * letter_rows(d));
     std::vector<std::string> lines;
-    for (int r = 0; r < d.rows(); ++r) {
+    for (int r = 0; r < letter_rows(d); ++r) {
         std::string line;
-        for (int c = 0; c < d.cells(); ++c)
-            line += file.at(static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (d.cells() + 2) + c)) == 'B' ? '#' : '.';
+        for (int c = 0; c < letter_cells(d); ++c)
+            line += file.at(static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B' ? '#' : '.';
         lines.push_back(line);
     }
     return lines;
@@ -52,7 +52,7 @@ TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
     EXPECT_EQ(font.x_height, 3);
     // The fixture's own size, narrower than the font editor's capitals:
     // every dot lands where it was.
-    const TargetDims d{5, GetParam().cell_width - 1, 1, 3, 1};
+    const FontDims d{5, GetParam().cell_width - 1, 1, 3, 1};
     const std::string pad(static_cast<std::size_t>(GetParam().cell_width - 4), '.');
     const auto padded = [&](std::vector<std::string> lines) {
         for (std::string& line : lines) line += pad;
@@ -68,7 +68,7 @@ TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
     EXPECT_EQ(letter(file, d, 130), padded(Lines{"....", ".#..", "###.", "#...", ".##.", "...."}));  // e acute
     // Box drawing is drawn to the cell edges whatever the source holds.
     const std::vector<std::string> box = letter(file, d, 196);
-    EXPECT_EQ(box[2], std::string(static_cast<std::size_t>(d.cells()), '#'));
+    EXPECT_EQ(box[2], std::string(static_cast<std::size_t>(letter_cells(d)), '#'));
     EXPECT_EQ(std::count(box.begin(), box.end(), box[2]), 1);
     for (const std::string& line : letter(file, d, 179)) EXPECT_EQ(std::count(line.begin(), line.end(), '#'), 1);
     EXPECT_EQ(letter(file, d, 'A'), padded(Lines(6, "....")));
@@ -105,9 +105,9 @@ TEST(Resampling, KeepsTheProportionsOnPaper) {
     // rows become 10; the capitals, 3 columns, are widened to the 4 the
     // font editor takes at least.
     const SourceFont font = fixture_bdf();
-    const TargetDims d = choose_dims(font, {});
-    EXPECT_EQ(d.rows(), 10);
-    EXPECT_EQ(d.cells(), 5);
+    const FontDims d = choose_dims(font, {});
+    EXPECT_EQ(letter_rows(d), 10);
+    EXPECT_EQ(letter_cells(d), 5);
     EXPECT_EQ(d.descender, 2);
     EXPECT_EQ(d.cap_height, 8);
     EXPECT_EQ(d.lower_height, 5);
@@ -116,15 +116,15 @@ TEST(Resampling, KeepsTheProportionsOnPaper) {
 TEST(Resampling, AFaceTooTallForTheFileShrinksInBothDirections) {
     SourceFont font;
     font.ascent = 14, font.descent = 4, font.cell_width = 9, font.cap_height = 13, font.x_height = 9;
-    const TargetDims d = choose_dims(font, {});
-    EXPECT_EQ(d.rows(), 22);           // 18 rows would take 30
-    EXPECT_EQ(d.cells(), 7);           // 9 columns times 22/30
+    const FontDims d = choose_dims(font, {});
+    EXPECT_EQ(letter_rows(d), 22);           // 18 rows would take 30
+    EXPECT_EQ(letter_cells(d), 7);           // 9 columns times 22/30
     EXPECT_EQ(d.spacing, 1);
 }
 
 TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
     const SourceFont font = fixture_bdf();
-    const TargetDims d{10, 3, 1, 6, 2};  // the fixture's cell, every row doubled
+    const FontDims d{10, 3, 1, 6, 2};  // the fixture's cell, every row doubled
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     using Lines = std::vector<std::string>;
@@ -134,6 +134,48 @@ TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
     const Lines h = letter(file, d, 'H');
     EXPECT_EQ(std::count(h.begin(), h.end(), "####"), 1);
     EXPECT_EQ(std::count(h.begin(), h.end(), "#..#"), 9);
+}
+
+}  // namespace
+}  // namespace tvfont
+
+namespace tvfont {
+namespace {
+
+// A glyph's rows may stop at their last inked digit, so a small file can
+// give a glyph a box of 32767 by 32767 dots with a dot in two corners:
+// refused, rather than held as a bitmap of 128 MB.
+TEST(BdfReading, GlyphBoxesLargerThanAnyFontAreRefused) {
+    const auto font_with_box = [](int size) {
+        std::string text = "STARTFONT 2.1\nFONT_ASCENT 14\nFONT_DESCENT 2\nSTARTCHAR H\nENCODING 72\nDWIDTH 16 0\nBBX " +
+                           std::to_string(size) + " " + std::to_string(size) + " 0 0\nBITMAP\n80\n";
+        for (int k = 2; k < size; ++k) text += "\n";
+        text += std::string(static_cast<std::size_t>((size + 7) / 8 * 2 - 1), '0') + "1\nENDCHAR\n";
+        return text;
+    };
+    const std::string huge = font_with_box(32767);
+    EXPECT_THROW(read_bdf({huge.begin(), huge.end()}), ImportError);
+    const std::string large = font_with_box(2000);
+    const SourceFont font = read_bdf({large.begin(), large.end()});
+    const InkBox box = ink_box(font.glyphs.at(U'H'));
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.right, 1999);
+    EXPECT_EQ(box.top, 1999);
+    EXPECT_EQ(box.bottom, 0);
+}
+
+}  // namespace
+}  // namespace tvfont
+
+namespace tvfont {
+namespace {
+
+// A PSF 2 header of no glyphs is not bounded by its file: its cell of
+// 67 million columns was taken as the font's.
+TEST(PsfReading, AFontOfNoGlyphsIsRefused) {
+    std::string bytes = "\x72\xb5\x4a\x86";
+    for (std::uint32_t v : {0u, 32u, 0u, 0u, 1253376000u, 134u, 67117056u}) tvtest::put32(bytes, v);
+    EXPECT_THROW(read_psf({bytes.begin(), bytes.end()}), ImportError);
 }
 
 }  // namespace

@@ -17,15 +17,15 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A glyph from lines of '#' and '.', the top line `top` rows above the base line.
-Dots glyph(const Lines& lines, int top) {
-    Dots dots;
+Bitmap glyph(const Lines& lines, int top) {
+    Bitmap dots;
     for (std::size_t k = 0; k < lines.size(); ++k)
         for (std::size_t x = 0; x < lines[k].size(); ++x)
-            if (lines[k][x] == '#') dots.insert({static_cast<int>(x), top - static_cast<int>(k)});
+            if (lines[k][x] == '#') set(dots, static_cast<int>(x), top - static_cast<int>(k));
     return dots;
 }
 
-SourceFont font_of(int width, int ascent, int descent, const std::map<char32_t, Dots>& glyphs) {
+SourceFont font_of(int width, int ascent, int descent, const std::map<char32_t, Bitmap>& glyphs) {
     SourceFont font;
     font.cell_width = width, font.ascent = ascent, font.descent = descent;
     font.cap_height = ascent, font.x_height = ascent * 2 / 3;
@@ -33,14 +33,14 @@ SourceFont font_of(int width, int ascent, int descent, const std::map<char32_t, 
     return font;
 }
 
-Lines letter(const std::string& file, const TargetDims& d, int code) {
-    const std::size_t record = static_cast<std::size_t>((d.cells() + 2) * d.rows());
+Lines letter(const std::string& file, const FontDims& d, int code) {
+    const std::size_t record = static_cast<std::size_t>((letter_cells(d) + 2) * letter_rows(d));
     Lines lines;
-    for (int r = 0; r < d.rows(); ++r) {
+    for (int r = 0; r < letter_rows(d); ++r) {
         std::string line;
-        for (int c = 0; c < d.cells(); ++c)
+        for (int c = 0; c < letter_cells(d); ++c)
             line += file.at(static_cast<std::size_t>(code - 32) * record +
-                            static_cast<std::size_t>(r * (d.cells() + 2) + c)) == 'B' ? '#' : '.';
+                            static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B' ? '#' : '.';
         lines.push_back(line);
     }
     return lines;
@@ -79,7 +79,7 @@ class ThinStrokes : public testing::TestWithParam<StrokeCase> {};
 TEST_P(ThinStrokes, SurviveNarrowingAndShrinking) {
     const StrokeCase& c = GetParam();
     const SourceFont font = font_of(c.width, c.ascent, 0, {{U'l', glyph(c.source, c.ascent - 1)}});
-    const TargetDims d = choose_dims(font, c.request);
+    const FontDims d = choose_dims(font, c.request);
     std::vector<int> missing;
     const Lines made = letter(build_font_file(font, d, missing), d, 'l');
     EXPECT_GE(longest_stem(made), c.min_stem) << testing::PrintToString(made);
@@ -123,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThinStrokes, InkOutsideTheCellIsMovedIntoIt) {
     // A proportional face's '|' one dot left of the origin, its '!' one
     // dot beyond the advance: both came out empty.
-    Dots bar, mark;
-    for (int y = -1; y <= 6; ++y) bar.insert({-1, y});
-    for (int y = 2; y <= 6; ++y) mark.insert({5, y});
-    mark.insert({5, 0});
+    Bitmap bar, mark;
+    for (int y = -1; y <= 6; ++y) set(bar, -1, y);
+    for (int y = 2; y <= 6; ++y) set(mark, 5, y);
+    set(mark, 5, 0);
     const SourceFont font = font_of(5, 8, 2, {{U'|', bar}, {U'!', mark}});
-    const TargetDims d = choose_dims(font, {});
+    const FontDims d = choose_dims(font, {});
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     EXPECT_GE(longest_stem(letter(file, d, '|')), 8);
@@ -148,7 +148,7 @@ TEST(DistinctLetters, LettersThatDifferInTheSourceNeverComeOutTheSame) {
     const SourceFont font = font_of(10, 10, 0,
                                     {{U'i', glyph(two, 9)}, {U'l', glyph(one, 9)}, {U'E', glyph(e, 9)},
                                      {U'\u00C9', glyph(e, 9)}});
-    const TargetDims d = choose_dims(font, {10, 4, 1});
+    const FontDims d = choose_dims(font, {10, 4, 1});
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     EXPECT_NE(letter(file, d, 'i'), letter(file, d, 'l'));
@@ -161,7 +161,7 @@ TEST(DistinctLetters, NoImportedLetterTakesTheShapeOfABoxLine) {
     // A source '|' exactly where the single vertical line of box drawing runs.
     Lines bar(10, "..#...");
     const SourceFont font = font_of(6, 8, 2, {{U'|', glyph(bar, 7)}});
-    const TargetDims d{8, 5, 1, 5, 2};
+    const FontDims d{8, 5, 1, 5, 2};
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     EXPECT_NE(letter(file, d, '|'), letter(file, d, 179));
@@ -178,7 +178,7 @@ TEST(SourceMetrics, TheXHeightIsMeasuredOnTheLetterX) {
     EXPECT_EQ(font.cap_height, 5);
 }
 
-bool inside_the_editors_ranges(const TargetDims& d) {
+bool inside_the_editors_ranges(const FontDims& d) {
     return d.cap_height >= 4 && d.cap_height <= 20 && d.cap_width >= 4 && d.cap_width <= 20 && d.spacing >= 0 &&
            d.spacing <= std::min(9, 22 - d.cap_width) && d.lower_height >= 4 && d.lower_height <= d.cap_height &&
            d.descender >= 0 && d.descender <= 22 - d.cap_height;
@@ -187,7 +187,7 @@ bool inside_the_editors_ranges(const TargetDims& d) {
 struct SizeCase {
     const char* name;
     int width, ascent, descent;
-    TargetDims expected;
+    FontDims expected;
 };
 void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
@@ -196,7 +196,7 @@ class NearestSize : public testing::TestWithParam<SizeCase> {};
 TEST_P(NearestSize, WithoutARequestTheSizeIsTheNearestTheEditorAccepts) {
     const SizeCase& c = GetParam();
     SourceFont font = font_of(c.width, c.ascent, c.descent, {});
-    const TargetDims d = choose_dims(font, {});
+    const FontDims d = choose_dims(font, {});
     EXPECT_TRUE(inside_the_editors_ranges(d));
     EXPECT_EQ(d.cap_height, c.expected.cap_height);
     EXPECT_EQ(d.cap_width, c.expected.cap_width);
@@ -245,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RequestedSizes, InsideTheRangesAreKept) {
     const SourceFont font = font_of(6, 11, 2, {});
-    const TargetDims d = choose_dims(font, {11, 4, 1});
-    EXPECT_EQ(d.rows(), 11);
+    const FontDims d = choose_dims(font, {11, 4, 1});
+    EXPECT_EQ(letter_rows(d), 11);
     EXPECT_EQ(d.cap_width, 4);
     EXPECT_TRUE(inside_the_editors_ranges(d));
 }
@@ -272,7 +272,7 @@ TEST(BoxDrawing, EveryLetterReachesTheEdgesItsCharacterNames) {
                                        {214, {false, true, false, true}},   // down double, right single
                                        {183, {false, true, true, false}}};  // down double, left single
     const SourceFont font = font_of(6, 11, 2, {});
-    const TargetDims d{12, 5, 1, 8, 3};
+    const FontDims d{12, 5, 1, 8, 3};
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     for (const auto& [code, want] : arms) {
@@ -290,7 +290,7 @@ class BoxDrawingInCells : public testing::TestWithParam<int> {};
 // the left arm of a single line had no room: ╢ printed as ║, ╥ as ╓.
 TEST_P(BoxDrawingInCells, EveryBoxLetterDiffersFromTheOthers) {
     const SourceFont font = font_of(6, 11, 2, {});
-    const TargetDims d{9, GetParam() - 1, 1, 6, 2};
+    const FontDims d{9, GetParam() - 1, 1, 6, 2};
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     std::map<Lines, int> seen;
@@ -303,7 +303,7 @@ TEST_P(BoxDrawingInCells, EveryBoxLetterDiffersFromTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Widths, BoxDrawingInCells, testing::Values(5, 6, 7, 8));
 
 TEST(HandLetters, ReplaceTheImportedOnes) {
-    const TargetDims d{4, 4, 1, 4, 1};
+    const FontDims d{4, 4, 1, 4, 1};
     const std::string text =
         "# a comment\n\n"
         "101 e, drawn\n.##..\n####.\n#....\n.###.\n.....\n"
@@ -326,7 +326,7 @@ void PrintTo(const HandCase& c, std::ostream* out) { *out << c.name; }  // its n
 class HandLetterErrors : public testing::TestWithParam<HandCase> {};
 
 TEST_P(HandLetterErrors, NameTheLine) {
-    const TargetDims d{2, 2, 0, 2, 0};
+    const FontDims d{2, 2, 0, 2, 0};
     try {
         parse_hand_letters(GetParam().text, d);
         FAIL() << "accepted";
