@@ -5,42 +5,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/numbers.h"
+
 namespace tv {
 
 int letter_rows(const FontDims& d) { return d.cap_height + d.descender; }
 int letter_cells(const FontDims& d) { return d.cap_width + d.spacing; }
 int record_length(const FontDims& d) { return (letter_cells(d) + 2) * letter_rows(d); }
-
-namespace {
-
-// A header field's value: its leading decimal number (a sign, digits, one
-// point), blanks anywhere ignored, 0 when there is none; rounded half to even.
-int field_value(std::string_view field) {
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ') ++i;
-    double sign = 1;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
-        if (field[i] == '-') sign = -1;
-        ++i;
-    }
-    double value = 0, scale = 1;
-    bool point = false;
-    for (; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == ' ') continue;
-        if (c == '.' && !point) {
-            point = true;
-        } else if (c >= '0' && c <= '9') {
-            if (point) value += (c - '0') * (scale /= 10);
-            else value = value * 10 + (c - '0');
-        } else {
-            break;
-        }
-    }
-    return static_cast<int>(std::nearbyint(sign * value));  // four bytes: at most 9999
-}
-
-}  // namespace
 
 FontDims parse_font_header(const std::uint8_t* bytes, std::size_t n) {
     int values[5];
@@ -50,7 +21,9 @@ FontDims parse_font_header(const std::uint8_t* bytes, std::size_t n) {
             const std::size_t at = static_cast<std::size_t>(f * 4 + k);
             if (at < n) field[static_cast<std::size_t>(k)] = static_cast<char>(bytes[at]);
         }
-        values[f] = field_value(field);
+        // The field's leading number, rounded half to even (four bytes:
+        // at most 9999).
+        values[f] = static_cast<int>(round_even(numeric_value(field)));
     }
     return FontDims{values[0], values[1], values[2], values[3], values[4]};
 }
