@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
 #include "platform/program_error.h"
 #include "support/temp_dir.h"
 
@@ -190,7 +191,10 @@ TEST(PrinterPort, CommandThatEndsBeforeTheStreamDoesFails) {
     const struct {
         const char* command;
         const char* message;
-        std::size_t job = 200000;  // bytes sent
+        // Bytes sent: by default more than the pipe and the bytes allowed
+        // ahead of the command hold, so the end is met while they are handed
+        // over.
+        std::size_t job = 20000;
     } cases[] = {
         {"false", "The print command ended with status 1"},
         {"head -c 100 > /dev/null", "The print command ended before it had read everything"},
@@ -219,10 +223,15 @@ pid_t pid_in(const fs::path& file) {
     return std::stoi(read_file(file));
 }
 
-// True when the process is gone within 2 s.
+// True when the process has ended within 2 s. One that ended but waits
+// to be collected by a parent other than this program (a zombie) has
+// ended: when that parent gets round to it is none of the program's doing.
 bool ends_soon(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
         if (kill(pid, 0) != 0) return true;
+        const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end != std::string::npos && stat.compare(name_end + 1, 2, " Z") == 0) return true;
         usleep(10000);
     }
     return false;
@@ -245,16 +254,24 @@ TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
     TempDir tmp;
     const fs::path out = tmp.path / "piped.prn";
     const fs::path pid_file = tmp.path / "pid";
+    tv::HeadlessBackend& clock = tv::use_headless();  // the stall limit runs on this clock
     tv::set_printer_stall_limit(300);
     tv::set_printer_sink(tv::make_pipe_sink("cat > '" + out.string() + "'; sleep 60 & echo $! > '" +
                                             pid_file.string() + "'; wait"));
     tv::printer_begin_job();
     const auto data = pattern(20000);
     for (std::uint8_t b : data) ASSERT_EQ(tv::send_printer_byte(b), tv::printer_ready);
+    // The clock stands while the command reads (at most 10 s), so that a
+    // slow start of it is no stall; then it runs past the stall limit.
     tv::PrinterWait w = tv::PrinterWait::busy;
-    for (int i = 0; i < 400 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(50);
-    EXPECT_EQ(w, tv::PrinterWait::not_responding);
+    for (int i = 0; i < 1000 && w == tv::PrinterWait::busy && read_file(out).size() < data.size(); ++i)
+        w = tv::printer_drain(10);
     EXPECT_EQ(bytes_of(read_file(out)), data);
+    for (int i = 0; i < 100 && w == tv::PrinterWait::busy; ++i) {
+        clock.clock_ms += 50;
+        w = tv::printer_drain(1);
+    }
+    EXPECT_EQ(w, tv::PrinterWait::not_responding);
     const pid_t sleeper = pid_in(pid_file);
     tv::printer_abandon();
     EXPECT_TRUE(ends_soon(sleeper));
@@ -267,10 +284,11 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    tv::HeadlessBackend& clock = tv::use_headless();  // the stall limit runs on this clock
     tv::set_printer_stall_limit(20);
     tv::set_printer_sink(tv::make_device_sink(fifo));
     tv::printer_begin_job();
-    const auto data = pattern(400000);
+    const auto data = pattern(30000);  // ten times what may be ahead of a device
     std::vector<std::uint8_t> got;
     int refusals = 0;
     auto take_all = [&] {
@@ -285,8 +303,16 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     for (std::uint8_t b : data)
         while (tv::send_printer_byte(b) == tv::printer_not_responding)
             ASSERT_TRUE(refused()) << "the device never took bytes again";
-    while (tv::printer_flush() == tv::printer_not_responding)
-        ASSERT_TRUE(refused()) << "the device never took bytes again";
+    // The device is read only when it does not respond; each slice moves
+    // the clock 10 ms, so it stalls after two slices without a read.
+    int slices = 0;
+    for (tv::PrinterWait w; (w = tv::printer_drain(1)) != tv::PrinterWait::done;) {
+        ASSERT_LT(++slices, 1000) << "a stalled device never stopped responding";
+        if (w == tv::PrinterWait::busy)
+            clock.clock_ms += 10;
+        else
+            ASSERT_TRUE(refused()) << "the device never took bytes again";
+    }
     take_all();
     EXPECT_GT(refusals, 0);
     EXPECT_EQ(got, data);
