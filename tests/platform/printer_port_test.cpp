@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -321,6 +322,32 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     tv::set_printer_stall_limit(15000);
 }
 
+// A reader that leaves while the FIFO holds all the bytes that may be
+// ahead of it: no write is due, yet the port learns at once that the
+// printer refused, with the reason, instead of stalling without one.
+TEST(PrinterPort, FifoWhoseReaderLeavesWithBytesUnreadRefusesAtOnce) {
+    TempDir tmp;
+    const fs::path fifo = tmp.path / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    tv::use_headless();  // its clock stands: no stall limit is reached
+    signal(SIGPIPE, SIG_IGN);  // as the program has it
+    tv::set_printer_sink(tv::make_device_sink(fifo));
+    tv::printer_begin_job();
+    for (std::uint8_t b : pattern(2 * tv::paced_ahead_limit)) ASSERT_EQ(tv::send_printer_byte(b), tv::printer_ready);
+    ASSERT_EQ(tv::printer_drain(1), tv::PrinterWait::busy);
+    int unread = 0;
+    ASSERT_EQ(ioctl(reader, FIONREAD, &unread), 0);
+    ASSERT_EQ(unread, int(tv::paced_ahead_limit));  // the FIFO holds its share, no more
+    close(reader);
+    tv::PrinterWait w = tv::PrinterWait::busy;
+    for (int i = 0; i < 100 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(1);
+    EXPECT_EQ(w, tv::PrinterWait::not_responding);
+    EXPECT_EQ(tv::printer_refusal(), "Broken pipe");
+    tv::printer_abandon();
+}
+
 TEST(PrinterPort, FifoWithoutAReaderIsWaitedForUntilTheStallLimit) {
     TempDir tmp;
     const fs::path fifo = tmp.path / "lp";
@@ -350,26 +377,27 @@ TEST(PrinterPort, FifoWithoutAReaderIsWaitedForUntilTheStallLimit) {
 }
 
 TEST(PrinterPort, EnvironmentChoosesTheDestination) {
-    TempDir tmp;
-    const std::string base = tmp.path.string();
     struct Case {
-        std::string printer, file, starts_with;
-        const char* turn;      // TORVEL_PDF_TURN, or unset
-        bool turned;           // the PDF's pages carry a rotation
+        std::string before, after;  // TORVEL_PRINTER around the row's folder
+        std::string file, starts_with;
+        const char* turn;  // TORVEL_PDF_TURN, or unset
+        bool turned;       // the PDF's pages carry a rotation
     };
     const Case cases[] = {
-        {base + "/plain.prn", "plain.prn", "\x1b@", nullptr, false},
-        {"|cat > '" + base + "/piped.prn'", "piped.prn", "\x1b@", nullptr, false},
-        {"pdf:" + base + "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
-        {"pdf:" + base + "/turned.pdf", "turned.pdf", "%PDF", "1", true},
-        {"pdf:" + base + "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
+        {"", "/plain.prn", "plain.prn", "\x1b@", nullptr, false},
+        {"|cat > '", "/piped.prn'", "piped.prn", "\x1b@", nullptr, false},
+        {"pdf:", "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
+        {"pdf:", "/turned.pdf", "turned.pdf", "%PDF", "1", true},
+        {"pdf:", "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
         // The preview's prefixes in any letter case.
-        {"PDF:" + base + "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
-        {"Png:" + base, "SHEET001.PNG", "\x89PNG", nullptr, false},
+        {"PDF:", "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
+        {"Png:", "", "SHEET001.PNG", "\x89PNG", nullptr, false},
     };
     tv::job_paper = tv::JobPaper{};
     for (const Case& c : cases) {
-        setenv("TORVEL_PRINTER", c.printer.c_str(), 1);
+        TempDir row;  // an earlier row's output would hide a missing one
+        const std::string printer = c.before + row.path.string() + c.after;
+        setenv("TORVEL_PRINTER", printer.c_str(), 1);
         if (c.turn)
             setenv("TORVEL_PDF_TURN", c.turn, 1);
         else
@@ -379,9 +407,9 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         using namespace std::string_literals;  // the stream holds a NUL
         send_all(bytes_of("\x1b@\x1bL\x02\x00\xff\xff\r\ntext\r\n\f"s));
         tv::printer_end_job();
-        const std::string written = read_file(tmp.path / c.file);
-        EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << c.printer;
-        EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << c.printer;
+        const std::string written = read_file(row.path / c.file);
+        EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << printer;
+        EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << printer;
     }
     unsetenv("TORVEL_PRINTER");
     unsetenv("TORVEL_PDF_TURN");
