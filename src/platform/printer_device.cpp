@@ -102,7 +102,17 @@ struct DeviceSink : PrinterSink {
         return taken;
     }
 
-    std::size_t unread() override { return fd >= 0 ? pipe_unread(fd) : 0; }
+    // A FIFO whose reader has left keeps what it did not read. Counted as
+    // unread, bytes that fill the share allowed ahead would hold back the
+    // write that finds the reader gone ("Broken pipe"), and the printer
+    // would only stall; so once nobody reads, nothing is unread.
+    std::size_t unread() override {
+        if (fd < 0) return 0;
+        const std::size_t waiting = pipe_unread(fd);
+        if (waiting < paced_ahead_limit) return waiting;
+        pollfd p{fd, POLLOUT, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & POLLERR) ? 0 : waiting;
+    }
 
     void wait_for_room(int ms) override {
         if (fd >= 0) wait_for_reader(fd, nap, ms);

@@ -125,7 +125,8 @@ TEST(FilterProgram, TheStreamIsGosForTheDefaultsAndForEachOption) {
         {"TorvelFont=BOLD TorvelWidthMag=2 TorvelDoubleStrike media=Legal", "BOLD /WM=2 /DS /PH=14", ""},
     };
     for (const Same& c : cases) {
-        const FilterRun r = filter(dir.path, job_args(c.options, text));
+        tvtest::TempDir row;  // the filter's output of an earlier row is not this row's
+        const FilterRun r = filter(row.path, job_args(c.options, text));
         EXPECT_EQ(r.status, 0) << c.options << "\n" << r.err;
         EXPECT_TRUE(lines_starting(r.err, "WARNING").empty()) << c.options << "\n" << r.err;
         const std::string expected = go(text, c.words, c.profile);
@@ -176,12 +177,12 @@ TEST(FilterProgram, EachCopyIsTheWholeJobAgainWithItsPageLines) {
 }
 
 TEST(FilterProgram, WrongArgumentsAreAnErrorWithTheUsage) {
-    tvtest::TempDir dir;
-    write_file("small.txt", small_text());
     for (const std::string& args : {std::string(""), std::string("1 u t 1"), job_args("", "small.txt") + " extra",
                                    std::string("1 u t 0 '' small.txt"), std::string("1 u t x '' small.txt"),
                                    std::string("1 u t 10000 '' small.txt"), std::string("1 u t -2 '' small.txt")}) {
-        const FilterRun r = filter(dir.path, args);
+        tvtest::TempDir row;
+        write_file("small.txt", small_text());
+        const FilterRun r = filter(row.path, args);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(lines_starting(r.err, "ERROR: torvel-cups:").size(), 1u) << args << "\n" << r.err;
         EXPECT_NE(r.err.find("Usage: torvel-cups job-id user title copies options [file]"), std::string::npos);
@@ -205,7 +206,10 @@ TEST(FilterProgram, FailuresAreErrorLinesAndANonZeroStatus) {
         {job_args("media=Custom.16x11in", "small.txt"), "cannot be printed on"},
     };
     for (const auto& c : cases) {
-        const FilterRun r = filter(dir.path, c.args);
+        tvtest::TempDir row;  // the files of the job, and nothing an earlier row left
+        write_file("small.txt", small_text());
+        write_file("empty.txt", "");
+        const FilterRun r = filter(row.path, c.args);
         EXPECT_EQ(r.status, 1) << c.args;
         const auto errors = lines_starting(r.err, "ERROR: ");
         ASSERT_EQ(errors.size(), 1u) << c.args << "\n" << r.err;

@@ -37,7 +37,9 @@ status=$?
 grep -q "Broken pipe" fifo.err || fail "a FIFO whose reader quit: no reason given: $(cat fifo.err)"
 
 # Standard output or error closed, or a pipe whose reader is gone: the job
-# is printed whole all the same.
+# is printed whole all the same. The pipe without a reader is a FIFO opened
+# for writing while a reader holds it, the reader then closed.
+mkfifo gone
 for case in "stderr closed" "stdout closed" "stderr reader gone" "both closed"; do
     rm -f out.bin status
     case "$case" in
@@ -45,28 +47,45 @@ for case in "stderr closed" "stdout closed" "stderr reader gone" "both closed"; 
         "stdout closed") TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null >&- 2> /dev/null; echo $? > status ;;
         "both closed") TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null >&- 2>&-; echo $? > status ;;
         "stderr reader gone")
-            { sleep 1; TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null; echo $? > status; } 2>&1 | true ;;
+            exec 4<>gone 5>gone 4<&-
+            TORVEL_PRINTER="$work/out.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&5; echo $? > status
+            exec 5>&- ;;
     esac
     [ "$(cat status)" = 0 ] || fail "$case: status $(cat status)"
     cmp -s out.bin whole.bin || fail "$case: the printed file is not the whole job"
 done
 ls -A | grep -q '^\.out\.bin\.' && fail "a temporary printer file was left behind"
 
+# True once process $1 has ended (within 20 seconds); one that waits to be
+# collected by a parent of its own has ended too.
+ended() {
+    for _ in $(seq 400); do
+        state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 0
+        case "$state" in Z*|X*|"") return 0 ;; esac
+        sleep 0.05
+    done
+    return 1
+}
+
 # The ending signals without a terminal: the print command's group ends
 # before the program, so the command never sees the end of its input as
-# the end of a whole job (it would print a part of it).
+# the end of a whole job (it would print a part of it). The command tells
+# its pid, then reads nothing for a long while: the signal always finds
+# the program in the middle of the job, and a command left alive would
+# take the end of its input once the program is gone, then say so.
 for sig in INT TERM HUP; do
-    rm -f got whole
-    TORVEL_PRINTER="|sleep 2; cat > '$work/got'; touch '$work/whole'" \
+    rm -f got whole command.pid
+    TORVEL_PRINTER="|echo \$\$ > '$work/command.pid'; sleep 10; cat > '$work/got'; touch '$work/whole'" \
         env --default-signal=INT "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 &
     pid=$!
-    sleep 1
+    for _ in $(seq 400); do [ -s command.pid ] && break; sleep 0.05; done
+    [ -s command.pid ] || fail "SIG$sig: the print command never started"
     kill -s "$sig" "$pid"
     wait "$pid"
     status=$?
-    sleep 2.5
-    [ ! -e whole ] || fail "SIG$sig: the print command took a part of the job for a whole one"
     [ "$status" -gt 128 ] || fail "SIG$sig: the program ended with status $status"
+    ended "$(cat command.pid)" || fail "SIG$sig: the print command outlived the program"
+    [ ! -e whole ] || fail "SIG$sig: the print command took a part of the job for a whole one"
 done
 
 [ "$failures" = 0 ] || exit 1

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
 #include "platform/program_error.h"
 #include "support/temp_dir.h"
 
@@ -190,7 +192,10 @@ TEST(PrinterPort, CommandThatEndsBeforeTheStreamDoesFails) {
     const struct {
         const char* command;
         const char* message;
-        std::size_t job = 200000;  // bytes sent
+        // Bytes sent: by default more than the pipe and the bytes allowed
+        // ahead of the command hold, so the end is met while they are handed
+        // over.
+        std::size_t job = 20000;
     } cases[] = {
         {"false", "The print command ended with status 1"},
         {"head -c 100 > /dev/null", "The print command ended before it had read everything"},
@@ -219,10 +224,15 @@ pid_t pid_in(const fs::path& file) {
     return std::stoi(read_file(file));
 }
 
-// True when the process is gone within 2 s.
+// True when the process has ended within 2 s. One that ended but waits
+// to be collected by a parent other than this program (a zombie) has
+// ended: when that parent gets round to it is none of the program's doing.
 bool ends_soon(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
         if (kill(pid, 0) != 0) return true;
+        const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t name_end = stat.rfind(')');
+        if (name_end != std::string::npos && stat.compare(name_end + 1, 2, " Z") == 0) return true;
         usleep(10000);
     }
     return false;
@@ -245,16 +255,24 @@ TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
     TempDir tmp;
     const fs::path out = tmp.path / "piped.prn";
     const fs::path pid_file = tmp.path / "pid";
+    tv::HeadlessBackend& clock = tv::use_headless();  // the stall limit runs on this clock
     tv::set_printer_stall_limit(300);
     tv::set_printer_sink(tv::make_pipe_sink("cat > '" + out.string() + "'; sleep 60 & echo $! > '" +
                                             pid_file.string() + "'; wait"));
     tv::printer_begin_job();
     const auto data = pattern(20000);
     for (std::uint8_t b : data) ASSERT_EQ(tv::send_printer_byte(b), tv::printer_ready);
+    // The clock stands while the command reads (at most 10 s), so that a
+    // slow start of it is no stall; then it runs past the stall limit.
     tv::PrinterWait w = tv::PrinterWait::busy;
-    for (int i = 0; i < 400 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(50);
-    EXPECT_EQ(w, tv::PrinterWait::not_responding);
+    for (int i = 0; i < 1000 && w == tv::PrinterWait::busy && read_file(out).size() < data.size(); ++i)
+        w = tv::printer_drain(10);
     EXPECT_EQ(bytes_of(read_file(out)), data);
+    for (int i = 0; i < 100 && w == tv::PrinterWait::busy; ++i) {
+        clock.clock_ms += 50;
+        w = tv::printer_drain(1);
+    }
+    EXPECT_EQ(w, tv::PrinterWait::not_responding);
     const pid_t sleeper = pid_in(pid_file);
     tv::printer_abandon();
     EXPECT_TRUE(ends_soon(sleeper));
@@ -267,10 +285,11 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    tv::HeadlessBackend& clock = tv::use_headless();  // the stall limit runs on this clock
     tv::set_printer_stall_limit(20);
     tv::set_printer_sink(tv::make_device_sink(fifo));
     tv::printer_begin_job();
-    const auto data = pattern(400000);
+    const auto data = pattern(30000);  // ten times what may be ahead of a device
     std::vector<std::uint8_t> got;
     int refusals = 0;
     auto take_all = [&] {
@@ -285,14 +304,48 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     for (std::uint8_t b : data)
         while (tv::send_printer_byte(b) == tv::printer_not_responding)
             ASSERT_TRUE(refused()) << "the device never took bytes again";
-    while (tv::printer_flush() == tv::printer_not_responding)
-        ASSERT_TRUE(refused()) << "the device never took bytes again";
+    // The device is read only when it does not respond; each slice moves
+    // the clock 10 ms, so it stalls after two slices without a read.
+    int slices = 0;
+    for (tv::PrinterWait w; (w = tv::printer_drain(1)) != tv::PrinterWait::done;) {
+        ASSERT_LT(++slices, 1000) << "a stalled device never stopped responding";
+        if (w == tv::PrinterWait::busy)
+            clock.clock_ms += 10;
+        else
+            ASSERT_TRUE(refused()) << "the device never took bytes again";
+    }
     take_all();
     EXPECT_GT(refusals, 0);
     EXPECT_EQ(got, data);
     tv::printer_end_job();
     close(reader);
     tv::set_printer_stall_limit(15000);
+}
+
+// A reader that leaves while the FIFO holds all the bytes that may be
+// ahead of it: no write is due, yet the port learns at once that the
+// printer refused, with the reason, instead of stalling without one.
+TEST(PrinterPort, FifoWhoseReaderLeavesWithBytesUnreadRefusesAtOnce) {
+    TempDir tmp;
+    const fs::path fifo = tmp.path / "lp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    tv::use_headless();  // its clock stands: no stall limit is reached
+    signal(SIGPIPE, SIG_IGN);  // as the program has it
+    tv::set_printer_sink(tv::make_device_sink(fifo));
+    tv::printer_begin_job();
+    for (std::uint8_t b : pattern(2 * tv::paced_ahead_limit)) ASSERT_EQ(tv::send_printer_byte(b), tv::printer_ready);
+    ASSERT_EQ(tv::printer_drain(1), tv::PrinterWait::busy);
+    int unread = 0;
+    ASSERT_EQ(ioctl(reader, FIONREAD, &unread), 0);
+    ASSERT_EQ(unread, int(tv::paced_ahead_limit));  // the FIFO holds its share, no more
+    close(reader);
+    tv::PrinterWait w = tv::PrinterWait::busy;
+    for (int i = 0; i < 100 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(1);
+    EXPECT_EQ(w, tv::PrinterWait::not_responding);
+    EXPECT_EQ(tv::printer_refusal(), "Broken pipe");
+    tv::printer_abandon();
 }
 
 TEST(PrinterPort, FifoWithoutAReaderIsWaitedForUntilTheStallLimit) {
@@ -324,26 +377,27 @@ TEST(PrinterPort, FifoWithoutAReaderIsWaitedForUntilTheStallLimit) {
 }
 
 TEST(PrinterPort, EnvironmentChoosesTheDestination) {
-    TempDir tmp;
-    const std::string base = tmp.path.string();
     struct Case {
-        std::string printer, file, starts_with;
-        const char* turn;      // TORVEL_PDF_TURN, or unset
-        bool turned;           // the PDF's pages carry a rotation
+        std::string before, after;  // TORVEL_PRINTER around the row's folder
+        std::string file, starts_with;
+        const char* turn;  // TORVEL_PDF_TURN, or unset
+        bool turned;       // the PDF's pages carry a rotation
     };
     const Case cases[] = {
-        {base + "/plain.prn", "plain.prn", "\x1b@", nullptr, false},
-        {"|cat > '" + base + "/piped.prn'", "piped.prn", "\x1b@", nullptr, false},
-        {"pdf:" + base + "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
-        {"pdf:" + base + "/turned.pdf", "turned.pdf", "%PDF", "1", true},
-        {"pdf:" + base + "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
+        {"", "/plain.prn", "plain.prn", "\x1b@", nullptr, false},
+        {"|cat > '", "/piped.prn'", "piped.prn", "\x1b@", nullptr, false},
+        {"pdf:", "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
+        {"pdf:", "/turned.pdf", "turned.pdf", "%PDF", "1", true},
+        {"pdf:", "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
         // The preview's prefixes in any letter case.
-        {"PDF:" + base + "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
-        {"Png:" + base, "SHEET001.PNG", "\x89PNG", nullptr, false},
+        {"PDF:", "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
+        {"Png:", "", "SHEET001.PNG", "\x89PNG", nullptr, false},
     };
     tv::job_paper = tv::JobPaper{};
     for (const Case& c : cases) {
-        setenv("TORVEL_PRINTER", c.printer.c_str(), 1);
+        TempDir row;  // an earlier row's output would hide a missing one
+        const std::string printer = c.before + row.path.string() + c.after;
+        setenv("TORVEL_PRINTER", printer.c_str(), 1);
         if (c.turn)
             setenv("TORVEL_PDF_TURN", c.turn, 1);
         else
@@ -353,9 +407,9 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         using namespace std::string_literals;  // the stream holds a NUL
         send_all(bytes_of("\x1b@\x1bL\x02\x00\xff\xff\r\ntext\r\n\f"s));
         tv::printer_end_job();
-        const std::string written = read_file(tmp.path / c.file);
-        EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << c.printer;
-        EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << c.printer;
+        const std::string written = read_file(row.path / c.file);
+        EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << printer;
+        EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << printer;
     }
     unsetenv("TORVEL_PRINTER");
     unsetenv("TORVEL_PDF_TURN");

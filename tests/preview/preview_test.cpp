@@ -214,30 +214,31 @@ TEST(Preview, BlankPngSheetsAreWhiteAndAlike) {
 }
 
 TEST(Preview, OutputsThatCannotBeMadeAreReported) {
-    tvtest::TempDir s;
-    std::ofstream(s.path / "FILE") << "x";
     const struct {
         Format format;
-        fs::path path;
+        fs::path path;  // in the row's folder, which holds the file FILE
         Paper paper;
         const char* message;
     } cases[] = {
-        {Format::pdf, s.path / "MISSING" / "OUT.PDF", {}, "Cannot create "},
-        {Format::png, s.path / "FILE", {}, "Cannot create "},
-        {Format::png, s.path / "FILE" / "SUB", {}, "Cannot create "},
-        {Format::pdf, s.path / "OUT.PDF", {0, 11}, "Cannot draw sheets of 0 by 11 inches"},
-        {Format::pdf, s.path / "OUT.PDF", {8.5, -1}, "Cannot draw sheets of 8.5 by -1 inches"},
-        {Format::png, s.path / "SHEETS", {8.5, 0.001},
+        {Format::pdf, "MISSING/OUT.PDF", {}, "Cannot create "},
+        {Format::png, "FILE", {}, "Cannot create "},
+        {Format::png, "FILE/SUB", {}, "Cannot create "},
+        {Format::pdf, "OUT.PDF", {0, 11}, "Cannot draw sheets of 0 by 11 inches"},
+        {Format::pdf, "OUT.PDF", {8.5, -1}, "Cannot draw sheets of 8.5 by -1 inches"},
+        {Format::png, "SHEETS", {8.5, 0.001},
          "Cannot draw sheets of 8.5 by 0.001 inches; each side from 1 to 50 inches"},
-        {Format::pdf, s.path / "OUT.PDF", {50.5, 11}, "Cannot draw sheets of 50.5 by 11 inches; "},
+        {Format::pdf, "OUT.PDF", {50.5, 11}, "Cannot draw sheets of 50.5 by 11 inches; "},
     };
     for (const auto& c : cases) {
+        tvtest::TempDir row;  // what an earlier row left would not be this row's
+        std::ofstream(row.path / "FILE") << "x";
         try {
-            start(c.format, c.path.string(), c.paper);
+            start(c.format, (row.path / c.path).string(), c.paper);
             ADD_FAILURE() << "no failure for " << c.path;
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
+        EXPECT_EQ(std::distance(fs::directory_iterator(row.path), {}), 1) << c.path;  // FILE alone
     }
 }
 

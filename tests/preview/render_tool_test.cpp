@@ -58,11 +58,11 @@ TEST(RenderTool, AStreamThatCannotBeReadLeavesNoOutput) {
     for (const fs::path& stream : streams) {
         if (stream == locked && ::access(locked.c_str(), R_OK) == 0) continue;  // run as root
         for (const char* out : {"OUT.PDF", "PNGS"}) {
-            const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / out).string() + "'");
+            tvtest::TempDir row;  // the streams stay in the test's folder
+            const Ran r = run_renderer(row, "'" + stream.string() + "' '" + (row.path / out).string() + "'");
             EXPECT_EQ(r.status, 1) << stream << " " << r.said;
             EXPECT_NE(r.said.find(stream.string()), std::string::npos) << r.said;
-            EXPECT_FALSE(fs::exists(s.path / out)) << stream << " " << out;
-            EXPECT_FALSE(fs::exists(s.path / (std::string(out) + ".part"))) << stream;
+            EXPECT_TRUE(fs::is_empty(row.path)) << stream << " " << out;
         }
     }
 }
@@ -92,9 +92,10 @@ TEST(RenderTool, RasterDrawsThePdfAsImages) {
     const fs::path stream = s.path / "S.PRN";
     std::ofstream(stream) << std::string("\x1bL\x01\x00\x80", 5);
     for (const char* option : {"", "--raster"}) {
-        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() + "' " + option);
+        tvtest::TempDir row;  // an earlier row's PDF would stand in for a missing one
+        const Ran r = run_renderer(row, "'" + stream.string() + "' '" + (row.path / "OUT.PDF").string() + "' " + option);
         EXPECT_EQ(r.status, 0) << option << " " << r.said;
-        const std::string pdf = tvtest::read_file(s.path / "OUT.PDF");
+        const std::string pdf = tvtest::read_file(row.path / "OUT.PDF");
         EXPECT_EQ(pdf.find("/ImageMask true") != std::string::npos, *option != '\0') << option;
         EXPECT_EQ(pdf.find("/Subtype /Type3") != std::string::npos, *option == '\0') << option;
     }

@@ -27,8 +27,6 @@ Ran run_torvel(const std::string& arguments, const std::string& prefix = "") {
 }
 
 TEST(Program, WrongOptionsAreRefusedAsWrongUsageNamingTheOption) {
-    tvtest::TempDir dir;
-    tvtest::write_file("R.PRN", "HELLO\r\n");
     struct Case {
         const char* options;
         const char* said;
@@ -41,13 +39,19 @@ TEST(Program, WrongOptionsAreRefusedAsWrongUsageNamingTheOption) {
          "torvel: /UTF8 and /CP437 together: the file is read one way or the other (see torvel --help).\n"},
     };
     for (const Case& c : cases) {
+        tvtest::TempDir row;  // a print an earlier row made would not be this row's
+        tvtest::write_file("R.PRN", "HELLO\r\n");
         const Ran r = run_torvel(std::string("R.PRN ") + c.options + " /GO", "TORVEL_PRINTER=out.bin");
         EXPECT_EQ(r.status, 2) << c.options;
         EXPECT_EQ(r.err, c.said) << c.options;
         EXPECT_EQ(r.out, "") << c.options;
+        EXPECT_FALSE(std::filesystem::exists("out.bin")) << c.options;  // nothing printed
     }
+    tvtest::TempDir dir;
+    tvtest::write_file("R.PRN", "HELLO\r\n");
     const Ran fine = run_torvel("R.PRN /TABS=4 /UTF8 /GO", "TORVEL_PRINTER=out.bin");
     EXPECT_EQ(fine.status, 0) << fine.err;
+    EXPECT_TRUE(std::filesystem::exists("out.bin"));
 }
 
 // A terminal that cannot place the cursor draws nothing, but printing at
