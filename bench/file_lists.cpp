@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         best = std::min(best, seconds_since(start));
     }
     std::printf("%d print files and %d fonts: lists built and shown in %.4f s (best of 5)\n",
-                static_cast<int>(tv::print_file_list.names.size()), static_cast<int>(tv::font_list.names.size()),
-                best);
+                static_cast<int>(tv::print_file_list.names.size()), static_cast<int>(tv::font_list.names.size()), best);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(folder);
     return 0;

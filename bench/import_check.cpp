@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
         std::vector<bool> dots(static_cast<std::size_t>(rows * cells));
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cells; ++c) {
-                const std::size_t at = static_cast<std::size_t>(code - 32) * record +
-                                       static_cast<std::size_t>(r * (cells + 2) + c);
+                const std::size_t at =
+                    static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (cells + 2) + c);
                 dots[static_cast<std::size_t>(r * cells + c)] = at < bytes.size() && bytes[at] == 'B';
             }
         return dots;

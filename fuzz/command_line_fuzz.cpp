@@ -10,7 +10,6 @@
 #include "platform/command_tail.h"
 #include "startup/command_line.h"
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();
     fuzz::fresh_settings();

@@ -81,9 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::fresh_settings();
     FuzzedDataProvider in(data, size);
     tv::Settings& s = tv::settings;
-    for (std::string* field : {&s.paper_width, &s.paper_height, &s.width_magnification,
-                               &s.height_magnification, &s.left_margin, &s.top_margin,
-                               &s.between_letters, &s.between_lines, &s.lines_per_page})
+    for (std::string* field : {&s.paper_width, &s.paper_height, &s.width_magnification, &s.height_magnification,
+                               &s.left_margin, &s.top_margin, &s.between_letters, &s.between_lines, &s.lines_per_page})
         if (in.ConsumeBool()) tv::store_fixed(*field, in.ConsumeRandomLengthString(5));
     s.double_strike = in.ConsumeBool() ? "Y" : "N";
     s.strip_high_bit = in.ConsumeBool();

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const std::size_t i = static_cast<std::size_t>(y) * drawn.words_per_row + w;
                     const std::uint32_t mask = w + 1 == drawn.words_per_row ? last_mask : ~0u;
                     const std::uint32_t got = b.words.empty() ? 0 : b.words[i];
-                    fuzz::expect(((got ^ drawn.words[i]) & mask) == 0,
-                                 "a stamped sheet differs from its listed dots");
+                    fuzz::expect(((got ^ drawn.words[i]) & mask) == 0, "a stamped sheet differs from its listed dots");
                 }
         },
         tv::preview::Strikes::stamped);

@@ -41,13 +41,21 @@ inline void expect(bool ok, std::string_view what) {
 // whatever text was stored into them.
 inline void expect_fixed_widths() {
     const tv::Settings& s = tv::settings;
-    struct { const std::string* field; std::size_t width; const char* name; } fixed[] = {
-        {&s.start_page, 2, "start page"},       {&s.double_strike, 1, "double strike"},
-        {&s.paper_width, 4, "paper width"},     {&s.paper_height, 4, "paper height"},
+    struct {
+        const std::string* field;
+        std::size_t width;
+        const char* name;
+    } fixed[] = {
+        {&s.start_page, 2, "start page"},
+        {&s.double_strike, 1, "double strike"},
+        {&s.paper_width, 4, "paper width"},
+        {&s.paper_height, 4, "paper height"},
         {&s.width_magnification, 1, "width magnification"},
         {&s.height_magnification, 1, "height magnification"},
-        {&s.left_margin, 4, "left margin"},     {&s.top_margin, 4, "top margin"},
-        {&s.between_letters, 1, "between letters"}, {&s.between_lines, 1, "between lines"},
+        {&s.left_margin, 4, "left margin"},
+        {&s.top_margin, 4, "top margin"},
+        {&s.between_letters, 1, "between letters"},
+        {&s.between_lines, 1, "between lines"},
         {&s.lines_per_page, 3, "lines per page"},
     };
     for (const auto& f : fixed)

@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<unsigned char> plain = tvfont::unpacked(bytes);
         fuzz::expect(plain.size() <= tvfont::max_source_bytes, "unpacked past the limit");
         fuzz::expect_usable(tvfont::font_from_bytes(plain));
-    } catch (const tvfont::ImportError&) {
-    }
+    } catch (const tvfont::ImportError&) {}
     return 0;
 }

@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tvfont::SourceFont font = tvfont::read_psf(bytes);
         tvfont::complete_metrics(font);
         fuzz::expect_usable(font);
-    } catch (const tvfont::ImportError&) {
-    }
+    } catch (const tvfont::ImportError&) {}
     return 0;
 }

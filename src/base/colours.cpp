@@ -4,9 +4,9 @@
 
 namespace tv {
 
-const char* const colour_names[16] = {
-    "Black", "Blue",     "Green",    "Cyan",    "Red",    "Magenta",    "Brown",  "White",
-    "Gray",  "Lt Blue",  "Lt Green", "Lt Cyan", "Lt Red", "Lt Magenta", "Yellow", "Lt White"};
+const char* const colour_names[16] = {"Black",  "Blue",       "Green",  "Cyan",    "Red",      "Magenta",
+                                      "Brown",  "White",      "Gray",   "Lt Blue", "Lt Green", "Lt Cyan",
+                                      "Lt Red", "Lt Magenta", "Yellow", "Lt White"};
 
 std::string colour_text(std::uint8_t attribute) {
     return std::string(colour_names[attribute % 16]) + " on " + colour_names[(attribute / 16) % 16];

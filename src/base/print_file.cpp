@@ -15,8 +15,7 @@ std::string typed_name_in_tail_form() {
 }
 
 std::string print_file_to_open() {
-    if (!command_file_typed.empty() && settings.print_file == typed_name_in_tail_form())
-        return command_file_typed;
+    if (!command_file_typed.empty() && settings.print_file == typed_name_in_tail_form()) return command_file_typed;
     return settings.print_file;
 }
 

@@ -51,10 +51,8 @@ void apply_colour_defaults() {
 
 int lines_per_page_maximum(int letter_rows) {
     const Settings& s = settings;
-    long pitch = round_even(letter_rows * numeric_value(s.height_magnification) +
-                            numeric_value(s.between_lines));
-    const long usable =
-        round_even(numeric_value(s.paper_width) * 120 - numeric_value(s.top_margin) * 120);
+    long pitch = round_even(letter_rows * numeric_value(s.height_magnification) + numeric_value(s.between_lines));
+    const long usable = round_even(numeric_value(s.paper_width) * 120 - numeric_value(s.top_margin) * 120);
     if (pitch < 1) pitch = 1;  // only reachable with a magnification of 0
     long maximum = usable / pitch;
     return static_cast<int>(std::clamp(maximum, 1L, 120L));
@@ -100,17 +98,14 @@ void correct_settings(const FontMeasure& font) {
     if (std::nearbyint(width * 120) > max_graphics_columns) correct_to(s.paper_width, "15");
     else if (width < -max_setting_inches) correct_to(s.paper_width, "3");
     if (numeric_value(s.top_margin) > numeric_value(s.paper_width) - 1 ||
-        std::nearbyint(numeric_value(s.paper_width) * 120) -
-                std::nearbyint(numeric_value(s.top_margin) * 120) >
+        std::nearbyint(numeric_value(s.paper_width) * 120) - std::nearbyint(numeric_value(s.top_margin) * 120) >
             max_graphics_columns)
         correct_to(s.top_margin, "0");
     // Every feed of a character position must fit the one byte of ESC 3.
     const long letter_width = round_even(numeric_value(s.width_magnification)) * font.cells;
     const long passes = letter_width / 7 + 1;
-    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) +
-                           round_even(numeric_value(s.between_letters)) - 1;
-    if (last_feed > 255)
-        correct_to(s.between_letters, "9");
+    const long last_feed = 3 * (letter_width - 7 * (passes - 1)) + round_even(numeric_value(s.between_letters)) - 1;
+    if (last_feed > 255) correct_to(s.between_letters, "9");
     else if (last_feed < 0 && (passes == 1 || 21 + last_feed < 0))
         correct_to(s.between_letters, std::to_string(std::clamp(font.spacing, 0, 9)));
     // One line slot alone must fit a graphics line.

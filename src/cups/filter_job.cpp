@@ -45,9 +45,7 @@ std::optional<Paper> paper_in_list(std::string_view list, ppd_file_t* ppd) {
     return std::nullopt;
 }
 
-Paper from_ppd(const ppd_size_t& size) {
-    return {size.width / points_per_inch, size.length / points_per_inch};
-}
+Paper from_ppd(const ppd_size_t& size) { return {size.width / points_per_inch, size.length / points_per_inch}; }
 
 }  // namespace
 
@@ -81,8 +79,7 @@ std::vector<std::string> filter_font_folders() {
     // fonts PREFIX/share/torvel/fonts, wherever the tree was put.
     const char* fonts_env = std::getenv("TORVEL_FONTS");
     const std::string program = program_directory();
-    if (!(fonts_env && *fonts_env) && !program.empty())
-        folders.push_back(program + "/../../../share/torvel/fonts");
+    if (!(fonts_env && *fonts_env) && !program.empty()) folders.push_back(program + "/../../../share/torvel/fonts");
     for (const std::string& dir : font_folders())
         if (!dir.empty()) folders.push_back(dir);
     // Named as a user would write them in the job's log, each once.
@@ -131,8 +128,8 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
         }
         if (const ppd_size_t* size = ppdPageSize(ppd.get(), nullptr))
             if (const std::string why = apply_paper(from_ppd(*size)); !why.empty())
-                setup.warnings.push_back("The PPD's default paper " + std::string(size->name) + " is ignored: " +
-                                         why + ".");
+                setup.warnings.push_back("The PPD's default paper " + std::string(size->name) + " is ignored: " + why +
+                                         ".");
     }
 
     Options options;

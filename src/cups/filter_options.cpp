@@ -47,8 +47,8 @@ std::optional<double> whole_number(std::string_view text) {
 }
 
 std::string range_text(int low, int high, bool whole) {
-    return std::string("must be ") + (whole ? "a whole number" : "a number") + " from " + std::to_string(low) +
-           " to " + std::to_string(high);
+    return std::string("must be ") + (whole ? "a whole number" : "a number") + " from " + std::to_string(low) + " to " +
+           std::to_string(high);
 }
 
 // A number from `low` to `high` (whole when `whole`), stored as the command
@@ -79,7 +79,8 @@ std::string apply_boolean(std::string& field, std::string_view value) {
 std::string apply_notation(std::string& field, std::string_view value) {
     if (same_name(value, "None")) value = {};
     for (const char c : value)
-        if (static_cast<unsigned char>(c) < 32) return "must be written in the printer-code notation, <ESC> and the like";
+        if (static_cast<unsigned char>(c) < 32)
+            return "must be written in the printer-code notation, <ESC> and the like";
     if (value.size() > 255) return "is longer than 255 characters";
     field = std::string(value);
     return {};
@@ -127,9 +128,9 @@ OptionKind option_kind(std::string_view name) {
         if (same_name(name, paper)) return OptionKind::paper;
     // What the spooler and the print dialogs pass with every job, for the
     // filters that use them; this one prints text as it is set up.
-    for (const char* prefix : {"job-", "date-time-", "time-at-", "document-", "print-", "output-", "page-",
-                               "media-", "orientation-", "number-", "multiple-document-", "finishings",
-                               "printer-", "com.apple.", "ipp-", "cups"})
+    for (const char* prefix :
+         {"job-", "date-time-", "time-at-", "document-", "print-", "output-", "page-", "media-", "orientation-",
+          "number-", "multiple-document-", "finishings", "printer-", "com.apple.", "ipp-", "cups"})
         if (name.size() >= std::string_view(prefix).size() &&
             same_name(name.substr(0, std::string_view(prefix).size()), prefix))
             return OptionKind::standard;

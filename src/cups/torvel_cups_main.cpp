@@ -63,8 +63,8 @@ int print_job(const tv::cups::FilterArgs& args) {
     const std::string font = tv::settings.default_font;
     const std::string font_file = tv::cups::find_filter_font(font);
     if (font_file.empty()) {
-        log_line("ERROR", "The font " + font + " (" + font + ".FNT) is not in " +
-                              joined(tv::cups::filter_font_folders()) + ".");
+        log_line("ERROR",
+                 "The font " + font + " (" + font + ".FNT) is not in " + joined(tv::cups::filter_font_folders()) + ".");
         return 1;
     }
     // The font by its path: never one of the current folder.

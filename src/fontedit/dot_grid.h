@@ -10,11 +10,11 @@
 namespace tv {
 
 struct DotGrid {
-    int w = 0;  // cells per row W
-    int h = 0;  // rows per letter H
+    int w = 0;                       // cells per row W
+    int h = 0;                       // rows per letter H
     std::vector<std::uint8_t> dots;  // W x H, row-major, 1 = dot
-    int c = 1;  // cursor column 1..W
-    int r = 1;  // cursor row 1..H
+    int c = 1;                       // cursor column 1..W
+    int r = 1;                       // cursor row 1..H
     // Screen geometry: top row T, left column K, bottom row B, right
     // column R; dot (c, r) is drawn at row T + r - 1, columns K + 2c - 2
     // and K + 2c - 1.

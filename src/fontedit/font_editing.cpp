@@ -43,8 +43,8 @@ namespace {
 void check_font_name(const std::string& name) {
     bool ok = !name.empty() && name.size() <= 8;
     for (char c : name)
-        ok = ok && static_cast<unsigned char>(c) > 32 && c != '/' && c != '\\' && c != '.' && c != '*' &&
-             c != '?' && c != 127;
+        ok = ok && static_cast<unsigned char>(c) > 32 && c != '/' && c != '\\' && c != '.' && c != '*' && c != '?' &&
+             c != 127;
     if (!ok) throw ProgramError(64, 0, "error 64: not a font name: " + name);
 }
 
@@ -68,9 +68,7 @@ void write_font_header() {
     else write_whole_file(name, record);
 }
 
-void rewrite_header_for_editing() {
-    write_into_file(font_file_name(), 0, editing_header_record(font_editing.dims));
-}
+void rewrite_header_for_editing() { write_into_file(font_file_name(), 0, editing_header_record(font_editing.dims)); }
 
 int font_highest_code() {
     return highest_letter_code(std::max<std::int64_t>(0, file_size(font_file_name())),

@@ -104,18 +104,20 @@ FormField dimension(int row, int col, int width, int FontDims::*value, int (*sma
             .width = width,
             .options = {.numeric = true},
             .moves = moves,
-            .check = [smallest, largest](std::string& text) {
-                const FontDims& d = font_editing.dims;
-                const int v = typed_dimension(text);
-                return v >= smallest(d) && v <= largest(d);
-            },
+            .check =
+                [smallest, largest](std::string& text) {
+                    const FontDims& d = font_editing.dims;
+                    const int v = typed_dimension(text);
+                    return v >= smallest(d) && v <= largest(d);
+                },
             .read = [value, width] { return dimension_text(value, width); },
             .store = [value](const std::string& text) { font_editing.dims.*value = typed_dimension(text); },
             .enter = [&marker](std::string&) { show_marker(marker); },
-            .leave = [after] {
-                restore_area();
-                if (after) after(font_editing.dims);
-            },
+            .leave =
+                [after] {
+                    restore_area();
+                    if (after) after(font_editing.dims);
+                },
             .shown = [value] { return right_justified(std::to_string(font_editing.dims.*value), 2); },
             .shown_col = 73};
 }

@@ -43,10 +43,26 @@ std::string diagram_row(const char* picture) {
 const DimensionMarker marker_b{
     {{15, 7, "\xB3"}, {16, 7, "\xB3"}, {17, 7, "\xB3"}, {18, 7, "B"}, {19, 7, "\xB3"}, {20, 7, "\xB3"}}, 7, 15, 1, 6};
 const DimensionMarker marker_c{{{22, 11, "\xC3\xC4 C \xC4\xB4"}, {0, 0, nullptr}}, 11, 22, 7, 1};
-const DimensionMarker marker_d{{{22, 17, "\xB3" "D" "\xB3"}, {0, 0, nullptr}}, 17, 22, 3, 1};
+const DimensionMarker marker_d{{{22, 17,
+                                 "\xB3"
+                                 "D"
+                                 "\xB3"},
+                                {0, 0, nullptr}},
+                               17,
+                               22,
+                               3,
+                               1};
 const DimensionMarker marker_e{
     {{17, 46, "\xB3"}, {18, 46, "\xB3"}, {19, 46, "E"}, {20, 46, "\xB3"}, {0, 0, nullptr}}, 46, 17, 1, 4};
-const DimensionMarker marker_f{{{21, 45, "\xB3" "F"}, {22, 45, "\xB3"}, {0, 0, nullptr}}, 45, 21, 3, 3};
+const DimensionMarker marker_f{{{21, 45,
+                                 "\xB3"
+                                 "F"},
+                                {22, 45, "\xB3"},
+                                {0, 0, nullptr}},
+                               45,
+                               21,
+                               3,
+                               3};
 
 void draw_font_form_screen(bool make_new) {
     const Settings& s = settings;
@@ -60,19 +76,16 @@ void draw_font_form_screen(bool make_new) {
         write_at(3, 32, make_new ? " MAKE A NEW FONT" : "  CHANGE A FONT", s.heading_color);
     }
     draw_box(6, 3, 76, 8, s.menu_color);
-    write_at(7, 7, make_new ? "A.  Name of the font to be created:" : "A.  Name of the font to be modified:",
-             s.menu_color);
+    write_at(7, 7,
+             make_new ? "A.  Name of the font to be created:" : "A.  Name of the font to be modified:", s.menu_color);
     draw_key_legend(25, 4);
     write_background(std::string(8, ' '));
 }
 
-void draw_font_name() {
-    write_at(7, 67, right_justified(screen_name(settings.default_font), 8), settings.menu_color);
-}
+void draw_font_name() { write_at(7, 67, right_justified(screen_name(settings.default_font), 8), settings.menu_color); }
 
 // Row 12 of the first screen, where the labels of screen 2 stand later.
-constexpr const char* installed_note =
-    "* installed with Tor-Vel: a change is saved as a copy in this folder";
+constexpr const char* installed_note = "* installed with Tor-Vel: a change is saved as a copy in this folder";
 
 void draw_installed_note(bool shown) {
     const std::string text = shown ? installed_note : "";
@@ -88,10 +101,10 @@ void draw_label_d(const FontDims& d) {
 void draw_labels_e_f(const FontDims& d, bool after_b) {
     write_at(11, 7, "E.  Height of lower case characters, in dots (4 to " + std::to_string(d.cap_height) + "): ",
              settings.menu_color);
-    write_at(12, 7,
-             "F.  Height of descenders, in dots (0 to " + std::to_string(22 - d.cap_height) +
-                 (after_b ? "):  " : "): "),
-             settings.menu_color);
+    write_at(
+        12, 7,
+        "F.  Height of descenders, in dots (0 to " + std::to_string(22 - d.cap_height) + (after_b ? "):  " : "): "),
+        settings.menu_color);
 }
 
 void draw_dimension_labels(const FontDims& d) {

@@ -159,14 +159,29 @@ struct GridKey {
 
 // The editor's keys; letters are matched upper-cased.
 const GridKey grid_keys[] = {
-    {key::up, go_up},           {key::ctrl_e, go_up},       {key::down, go_down},
-    {key::ctrl_x, go_down},     {key::left, go_left},       {key::ctrl_s, go_left},
-    {key::right, go_right},     {key::ctrl_d, go_right},    {key::esc, leave_unsaved},
-    {key::enter, save_and_leave}, {key::home, go_home},     {key::end, go_end},
-    {'F', forward},             {'B', back},                {'C', toggle_draw},
-    {'E', toggle_erase},        {'P', print_sample},        {'L', load_other_letter},
-    {key::ctrl_n, insert_row_key}, {key::ctrl_y, delete_row_key}, {'I', insert_prompt},
-    {'D', delete_prompt},       {' ', flip},
+    {key::up, go_up},
+    {key::ctrl_e, go_up},
+    {key::down, go_down},
+    {key::ctrl_x, go_down},
+    {key::left, go_left},
+    {key::ctrl_s, go_left},
+    {key::right, go_right},
+    {key::ctrl_d, go_right},
+    {key::esc, leave_unsaved},
+    {key::enter, save_and_leave},
+    {key::home, go_home},
+    {key::end, go_end},
+    {'F', forward},
+    {'B', back},
+    {'C', toggle_draw},
+    {'E', toggle_erase},
+    {'P', print_sample},
+    {'L', load_other_letter},
+    {key::ctrl_n, insert_row_key},
+    {key::ctrl_y, delete_row_key},
+    {'I', insert_prompt},
+    {'D', delete_prompt},
+    {' ', flip},
 };
 
 // One pass of the blinking loop: the letter, the position, the

@@ -26,15 +26,12 @@ struct HelpLine {
 };
 
 const HelpLine help[] = {
-    {3, "Use arrow keys to move"},        {4, "around the grid. To draw  "},
-    {5, "a dot, press the space bar."},   {6, "To erase a dot, press the"},
-    {7, "space bar a second time."},      {9, "F:  Forward to next letter"},
-    {10, "B:  Back to previous letter"},  {11, "C:  Continuous draw on/off"},
-    {12, "E:  Continuous erase on/off"},  {13, "P:  Print a sample of font"},
-    {14, "L:  load letter over this one"}, {15, "IR: Insert row at cursor"},
-    {16, "IC: Insert column at cursor"},  {17, "DR: Delete row at cursor"},
-    {18, "DC: Delete column at cursor"},  {20, "Home:  Move to upper left "},
-    {21, "End:   Move to lower right"},   {22, "Enter: Exit and save letter"},
+    {3, "Use arrow keys to move"},       {4, "around the grid. To draw  "},     {5, "a dot, press the space bar."},
+    {6, "To erase a dot, press the"},    {7, "space bar a second time."},       {9, "F:  Forward to next letter"},
+    {10, "B:  Back to previous letter"}, {11, "C:  Continuous draw on/off"},    {12, "E:  Continuous erase on/off"},
+    {13, "P:  Print a sample of font"},  {14, "L:  load letter over this one"}, {15, "IR: Insert row at cursor"},
+    {16, "IC: Insert column at cursor"}, {17, "DR: Delete row at cursor"},      {18, "DC: Delete column at cursor"},
+    {20, "Home:  Move to upper left "},  {21, "End:   Move to lower right"},    {22, "Enter: Exit and save letter"},
     {23, "Esc:   Exit and don't save"},
 };
 

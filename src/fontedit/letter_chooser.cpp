@@ -60,11 +60,14 @@ void draw_chooser() {
 
 int chooser_step(int i, int k) {
     switch (k) {
-        case key::right: case key::tab:
+        case key::right:
+        case key::tab:
             if (!on_last_row(i) && (i - 1) % per_row == 18) return i - 18;
             if (on_last_row(i) && (i - 1) % per_row == 12) return i - 12;
             return i + 1;
-        case key::left: case key::shift_tab: case key::backspace:
+        case key::left:
+        case key::shift_tab:
+        case key::backspace:
             if ((i - 1) % per_row == 0) return on_last_row(i) ? i + 12 : i + 18;
             return i - 1;
         case key::up:

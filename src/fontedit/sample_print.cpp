@@ -39,9 +39,18 @@ constexpr int double_across = 205;
 constexpr int single_across = 196;
 
 std::vector<std::string> box_pair_rows(const BoxPair& p) {
-    const auto row = [](const int (&j)[6]) {
-        return codes({{j[0], 1}, {double_across, 4}, {j[1], 1}, {double_across, 4}, {j[2], 1}, {32, 4},
-                      {j[3], 1}, {single_across, 4}, {j[4], 1}, {single_across, 4}, {j[5], 1}});
+    const auto row = [](const int(&j)[6]) {
+        return codes({{j[0], 1},
+                      {double_across, 4},
+                      {j[1], 1},
+                      {double_across, 4},
+                      {j[2], 1},
+                      {32, 4},
+                      {j[3], 1},
+                      {single_across, 4},
+                      {j[4], 1},
+                      {single_across, 4},
+                      {j[5], 1}});
     };
     const int a = p.first_upright;
     const int b = p.second_upright;
@@ -166,8 +175,7 @@ void sample_print(int rows, int highest_code) {
         // file goes all the same.
         try {
             delete_file(sample_file);
-        } catch (const ProgramError&) {
-        }
+        } catch (const ProgramError&) {}
         throw;
     }
     delete_file(sample_file);

@@ -31,9 +31,8 @@ FontDims parse_font_header(const std::uint8_t* bytes, std::size_t n) {
 bool dims_usable(const FontDims& d) {
     const int h = letter_rows(d);
     const int w = letter_cells(d);
-    return d.cap_height >= 1 && d.cap_width >= 1 && d.spacing >= 0 && d.descender >= 0 &&
-           d.lower_height >= 0 && d.lower_height <= d.cap_height && h <= max_letter_rows &&
-           w <= max_letter_cells;
+    return d.cap_height >= 1 && d.cap_width >= 1 && d.spacing >= 0 && d.descender >= 0 && d.lower_height >= 0 &&
+           d.lower_height <= d.cap_height && h <= max_letter_rows && w <= max_letter_cells;
 }
 
 int highest_letter_code(std::int64_t file_length, int length) {

@@ -11,16 +11,15 @@ std::map<int, Grid> parse_hand_letters(const std::string& text, const FontDims& 
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    auto fail = [&](const std::string& why) {
-        throw ImportError("line " + std::to_string(number) + ": " + why);
-    };
+    auto fail = [&](const std::string& why) { throw ImportError("line " + std::to_string(number) + ": " + why); };
     Grid* letter = nullptr;
     int rows_read = 0;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (letter && rows_read < letter_rows(dims)) {
-            if (static_cast<int>(line.size()) != letter_cells(dims) || line.find_first_not_of(".#") != std::string::npos)
+            if (static_cast<int>(line.size()) != letter_cells(dims) ||
+                line.find_first_not_of(".#") != std::string::npos)
                 fail("a row of " + std::to_string(letter_cells(dims)) + " characters \"#\" or \".\" was expected");
             for (int c = 0; c < letter_cells(dims); ++c)
                 (*letter)[static_cast<std::size_t>(rows_read)][static_cast<std::size_t>(c)] =

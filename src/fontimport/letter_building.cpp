@@ -13,23 +13,25 @@ namespace {
 
 // ---- Drawn by rule ----
 
-struct Arms { int up, down, left, right; };  // 0 none, 1 single, 2 double
+struct Arms {
+    int up, down, left, right;
+};  // 0 none, 1 single, 2 double
 const std::map<int, Arms> box_arms = {
-    {179, {1, 1, 0, 0}}, {180, {1, 1, 1, 0}}, {181, {1, 1, 2, 0}}, {182, {2, 2, 1, 0}},
-    {183, {0, 2, 1, 0}}, {184, {0, 1, 2, 0}}, {185, {2, 2, 2, 0}}, {186, {2, 2, 0, 0}},
-    {187, {0, 2, 2, 0}}, {188, {2, 0, 2, 0}}, {189, {2, 0, 1, 0}}, {190, {1, 0, 2, 0}},
-    {191, {0, 1, 1, 0}}, {192, {1, 0, 0, 1}}, {193, {1, 0, 1, 1}}, {194, {0, 1, 1, 1}},
-    {195, {1, 1, 0, 1}}, {196, {0, 0, 1, 1}}, {197, {1, 1, 1, 1}}, {198, {1, 1, 0, 2}},
-    {199, {2, 2, 0, 1}}, {200, {2, 0, 0, 2}}, {201, {0, 2, 0, 2}}, {202, {2, 0, 2, 2}},
-    {203, {0, 2, 2, 2}}, {204, {2, 2, 0, 2}}, {205, {0, 0, 2, 2}}, {206, {2, 2, 2, 2}},
-    {207, {1, 0, 2, 2}}, {208, {2, 0, 1, 1}}, {209, {0, 1, 2, 2}}, {210, {0, 2, 1, 1}},
-    {211, {2, 0, 0, 1}}, {212, {1, 0, 0, 2}}, {213, {0, 1, 0, 2}}, {214, {0, 2, 0, 1}},
-    {215, {2, 2, 1, 1}}, {216, {1, 1, 2, 2}}, {217, {1, 0, 1, 0}}, {218, {0, 1, 0, 1}},
+    {179, {1, 1, 0, 0}}, {180, {1, 1, 1, 0}}, {181, {1, 1, 2, 0}}, {182, {2, 2, 1, 0}}, {183, {0, 2, 1, 0}},
+    {184, {0, 1, 2, 0}}, {185, {2, 2, 2, 0}}, {186, {2, 2, 0, 0}}, {187, {0, 2, 2, 0}}, {188, {2, 0, 2, 0}},
+    {189, {2, 0, 1, 0}}, {190, {1, 0, 2, 0}}, {191, {0, 1, 1, 0}}, {192, {1, 0, 0, 1}}, {193, {1, 0, 1, 1}},
+    {194, {0, 1, 1, 1}}, {195, {1, 1, 0, 1}}, {196, {0, 0, 1, 1}}, {197, {1, 1, 1, 1}}, {198, {1, 1, 0, 2}},
+    {199, {2, 2, 0, 1}}, {200, {2, 0, 0, 2}}, {201, {0, 2, 0, 2}}, {202, {2, 0, 2, 2}}, {203, {0, 2, 2, 2}},
+    {204, {2, 2, 0, 2}}, {205, {0, 0, 2, 2}}, {206, {2, 2, 2, 2}}, {207, {1, 0, 2, 2}}, {208, {2, 0, 1, 1}},
+    {209, {0, 1, 2, 2}}, {210, {0, 2, 1, 1}}, {211, {2, 0, 0, 1}}, {212, {1, 0, 0, 2}}, {213, {0, 1, 0, 2}},
+    {214, {0, 2, 0, 1}}, {215, {2, 2, 1, 1}}, {216, {1, 1, 2, 2}}, {217, {1, 0, 1, 0}}, {218, {0, 1, 0, 1}},
 };
 
 // The lines shared by every box-drawing letter (1-based): the single line
 // and the two lines of a double one, the same in every cell so they join.
-struct BoxLines { int mid_row, mid_col, double_rows[2], double_cols[2]; };
+struct BoxLines {
+    int mid_row, mid_col, double_rows[2], double_cols[2];
+};
 BoxLines box_lines(const FontDims& d) {
     // Centred, so that a narrow cell keeps a column on each side of a
     // double line for the arm of a single one.
@@ -42,14 +44,14 @@ void put(Grid& g, int row, int col) {
         g[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = true;
 }
 
-std::pair<int, int> single_stops(int first, int second, int other_first, int other_second, int other_style,
-                                 int length, int mid, const int doubles[2]) {
+std::pair<int, int> single_stops(int first, int second, int other_first, int other_second, int other_style, int length,
+                                 int mid, const int doubles[2]) {
     if (other_style != 2) return {mid, mid};
     if (other_first && other_second) {
         if (first && second) return {length, 1};  // a crossing runs straight on
         return {doubles[0], doubles[1]};          // a tee stops at the near line
     }
-    return {doubles[1], doubles[0]};              // a corner reaches the far line
+    return {doubles[1], doubles[0]};  // a corner reaches the far line
 }
 
 Grid double_box(const Arms& a, const FontDims& d, const BoxLines& l) {
@@ -85,14 +87,20 @@ Grid box_glyph(int code, const FontDims& d) {
     if (v_style != 1 && h_style != 1) return double_box(a, d, l);
     Grid g = blank_grid(d);
     if (v_style == 1) {
-        const auto [end, start] = single_stops(a.up, a.down, a.left, a.right, h_style, letter_rows(d), l.mid_row, l.double_rows);
-        if (a.up) for (int r = 1; r <= end; ++r) put(g, r, l.mid_col);
-        if (a.down) for (int r = start; r <= letter_rows(d); ++r) put(g, r, l.mid_col);
+        const auto [end, start] =
+            single_stops(a.up, a.down, a.left, a.right, h_style, letter_rows(d), l.mid_row, l.double_rows);
+        if (a.up)
+            for (int r = 1; r <= end; ++r) put(g, r, l.mid_col);
+        if (a.down)
+            for (int r = start; r <= letter_rows(d); ++r) put(g, r, l.mid_col);
     }
     if (h_style == 1) {
-        const auto [end, start] = single_stops(a.left, a.right, a.up, a.down, v_style, letter_cells(d), l.mid_col, l.double_cols);
-        if (a.left) for (int c = 1; c <= end; ++c) put(g, l.mid_row, c);
-        if (a.right) for (int c = start; c <= letter_cells(d); ++c) put(g, l.mid_row, c);
+        const auto [end, start] =
+            single_stops(a.left, a.right, a.up, a.down, v_style, letter_cells(d), l.mid_col, l.double_cols);
+        if (a.left)
+            for (int c = 1; c <= end; ++c) put(g, l.mid_row, c);
+        if (a.right)
+            for (int c = start; c <= letter_cells(d); ++c) put(g, l.mid_row, c);
     }
     if (v_style == 2)
         for (int col : l.double_cols)
@@ -110,8 +118,9 @@ Grid shade_glyph(int code, const FontDims& d) {
     for (int row = 0; row < letter_rows(d); ++row)
         for (int col = 0; col < letter_cells(d); ++col) {
             const bool medium = row % 3 == col % 2;
-            g[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
-                code == 176 ? row % 3 == 1 && col % 2 == 0 : code == 177 ? medium : !medium;
+            g[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = code == 176 ? row % 3 == 1 && col % 2 == 0
+                                                                              : code == 177 ? medium
+                                                                                            : !medium;
         }
     return g;
 }
@@ -121,9 +130,11 @@ Grid block_glyph(int code, const FontDims& d) {
     const int half_row = (letter_rows(d) + 1) / 2, half_col = letter_cells(d) / 2;
     for (int row = 0; row < letter_rows(d); ++row)
         for (int col = 0; col < letter_cells(d); ++col)
-            g[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
-                code == 219 ? true : code == 220 ? row >= half_row - 1 : code == 221 ? col < half_col
-                : code == 222 ? col >= half_col : row < half_row - 1;
+            g[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = code == 219   ? true
+                                                                              : code == 220 ? row >= half_row - 1
+                                                                              : code == 221 ? col < half_col
+                                                                              : code == 222 ? col >= half_col
+                                                                                            : row < half_row - 1;
     return g;
 }
 
@@ -151,8 +162,8 @@ FontDims dims_for(const SourceFont& font, const SizeRequest& request, int rows, 
     d.descender = static_cast<int>(std::ceil(font.descent * f - 1e-9));
     d.cap_height = rows - d.descender;
     // The x height keeps its share of the capital height.
-    const double lower = font.cap_height > 0 ? static_cast<double>(font.x_height) * d.cap_height / font.cap_height
-                                             : font.x_height * f;
+    const double lower =
+        font.cap_height > 0 ? static_cast<double>(font.x_height) * d.cap_height / font.cap_height : font.x_height * f;
     d.lower_height = static_cast<int>(std::lround(lower));
     return d;
 }
@@ -179,9 +190,9 @@ FontDims choose_dims(const SourceFont& font, const SizeRequest& request) {
                               std::to_string(request.rows) + ": the capital height is " +
                               range_text(tv::min_capital, tv::max_capital) + " rows");
         if (d.lower_height < tv::min_capital)
-            throw ImportError("makes lower-case letters " + std::to_string(d.lower_height) +
-                              " rows high at --height " + std::to_string(request.rows) +
-                              ": the lower-case height is " + range_text(tv::min_capital, d.cap_height) + " rows");
+            throw ImportError("makes lower-case letters " + std::to_string(d.lower_height) + " rows high at --height " +
+                              std::to_string(request.rows) + ": the lower-case height is " +
+                              range_text(tv::min_capital, d.cap_height) + " rows");
     } else {
         // On paper a row is 3/5 of a column: a square pixel takes 5/3 rows.
         // Too tall a face is scaled down as a whole, keeping its proportions;
@@ -203,8 +214,8 @@ FontDims choose_dims(const SourceFont& font, const SizeRequest& request) {
     d.lower_height = std::clamp(d.lower_height, tv::min_capital, std::max(d.cap_height, tv::min_capital));
     if (d.cap_height < tv::min_capital || d.cap_height > tv::max_capital || d.cap_width < tv::min_capital ||
         d.cap_width > tv::max_capital || d.descender < 0 || letter_rows(d) > tv::max_letter_rows)
-        throw ImportError("makes letters of " + std::to_string(letter_rows(d)) + " rows by " + std::to_string(letter_cells(d)) +
-                          " columns, outside what a font holds");
+        throw ImportError("makes letters of " + std::to_string(letter_rows(d)) + " rows by " +
+                          std::to_string(letter_cells(d)) + " columns, outside what a font holds");
     return d;
 }
 
@@ -233,7 +244,11 @@ Grid made_distinct(const ScaledGlyph& scaled, const std::set<Grid>& taken) {
         return rr >= 0 && cc >= 0 && rr < static_cast<long>(dots.size()) && cc < static_cast<long>(dots[0].size()) &&
                dots[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)];
     };
-    struct Cell { double doubt; int rank; std::size_t row, col; };
+    struct Cell {
+        double doubt;
+        int rank;
+        std::size_t row, col;
+    };
     std::vector<Cell> cells;
     for (std::size_t r = 0; r < dots.size(); ++r)
         for (std::size_t c = 0; c < dots[r].size(); ++c) {
@@ -294,9 +309,8 @@ std::string build_font_file(const SourceFont& font, const FontDims& d, std::vect
         const ScaledGlyph scaled = scale_glyph(*source, font, d);
         Grid g = scaled.dots;
         const auto same = shapes.find(g);
-        const bool clash = same != shapes.end() &&
-                           std::none_of(same->second.begin(), same->second.end(),
-                                        [&](const Bitmap* other) { return *other == *source; });
+        const bool clash = same != shapes.end() && std::none_of(same->second.begin(), same->second.end(),
+                                                                [&](const Bitmap* other) { return *other == *source; });
         if (clash) g = made_distinct(scaled, taken);
         taken.insert(g);
         shapes[g].push_back(source);

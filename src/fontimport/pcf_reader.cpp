@@ -80,7 +80,11 @@ void read_properties(Table t, SourceFont& font) {
     std::string registry, encoding_name;
     const std::int32_t count = t.i32();
     if (count < 0 || count > 10000) throw ImportError("is a damaged PCF file (properties)");
-    struct Prop { std::int32_t name; bool text; std::int32_t value; };
+    struct Prop {
+        std::int32_t name;
+        bool text;
+        std::int32_t value;
+    };
     std::vector<Prop> props;
     for (std::int32_t k = 0; k < count; ++k) {
         Prop p;
@@ -102,8 +106,8 @@ void read_properties(Table t, SourceFont& font) {
     for (const Prop& p : props) {
         const std::string name = text_at(p.name);
         // A height beyond the 16 bits of the glyphs' own metrics.
-        const bool metric = name == "FONT_ASCENT" || name == "FONT_DESCENT" || name == "CAP_HEIGHT" ||
-                            name == "X_HEIGHT";
+        const bool metric =
+            name == "FONT_ASCENT" || name == "FONT_DESCENT" || name == "CAP_HEIGHT" || name == "X_HEIGHT";
         if (metric && (p.text || p.value < -32767 || p.value > 32767))
             throw ImportError("is a damaged PCF file (" + name + ")");
         if (name == "FONT_ASCENT") font.ascent = p.value;
@@ -180,8 +184,8 @@ Bitmap glyph_dots(const std::vector<unsigned char>& b, const Bitmaps& bits, cons
     Bitmap dots = blank_bitmap(m.left, m.ascent - 1, std::max(width, 0), std::max(height, 0));
     for (int k = 0; k < height; ++k)
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = bits.data + bits.offsets[g] + static_cast<std::size_t>(k) * row +
-                                   static_cast<std::size_t>(x / 8);
+            const std::size_t at =
+                bits.data + bits.offsets[g] + static_cast<std::size_t>(k) * row + static_cast<std::size_t>(x / 8);
             if (at >= b.size()) throw ImportError("is a damaged PCF file (a bitmap ends early)");
             const int bit = bits.msb_bit_first ? 7 - x % 8 : x % 8;
             if (b[at] >> bit & 1) set(dots, m.left + x, m.ascent - 1 - k);

@@ -17,8 +17,8 @@ std::uint32_t le32(const std::vector<unsigned char>& b, std::size_t at) {
 // UTF-8, each glyph's list ended by 0xFF; PSF 1: 16-bit values ended by
 // 0xFFFF). Sequences of several characters (after 0xFE / 0xFFFE) are
 // skipped.
-std::vector<std::vector<char32_t>> unicode_table(const std::vector<unsigned char>& b, std::size_t at,
-                                                 std::size_t count, bool psf2) {
+std::vector<std::vector<char32_t>> unicode_table(const std::vector<unsigned char>& b, std::size_t at, std::size_t count,
+                                                 bool psf2) {
     std::vector<std::vector<char32_t>> table(count);
     for (std::size_t g = 0; g < count && at < b.size(); ++g) {
         bool in_sequence = false;
@@ -26,8 +26,15 @@ std::vector<std::vector<char32_t>> unicode_table(const std::vector<unsigned char
             char32_t c;
             if (psf2) {
                 const unsigned char lead = b[at];
-                if (lead == 0xFF) { ++at; break; }
-                if (lead == 0xFE) { in_sequence = true; ++at; continue; }
+                if (lead == 0xFF) {
+                    ++at;
+                    break;
+                }
+                if (lead == 0xFE) {
+                    in_sequence = true;
+                    ++at;
+                    continue;
+                }
                 int n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
                 c = n == 1 ? lead : lead & (0x7F >> n);
                 for (int k = 1; k < n && at + static_cast<std::size_t>(k) < b.size(); ++k)
@@ -38,7 +45,10 @@ std::vector<std::vector<char32_t>> unicode_table(const std::vector<unsigned char
                 c = static_cast<char32_t>(b[at] | b[at + 1] << 8);
                 at += 2;
                 if (c == 0xFFFF) break;
-                if (c == 0xFFFE) { in_sequence = true; continue; }
+                if (c == 0xFFFE) {
+                    in_sequence = true;
+                    continue;
+                }
             }
             if (!in_sequence) table[g].push_back(c);
         }
@@ -71,8 +81,8 @@ SourceFont read_psf(const std::vector<unsigned char>& b) {
     // A font of no glyphs would give a cell no file bounds.
     if (count == 0) throw ImportError("is a damaged PSF file (it holds no glyph)");
     if (width == 0 || height == 0 || length < height * ((width + 7) / 8) || count > 65536)
-        throw ImportError("is a damaged PSF file (glyph size " + std::to_string(width) + "x" +
-                          std::to_string(height) + ")");
+        throw ImportError("is a damaged PSF file (glyph size " + std::to_string(width) + "x" + std::to_string(height) +
+                          ")");
     if (header + count * length > b.size()) throw ImportError("is a damaged PSF file (it ends early)");
     std::vector<std::vector<char32_t>> table;
     if (has_table) {

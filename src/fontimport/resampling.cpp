@@ -143,7 +143,7 @@ double overlap(double a_lo, double a_hi, double b_lo, double b_hi) {
 // `ink` and `share` (each cell's inked share) are filled; `scratch` is
 // working room kept from line to line.
 struct LineScratch {
-    std::vector<std::size_t> first, last;                     // the runs [first[c], last[c]) that meet cell c
+    std::vector<std::size_t> first, last;                    // the runs [first[c], last[c]) that meet cell c
     std::vector<std::pair<std::size_t, std::size_t>> meets;  // (run, cell)
 };
 
@@ -157,8 +157,8 @@ void resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans
     last.assign(spans.size(), 0);
     for (std::size_t c = 0; c < spans.size(); ++c) {
         if (spans[c].hi <= spans[c].lo) continue;
-        const auto begin = std::partition_point(runs.begin(), runs.end(),
-                                                [&](const Span& run) { return run.hi <= spans[c].lo; });
+        const auto begin =
+            std::partition_point(runs.begin(), runs.end(), [&](const Span& run) { return run.hi <= spans[c].lo; });
         auto end = begin;
         for (; end != runs.end() && end->lo < spans[c].hi; ++end)
             share[c] += overlap(end->lo, end->hi, spans[c].lo, spans[c].hi);
@@ -268,7 +268,8 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
             const Span& s = row_spans[static_cast<std::size_t>(row)];
             const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
             if (o <= 0.0) continue;
-            for (std::size_t col = 0; col < cells_n; ++col) out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
+            for (std::size_t col = 0; col < cells_n; ++col)
+                out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
         }
     }
 

@@ -79,14 +79,10 @@ SourceFont font_from_bytes(const std::vector<unsigned char>& bytes) {
                           [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; });
     };
     SourceFont font;
-    if (starts("STARTFONT"))
-        font = read_bdf(bytes);
-    else if (starts("\1fcp"))
-        font = read_pcf(bytes);
-    else if (starts("\x36\x04") || starts("\x72\xb5\x4a\x86"))
-        font = read_psf(bytes);
-    else
-        throw ImportError("is not a font (neither BDF, PCF nor PSF)");
+    if (starts("STARTFONT")) font = read_bdf(bytes);
+    else if (starts("\1fcp")) font = read_pcf(bytes);
+    else if (starts("\x36\x04") || starts("\x72\xb5\x4a\x86")) font = read_psf(bytes);
+    else throw ImportError("is not a font (neither BDF, PCF nor PSF)");
     if (font.glyphs.empty()) throw ImportError("holds no glyph for any letter of code page 437");
     complete_metrics(font);
     return font;

@@ -12,11 +12,11 @@
 namespace tvfont {
 
 struct SourceFont {
-    int ascent = 0;       // rows above the base line
-    int descent = 0;      // rows below it
-    int cap_height = 0;   // rows of a capital
-    int x_height = 0;     // rows of a lower-case letter without ascender
-    int cell_width = 0;   // columns a letter advances
+    int ascent = 0;                     // rows above the base line
+    int descent = 0;                    // rows below it
+    int cap_height = 0;                 // rows of a capital
+    int x_height = 0;                   // rows of a lower-case letter without ascender
+    int cell_width = 0;                 // columns a letter advances
     std::map<char32_t, Bitmap> glyphs;  // only characters of code page 437
 };
 

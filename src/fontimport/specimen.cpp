@@ -27,8 +27,9 @@ std::string sample_text(const std::string& title) {
         for (int code = row; code < row + 32 && code <= 254; ++code) text += static_cast<char>(code == 32 ? ' ' : code);
         text += "\r\n";
     }
-    text += "\r\nThe quick brown fox jumps over the lazy dog.  0123456789\r\n"
-            "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG.  (a+b)*[c-d]/{e}\r\n\r\n";
+    text +=
+        "\r\nThe quick brown fox jumps over the lazy dog.  0123456789\r\n"
+        "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG.  (a+b)*[c-d]/{e}\r\n\r\n";
     const auto line = [](int a, int fill, int b, int c) {
         return std::string(1, static_cast<char>(a)) + std::string(6, static_cast<char>(fill)) + static_cast<char>(b) +
                std::string(6, static_cast<char>(fill)) + static_cast<char>(c);
@@ -58,8 +59,7 @@ void write_specimen(const std::string& font, const std::string& png) {
         char header[20] = {};
         in.read(header, sizeof header);
         const tv::FontDims dims = tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(header), sizeof header);
-        if (!in || !tv::dims_usable(dims))
-            throw ImportError("is not a font file");
+        if (!in || !tv::dims_usable(dims)) throw ImportError("is not a font file");
     }
     const fs::path out = fs::absolute(png);
     std::error_code ec;

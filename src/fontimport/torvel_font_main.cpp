@@ -63,8 +63,10 @@ int import_font(int argc, char** argv) {
     for (int i = 4; i < argc; ++i) {
         const bool has_value = i + 1 < argc;
         if (std::strcmp(argv[i], "--height") == 0 && has_value) request.rows = number_arg(argv[++i], "--height");
-        else if (std::strcmp(argv[i], "--width") == 0 && has_value) request.cap_width = number_arg(argv[++i], "--width");
-        else if (std::strcmp(argv[i], "--spacing") == 0 && has_value) request.spacing = number_arg(argv[++i], "--spacing");
+        else if (std::strcmp(argv[i], "--width") == 0 && has_value)
+            request.cap_width = number_arg(argv[++i], "--width");
+        else if (std::strcmp(argv[i], "--spacing") == 0 && has_value)
+            request.spacing = number_arg(argv[++i], "--spacing");
         else if (std::strcmp(argv[i], "--letters") == 0 && has_value) letters_file = argv[++i];
         else {
             std::fprintf(stderr, "torvel-font: unknown option \"%s\"\n%s", argv[i], usage_text);
@@ -127,8 +129,8 @@ int show_font(int argc, char** argv) {
     const tv::FontDims dims = tv::parse_font_header(raw.data(), raw.size());
     const int rows = tv::letter_rows(dims), cells = tv::letter_cells(dims);
     if (!tv::dims_usable(dims)) {
-        std::fprintf(stderr, "torvel-font: %s is not a font file (letters of %d rows by %d columns)\n", argv[2],
-                     rows, cells);
+        std::fprintf(stderr, "torvel-font: %s is not a font file (letters of %d rows by %d columns)\n", argv[2], rows,
+                     cells);
         return 1;
     }
     std::printf("capital height %d, capital width %d, spacing %d, lower-case height %d, descender %d\n",

@@ -18,8 +18,7 @@ namespace tv {
 namespace {
 
 // Glyphs of bytes 0-31 (0 drawn as a blank).
-constexpr char32_t low_glyphs[] =
-    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr char32_t low_glyphs[] = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
 
 // Glyphs of bytes 128-255.
 constexpr char32_t high_glyphs[] =
@@ -89,22 +88,74 @@ static_assert(latin1_base_letters.size() == 64);
 // transliteration would spell some of them otherwise (Greek capital Rho
 // is R there, but prints as the P it looks like).
 constexpr std::pair<char32_t, unsigned char> nearest_table[] = {
-    {0x00A0, ' '}, {0x00AD, '-'}, {0x00B4, '\''}, {0x00D7, 'x'}, {0x00A9, 'c'},
-    {0x00AE, 'R'}, {0x00B8, ','}, {0x00B9, '1'}, {0x00B3, '3'},
-    {0x2002, ' '}, {0x2003, ' '}, {0x2004, ' '}, {0x2005, ' '}, {0x2006, ' '},
-    {0x2007, ' '}, {0x2008, ' '}, {0x2009, ' '}, {0x200A, ' '}, {0x202F, ' '},
-    {0x2010, '-'}, {0x2011, '-'}, {0x2012, '-'}, {0x2013, '-'}, {0x2014, '-'},
-    {0x2015, '-'}, {0x2212, '-'}, {0x2018, '\''}, {0x2019, '\''}, {0x201A, ','},
-    {0x201B, '\''}, {0x2032, '\''}, {0x201C, '"'}, {0x201D, '"'}, {0x201E, '"'},
-    {0x201F, '"'}, {0x2033, '"'}, {0x2039, '<'}, {0x203A, '>'}, {0x2026, '.'},
-    {0x2022, 249}, {0x2219, 249}, {0x2044, '/'}, {0x2215, '/'}, {0x2501, 196},
-    {0x2503, 179}, {0x256D, 218}, {0x256E, 191}, {0x256F, 217}, {0x2570, 192},
+    {0x00A0, ' '},
+    {0x00AD, '-'},
+    {0x00B4, '\''},
+    {0x00D7, 'x'},
+    {0x00A9, 'c'},
+    {0x00AE, 'R'},
+    {0x00B8, ','},
+    {0x00B9, '1'},
+    {0x00B3, '3'},
+    {0x2002, ' '},
+    {0x2003, ' '},
+    {0x2004, ' '},
+    {0x2005, ' '},
+    {0x2006, ' '},
+    {0x2007, ' '},
+    {0x2008, ' '},
+    {0x2009, ' '},
+    {0x200A, ' '},
+    {0x202F, ' '},
+    {0x2010, '-'},
+    {0x2011, '-'},
+    {0x2012, '-'},
+    {0x2013, '-'},
+    {0x2014, '-'},
+    {0x2015, '-'},
+    {0x2212, '-'},
+    {0x2018, '\''},
+    {0x2019, '\''},
+    {0x201A, ','},
+    {0x201B, '\''},
+    {0x2032, '\''},
+    {0x201C, '"'},
+    {0x201D, '"'},
+    {0x201E, '"'},
+    {0x201F, '"'},
+    {0x2033, '"'},
+    {0x2039, '<'},
+    {0x203A, '>'},
+    {0x2026, '.'},
+    {0x2022, 249},
+    {0x2219, 249},
+    {0x2044, '/'},
+    {0x2215, '/'},
+    {0x2501, 196},
+    {0x2503, 179},
+    {0x256D, 218},
+    {0x256E, 191},
+    {0x256F, 217},
+    {0x2570, 192},
     // Greek capitals drawn as Latin ones; mu and beta as code page 437's
     // micro sign and sharp s, which its own table gives as mu and beta too.
-    {0x0391, 'A'}, {0x0392, 'B'}, {0x0395, 'E'}, {0x0396, 'Z'}, {0x0397, 'H'},
-    {0x0399, 'I'}, {0x039A, 'K'}, {0x039C, 'M'}, {0x039D, 'N'}, {0x039F, 'O'},
-    {0x03A1, 'P'}, {0x03A4, 'T'}, {0x03A5, 'Y'}, {0x03A7, 'X'}, {0x03BF, 'o'},
-    {0x03BC, 230}, {0x03B2, 225},
+    {0x0391, 'A'},
+    {0x0392, 'B'},
+    {0x0395, 'E'},
+    {0x0396, 'Z'},
+    {0x0397, 'H'},
+    {0x0399, 'I'},
+    {0x039A, 'K'},
+    {0x039C, 'M'},
+    {0x039D, 'N'},
+    {0x039F, 'O'},
+    {0x03A1, 'P'},
+    {0x03A4, 'T'},
+    {0x03A5, 'Y'},
+    {0x03A7, 'X'},
+    {0x03BF, 'o'},
+    {0x03BC, 230},
+    {0x03B2, 225},
 };
 
 // A Latin, Greek or Cyrillic letter in ASCII, through ICU's transforms;
@@ -113,8 +164,7 @@ constexpr std::pair<char32_t, unsigned char> nearest_table[] = {
 unsigned char transliterated(char32_t ch) {
     UErrorCode status = U_ZERO_ERROR;
     const UScriptCode script = uscript_getScript(static_cast<UChar32>(ch), &status);
-    if (U_FAILURE(status) ||
-        (script != USCRIPT_LATIN && script != USCRIPT_GREEK && script != USCRIPT_CYRILLIC))
+    if (U_FAILURE(status) || (script != USCRIPT_LATIN && script != USCRIPT_GREEK && script != USCRIPT_CYRILLIC))
         return 0;
     // Made once, when the first such letter turns up: loading the
     // transforms takes a tenth of a second.
@@ -145,7 +195,8 @@ void append_letter(std::string& out, char32_t ch) {
 void append_composed(std::string& out, std::string_view run) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(run.data(), static_cast<int32_t>(run.size())));
     if (nfc != nullptr && U_SUCCESS(status)) {
         icu::UnicodeString composed = nfc->normalize(text, status);
         if (U_SUCCESS(status)) text = std::move(composed);
@@ -171,8 +222,7 @@ int unicode_to_cp437(char32_t ch) {
         std::vector<std::pair<char32_t, int>> table;
         for (int b = 1; b < 256; ++b)
             if (b < 32 || b >= 127) table.emplace_back(cp437_to_unicode(static_cast<std::uint8_t>(b)), b);
-        std::stable_sort(table.begin(), table.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return table;
     }();
     const auto found = std::lower_bound(by_glyph.begin(), by_glyph.end(), ch,
@@ -227,7 +277,7 @@ std::string utf8_to_cp437(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t run = 0;  // start of the valid text not yet appended
     std::size_t at = 0;
-    bool plain = true;    // the run is ASCII: nothing to compose
+    bool plain = true;  // the run is ASCII: nothing to compose
     auto flush = [&] {
         if (plain) out.append(utf8.substr(run, at - run));
         else append_composed(out, utf8.substr(run, at - run));

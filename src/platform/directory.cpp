@@ -68,8 +68,7 @@ std::string entry_shown_as(const std::string& folder, const std::string& shown) 
 
 }  // namespace
 
-std::vector<std::string> find_files(std::string_view folder, std::string_view extension,
-                                    std::size_t longest_base) {
+std::vector<std::string> find_files(std::string_view folder, std::string_view extension, std::size_t longest_base) {
     std::vector<std::string> names;
     const std::string path = folder.empty() ? std::string(".") : resolve_path(folder);
     DIR* dir = ::opendir(path.c_str());
@@ -79,8 +78,7 @@ std::vector<std::string> find_files(std::string_view folder, std::string_view ex
         std::string name = upper(entry->d_name);
         if (name.size() <= wanted.size() || !name.ends_with(wanted)) continue;
         name.resize(name.size() - wanted.size());
-        if (longest_base > 0 && (name.size() > longest_base || name.find('.') != std::string::npos))
-            continue;
+        if (longest_base > 0 && (name.size() > longest_base || name.find('.') != std::string::npos)) continue;
         if (!is_regular(path, entry)) continue;
         names.push_back(std::move(name));
     }
@@ -151,9 +149,8 @@ std::string file_name_from_screen(std::string_view typed) {
         std::size_t end = at;
         while (end < typed.size() && !is_separator(typed[end])) ++end;
         const std::string_view component = typed.substr(at, end - at);
-        const bool plain = std::all_of(component.begin(), component.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 128 && c != '?';
-        });
+        const bool plain = std::all_of(component.begin(), component.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 128 && c != '?'; });
         std::string found;
         if (!plain) found = entry_shown_as(resolve_path(out.empty() ? "." : out), screen_capitals(component));
         out += !found.empty() ? found : plain ? std::string(component) : cp437_to_utf8(component);

@@ -20,8 +20,7 @@ constexpr int longest_path = PATH_MAX;
 // every one of them, sorted by byte, each name once. With `longest_base`
 // above 0 only base parts of 1 to that many bytes without a point count.
 // A folder that cannot be read gives none.
-std::vector<std::string> find_files(std::string_view folder, std::string_view extension,
-                                    std::size_t longest_base);
+std::vector<std::string> find_files(std::string_view folder, std::string_view extension, std::size_t longest_base);
 
 // A file name (UTF-8, as the file system holds it) as the screen shows
 // it: each character the code page 437 letter of its capital (é as É; a

@@ -13,9 +13,7 @@ std::size_t closer_count = 0;
 }  // namespace
 
 void register_file_closer(void (*closer)()) {
-    if (std::find(closers.begin(), closers.begin() + closer_count, closer) !=
-        closers.begin() + closer_count)
-        return;
+    if (std::find(closers.begin(), closers.begin() + closer_count, closer) != closers.begin() + closer_count) return;
     if (closer_count == closers.size()) throw std::logic_error("too many file closers");
     closers[closer_count++] = closer;
 }

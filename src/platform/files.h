@@ -74,8 +74,8 @@ struct TextReader {
     std::vector<char> buffer;
     std::size_t pos = 0;
     std::size_t len = 0;
-    bool eof = false;  // no more bytes from the file (or Ctrl-Z seen)
-    std::uint64_t bytes_left = UINT64_MAX;  // the file reads as ending after these
+    bool eof = false;                          // no more bytes from the file (or Ctrl-Z seen)
+    std::uint64_t bytes_left = UINT64_MAX;     // the file reads as ending after these
     std::size_t line_limit = max_line_length;  // the longest line, in bytes
 
     std::size_t block = 0;  // bytes asked for per read; 0: the usual 64 KiB

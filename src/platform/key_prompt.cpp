@@ -5,7 +5,10 @@ namespace tv {
 namespace {
 
 constexpr std::string_view key_prompts[] = {
-    "Press a key.", "Press any key.", "Correct and press any key.", "Correct, and press <Enter>.",
+    "Press a key.",
+    "Press any key.",
+    "Correct and press any key.",
+    "Correct, and press <Enter>.",
 };
 
 }  // namespace

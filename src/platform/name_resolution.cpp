@@ -46,8 +46,7 @@ std::string find_ignoring_case(const std::string& dir, std::string_view componen
     std::string best;
     while (const dirent* e = ::readdir(d)) {
         const std::string_view entry = e->d_name;
-        if (same_ignoring_case(entry, component) && (best.empty() || entry < best))
-            best = entry;
+        if (same_ignoring_case(entry, component) && (best.empty() || entry < best)) best = entry;
     }
     ::closedir(d);
     return best;
@@ -78,13 +77,10 @@ std::string resolve_path(std::string_view name) {
         std::string component(name.substr(i, end - i));
         const std::string dir = path;
         if (!path.empty() && path.back() != '/') path += '/';
-        if (resolving && component != "." && component != ".." &&
-            !path_exists(path + component)) {
+        if (resolving && component != "." && component != ".." && !path_exists(path + component)) {
             std::string found = find_ignoring_case(dir, component);
-            if (found.empty())
-                resolving = false;  // kept as given, and so is the rest
-            else
-                component = std::move(found);
+            if (found.empty()) resolving = false;  // kept as given, and so is the rest
+            else component = std::move(found);
         }
         path += component;
         i = end;

@@ -14,8 +14,8 @@ OutputFile create_output(std::string_view name) {
     const std::string path = resolve_path(name);
     // Opened without blocking, so a FIFO with no reader fails at once
     // (ENXIO) instead of waiting for one; written with blocking as usual.
-    f.fd = ::open(path.empty() ? "" : path.c_str(),
-                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    f.fd = ::open(path.empty() ? "" : path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                  0644);
     if (f.fd < 0) throw_errno(errno);
     if (::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         const int err = errno;

@@ -23,8 +23,7 @@ namespace {
 // as a device and fails with the system's reason.
 bool is_device(const std::string& path) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
     return path.starts_with("/dev/") && !path.starts_with("/dev/shm/");
 }
 
@@ -37,9 +36,9 @@ std::string absolute(const std::string& path) {
 
 // The preview's prefixes are taken in any letter case ("PDF:", "Png:").
 bool has_prefix(std::string_view dest, std::string_view prefix) {
-    return dest.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), dest.begin(),
-                      [](char p, char d) { return p == std::tolower(static_cast<unsigned char>(d)); });
+    return dest.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), dest.begin(), [](char p, char d) {
+               return p == std::tolower(static_cast<unsigned char>(d));
+           });
 }
 
 }  // namespace
@@ -50,16 +49,11 @@ void choose_printer_from_environment() {
     std::unique_ptr<PrinterSink> sink;
     const char* turn_env = std::getenv("TORVEL_PDF_TURN");
     const bool turn = turn_env && std::string_view(turn_env) == "1";
-    if (dest.starts_with("|"))
-        sink = make_pipe_sink(dest.substr(1));
-    else if (has_prefix(dest, "pdf:"))
-        sink = make_preview_sink(false, absolute(dest.substr(4)), turn);
-    else if (has_prefix(dest, "png:"))
-        sink = make_preview_sink(true, absolute(dest.substr(4)));
-    else if (is_device(dest))
-        sink = make_device_sink(dest);
-    else
-        sink = make_file_sink(absolute(dest));
+    if (dest.starts_with("|")) sink = make_pipe_sink(dest.substr(1));
+    else if (has_prefix(dest, "pdf:")) sink = make_preview_sink(false, absolute(dest.substr(4)), turn);
+    else if (has_prefix(dest, "png:")) sink = make_preview_sink(true, absolute(dest.substr(4)));
+    else if (is_device(dest)) sink = make_device_sink(dest);
+    else sink = make_file_sink(absolute(dest));
     set_printer_sink(std::move(sink));
 }
 

@@ -118,8 +118,6 @@ struct FileSink : PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> make_file_sink(std::string path) {
-    return std::make_unique<FileSink>(std::move(path));
-}
+std::unique_ptr<PrinterSink> make_file_sink(std::string path) { return std::make_unique<FileSink>(std::move(path)); }
 
 }  // namespace tv

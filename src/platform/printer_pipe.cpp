@@ -42,7 +42,7 @@ struct PipeSink : PrinterSink {
     int fd = -1;      // write end of the command's input
     int reader = -1;  // a read end of it kept here: what it left unread is counted
     pid_t child = -1;
-    ChildSaid said;   // its standard error
+    ChildSaid said;  // its standard error
     ReaderNap nap;
     ReadingPace pace;
     std::size_t taken_total = 0;  // bytes handed to the pipe in this job
@@ -140,8 +140,9 @@ struct PipeSink : PrinterSink {
 
     [[noreturn]] void ended_early() {
         const std::string last = last_lines(said.tail);
-        throw ProgramError(57, 0, "The print command ended before it had read everything" +
-                                      (last.empty() ? std::string() : ": " + last));
+        throw ProgramError(
+            57, 0,
+            "The print command ended before it had read everything" + (last.empty() ? std::string() : ": " + last));
     }
 
     // Also follows the pace the command reads at, which sets how much may

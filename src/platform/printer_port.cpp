@@ -18,9 +18,9 @@ namespace {
 constexpr std::int64_t hand_over_interval_ms = 33;
 
 enum class JobState {
-    none,            // no job started: the first byte starts one
-    failed_unseen,   // begin_job failed and no byte has reported it yet
-    failed,          // begin_job failed and was reported: retried on the next byte
+    none,           // no job started: the first byte starts one
+    failed_unseen,  // begin_job failed and no byte has reported it yet
+    failed,         // begin_job failed and was reported: retried on the next byte
     open,
 };
 
@@ -100,8 +100,7 @@ void hand_over(Port& p) {
     const std::size_t n = std::min(queued(p), room);
     if (n == 0) return;
     bool refused = false;
-    std::size_t taken = p.sink->write(reinterpret_cast<const std::uint8_t*>(p.queue.data()) + p.head,
-                                      n, refused);
+    std::size_t taken = p.sink->write(reinterpret_cast<const std::uint8_t*>(p.queue.data()) + p.head, n, refused);
     taken = std::min(taken, n);
     if (taken > 0) {
         p.head += taken;
@@ -128,8 +127,7 @@ PrinterWait wait_until(Port& p, bool (*reached)(Port&), int slice_ms) {
     if (p.job == JobState::none) return PrinterWait::done;
     for (int round = 0;; ++round) {
         const std::int64_t now = backend().now_ms();
-        if (!reached(p) || now - p.last_hand_over_ms >= hand_over_interval_ms ||
-            now < p.last_hand_over_ms)
+        if (!reached(p) || now - p.last_hand_over_ms >= hand_over_interval_ms || now < p.last_hand_over_ms)
             hand_over(p);
         if (p.refused) {
             p.refused = false;

@@ -59,15 +59,14 @@ std::string cannot_open(bool png, const std::string& path) {
 struct PreviewSink : PrinterSink {
     bool png;
     std::string path;
-    bool turn;  // the PDF's pages turned for viewing
-    int input = -1;   // the renderer's standard input
-    ChildSaid said;   // its standard output and error
+    bool turn;       // the PDF's pages turned for viewing
+    int input = -1;  // the renderer's standard input
+    ChildSaid said;  // its standard output and error
     pid_t child = -1;
     int ended_status = -1;     // its wait status once it ended by itself
     bool input_ended = false;  // the end of the stream was given
 
-    PreviewSink(bool png_, std::string path_, bool turn_)
-        : png(png_), path(std::move(path_)), turn(turn_) {
+    PreviewSink(bool png_, std::string path_, bool turn_) : png(png_), path(std::move(path_)), turn(turn_) {
         target = path;
     }
     ~PreviewSink() override { abandon_job(); }
@@ -105,8 +104,7 @@ struct PreviewSink : PrinterSink {
         const int exit_status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         const std::string line = line_of(told);
         if (exit_status == 2 || exit_status == 6)
-            throw ProgramExit{1, "The preview cannot use this paper size: " +
-                                     line.substr(0, line.find('\n')) + "."};
+            throw ProgramExit{1, "The preview cannot use this paper size: " + line.substr(0, line.find('\n')) + "."};
         const int code = exit_status == 3 ? 70 : exit_status == 4 ? 61 : exit_status == 5 ? 76 : 57;
         throw ProgramError(code, 0, line.empty() ? "the preview renderer failed" : line);
     }
@@ -119,10 +117,14 @@ struct PreviewSink : PrinterSink {
         const double h = job_paper.height;
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        const char* argv[] = {"torvel-render", "-",
-                              path.c_str(),    "--paper",
-                              paper.c_str(),   png ? "--png" : "--pdf",
-                              turn && !png ? "--turn" : nullptr, nullptr};
+        const char* argv[] = {"torvel-render",
+                              "-",
+                              path.c_str(),
+                              "--paper",
+                              paper.c_str(),
+                              png ? "--png" : "--pdf",
+                              turn && !png ? "--turn" : nullptr,
+                              nullptr};
         // A group of its own: a signal that ends the program ends it first,
         // so that it never takes the end of its input for a whole job.
         const PipedChild started = spawn_piped(program.c_str(), argv, true, true);

@@ -100,8 +100,7 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms) {
     nap.us = std::min(nap.us * 2, ReaderNap::last_us);
 }
 
-int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,
-                bool own_group) {
+int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd, bool own_group) {
     ::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -15,7 +15,8 @@ struct ProgramError : std::runtime_error {
     int location;
     ProgramError(int code_, int location_ = 0, const std::string& detail = {})
         : std::runtime_error(detail.empty() ? "error " + std::to_string(code_) : detail),
-          code(code_), location(location_) {}
+          code(code_),
+          location(location_) {}
 };
 
 // Ends the program: unwinds to main, which restores the terminal, prints

@@ -30,9 +30,7 @@ constexpr int wait_slice_ms = 250;
 bool presented = false;
 std::int64_t last_present_ms = 0;
 
-bool on_screen(int row, int col) {
-    return row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols;
-}
+bool on_screen(int row, int col) { return row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols; }
 
 // Linear cell index of a 1-based position; a text written straight into
 // video memory runs on past column 80 into the next row.
@@ -89,12 +87,9 @@ void set_output_position(int row, int col) {
 
 void write_text(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    if (display_flags.slow)
-        slow_writer(text, output_row, output_col, attr);
-    else if (display_flags.snow)
-        snow_safe_writer(text, output_row, output_col, attr);
-    else
-        fast_writer(text, output_row, output_col, attr);
+    if (display_flags.slow) slow_writer(text, output_row, output_col, attr);
+    else if (display_flags.snow) snow_safe_writer(text, output_row, output_col, attr);
+    else fast_writer(text, output_row, output_col, attr);
     output_col += static_cast<int>(text.size());
 }
 
@@ -126,8 +121,7 @@ void reset_present_clock() {
 void keep_screen_shown() {
     const std::int64_t now = backend().now_ms();
     // A clock that went back means a different clock: present at once.
-    if (!presented || now - last_present_ms >= present_interval_ms || now < last_present_ms)
-        present_now();
+    if (!presented || now - last_present_ms >= present_interval_ms || now < last_present_ms) present_now();
 }
 
 int poll_key() {
@@ -163,9 +157,7 @@ void write_cell(std::uint8_t ch, std::uint8_t attr) {
     if (attr != 0) cell.attr = attr;
 }
 
-VideoProbe probe_video() {
-    return VideoProbe{screen.video_mode, screen.cursor_start, screen.cursor_end};
-}
+VideoProbe probe_video() { return VideoProbe{screen.video_mode, screen.cursor_start, screen.cursor_end}; }
 
 void set_text_mode() {
     for (auto& row : screen.cells)

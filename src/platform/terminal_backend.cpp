@@ -91,12 +91,9 @@ struct ExtraKey {
     int code;
 };
 const ExtraKey extra_keys[] = {
-    {"kHOM5", {"\x1b[1;5H", "\x1b[7^"}, curses_ctrl_home},
-    {"kEND5", {"\x1b[1;5F", "\x1b[8^"}, curses_ctrl_end},
-    {"kLFT5", {"\x1b[1;5D", "\x1bOd"}, curses_ctrl_left},
-    {"kRIT5", {"\x1b[1;5C", "\x1bOc"}, curses_ctrl_right},
-    {"kPRV5", {"\x1b[5;5~", "\x1b[5^"}, curses_ctrl_pgup},
-    {"kNXT5", {"\x1b[6;5~", "\x1b[6^"}, curses_ctrl_pgdn},
+    {"kHOM5", {"\x1b[1;5H", "\x1b[7^"}, curses_ctrl_home}, {"kEND5", {"\x1b[1;5F", "\x1b[8^"}, curses_ctrl_end},
+    {"kLFT5", {"\x1b[1;5D", "\x1bOd"}, curses_ctrl_left},  {"kRIT5", {"\x1b[1;5C", "\x1bOc"}, curses_ctrl_right},
+    {"kPRV5", {"\x1b[5;5~", "\x1b[5^"}, curses_ctrl_pgup}, {"kNXT5", {"\x1b[6;5~", "\x1b[6^"}, curses_ctrl_pgdn},
 };
 
 // Home and End as other terminals than the described one send them.
@@ -105,8 +102,8 @@ struct PlainKey {
     int code;
 };
 const PlainKey plain_keys[] = {
-    {"\x1b[H", KEY_HOME},  {"\x1bOH", KEY_HOME}, {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME},
-    {"\x1b[F", KEY_END},   {"\x1bOF", KEY_END},  {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},
+    {"\x1b[H", KEY_HOME}, {"\x1bOH", KEY_HOME}, {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME},
+    {"\x1b[F", KEY_END},  {"\x1bOF", KEY_END},  {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},
 };
 
 void bind_extra_keys() {
@@ -124,18 +121,17 @@ void bind_extra_keys() {
     // plain, Shift, Ctrl, Ctrl-Shift, Alt.
     static const char* const last_f1_f4 = "PQRS";
     static const int f5_to_f10[] = {15, 17, 18, 19, 20, 21};
-    static const struct { int modifier; int group; } groups[] = {{1, 0}, {2, 1}, {5, 2}, {3, 4}};
+    static const struct {
+        int modifier;
+        int group;
+    } groups[] = {{1, 0}, {2, 1}, {5, 2}, {3, 4}};
     for (const auto& g : groups)
         for (int f = 1; f <= 10; ++f) {
             char seq[16];
-            if (f <= 4 && g.modifier == 1)
-                std::snprintf(seq, sizeof seq, "\x1bO%c", last_f1_f4[f - 1]);
-            else if (f <= 4)
-                std::snprintf(seq, sizeof seq, "\x1b[1;%d%c", g.modifier, last_f1_f4[f - 1]);
-            else if (g.modifier == 1)
-                std::snprintf(seq, sizeof seq, "\x1b[%d~", f5_to_f10[f - 5]);
-            else
-                std::snprintf(seq, sizeof seq, "\x1b[%d;%d~", f5_to_f10[f - 5], g.modifier);
+            if (f <= 4 && g.modifier == 1) std::snprintf(seq, sizeof seq, "\x1bO%c", last_f1_f4[f - 1]);
+            else if (f <= 4) std::snprintf(seq, sizeof seq, "\x1b[1;%d%c", g.modifier, last_f1_f4[f - 1]);
+            else if (g.modifier == 1) std::snprintf(seq, sizeof seq, "\x1b[%d~", f5_to_f10[f - 5]);
+            else std::snprintf(seq, sizeof seq, "\x1b[%d;%d~", f5_to_f10[f - 5], g.modifier);
             if (key_defined(seq) == 0) define_key(seq, KEY_F(f + 12 * g.group));
         }
 }
@@ -145,32 +141,75 @@ void bind_extra_keys() {
 chtype narrow_glyph(std::uint8_t byte) {
     if (byte >= 32 && byte < 127) return byte;
     switch (cp437_to_unicode(byte)) {
-    case U' ': case U'\u00A0': return ' ';
-    case U'─': case U'═': return ACS_HLINE;
-    case U'│': case U'║': return ACS_VLINE;
-    case U'┌': case U'╔': case U'╒': case U'╓': return ACS_ULCORNER;
-    case U'┐': case U'╗': case U'╕': case U'╖': return ACS_URCORNER;
-    case U'└': case U'╚': case U'╘': case U'╙': return ACS_LLCORNER;
-    case U'┘': case U'╝': case U'╛': case U'╜': return ACS_LRCORNER;
-    case U'├': case U'╞': case U'╟': case U'╠': return ACS_LTEE;
-    case U'┤': case U'╡': case U'╢': case U'╣': return ACS_RTEE;
-    case U'┬': case U'╤': case U'╥': case U'╦': return ACS_TTEE;
-    case U'┴': case U'╧': case U'╨': case U'╩': return ACS_BTEE;
-    case U'┼': case U'╪': case U'╫': case U'╬': return ACS_PLUS;
-    case U'█': case U'▄': case U'▌': case U'▐': case U'▀': case U'■': return ACS_BLOCK;
-    case U'░': case U'▒': case U'▓': return ACS_CKBOARD;
-    case U'↑': case U'▲': return ACS_UARROW;
-    case U'↓': case U'▼': return ACS_DARROW;
-    case U'←': case U'◄': return ACS_LARROW;
-    case U'→': case U'►': return ACS_RARROW;
-    case U'°': return ACS_DEGREE;
-    case U'±': return ACS_PLMINUS;
-    case U'≤': return ACS_LEQUAL;
-    case U'≥': return ACS_GEQUAL;
-    case U'π': return ACS_PI;
-    case U'£': return ACS_STERLING;
-    case U'•': case U'∙': case U'·': return ACS_BULLET;
-    default: return '?';
+        case U' ':
+        case U'\u00A0': return ' ';
+        case U'─':
+        case U'═': return ACS_HLINE;
+        case U'│':
+        case U'║': return ACS_VLINE;
+        case U'┌':
+        case U'╔':
+        case U'╒':
+        case U'╓': return ACS_ULCORNER;
+        case U'┐':
+        case U'╗':
+        case U'╕':
+        case U'╖': return ACS_URCORNER;
+        case U'└':
+        case U'╚':
+        case U'╘':
+        case U'╙': return ACS_LLCORNER;
+        case U'┘':
+        case U'╝':
+        case U'╛':
+        case U'╜': return ACS_LRCORNER;
+        case U'├':
+        case U'╞':
+        case U'╟':
+        case U'╠': return ACS_LTEE;
+        case U'┤':
+        case U'╡':
+        case U'╢':
+        case U'╣': return ACS_RTEE;
+        case U'┬':
+        case U'╤':
+        case U'╥':
+        case U'╦': return ACS_TTEE;
+        case U'┴':
+        case U'╧':
+        case U'╨':
+        case U'╩': return ACS_BTEE;
+        case U'┼':
+        case U'╪':
+        case U'╫':
+        case U'╬': return ACS_PLUS;
+        case U'█':
+        case U'▄':
+        case U'▌':
+        case U'▐':
+        case U'▀':
+        case U'■': return ACS_BLOCK;
+        case U'░':
+        case U'▒':
+        case U'▓': return ACS_CKBOARD;
+        case U'↑':
+        case U'▲': return ACS_UARROW;
+        case U'↓':
+        case U'▼': return ACS_DARROW;
+        case U'←':
+        case U'◄': return ACS_LARROW;
+        case U'→':
+        case U'►': return ACS_RARROW;
+        case U'°': return ACS_DEGREE;
+        case U'±': return ACS_PLMINUS;
+        case U'≤': return ACS_LEQUAL;
+        case U'≥': return ACS_GEQUAL;
+        case U'π': return ACS_PI;
+        case U'£': return ACS_STERLING;
+        case U'•':
+        case U'∙':
+        case U'·': return ACS_BULLET;
+        default: return '?';
     }
 }
 
@@ -186,9 +225,9 @@ struct TerminalBackend : Backend {
     SCREEN* term = nullptr;
     bool open = false;
     Palette palette = Palette::mono;
-    bool unicode = true;             // the locale can show the glyphs
-    std::deque<CursesKey> pending;   // read from curses, not yet taken
-    Screen last{};                   // the model as last presented
+    bool unicode = true;            // the locale can show the glyphs
+    std::deque<CursesKey> pending;  // read from curses, not yet taken
+    Screen last{};                  // the model as last presented
     bool have_last = false;
     bool must_clear = true;
 

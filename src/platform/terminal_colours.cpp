@@ -13,9 +13,9 @@ int curses_colour(int pc_colour) {
 
 int colour_pair(int fg, int bg, Palette palette) {
     switch (palette) {
-    case Palette::colours16: return 1 + bg * 16 + fg;
-    case Palette::colours8: return bg * 8 + (7 - (fg & 7));
-    case Palette::mono: break;
+        case Palette::colours16: return 1 + bg * 16 + fg;
+        case Palette::colours8: return bg * 8 + (7 - (fg & 7));
+        case Palette::mono: break;
     }
     return 0;
 }
@@ -26,18 +26,16 @@ CellLook cell_look(std::uint8_t attr, Palette palette) {
     CellLook look;
     look.blink = (attr & 0x80) != 0;
     switch (palette) {
-    case Palette::colours16:
-        look.pair = colour_pair(fg, bg, palette);
-        break;
-    case Palette::colours8:
-        look.pair = colour_pair(fg, bg, palette);
-        look.bold = (fg & 8) != 0;
-        break;
-    case Palette::mono:
-        if (fg == bg) return CellLook{.hidden = true};
-        look.reverse = bg != 0;
-        look.bold = (fg & 8) != 0;
-        break;
+        case Palette::colours16: look.pair = colour_pair(fg, bg, palette); break;
+        case Palette::colours8:
+            look.pair = colour_pair(fg, bg, palette);
+            look.bold = (fg & 8) != 0;
+            break;
+        case Palette::mono:
+            if (fg == bg) return CellLook{.hidden = true};
+            look.reverse = bg != 0;
+            look.bold = (fg & 8) != 0;
+            break;
     }
     return look;
 }

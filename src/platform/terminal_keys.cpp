@@ -35,26 +35,30 @@ int key_code_of(CursesKey key) {
         return first + (f < 10 ? f : f - 10);
     }
     switch (k) {
-    case KEY_HOME: case KEY_A1: return key::home;
-    case KEY_UP: return key::up;
-    case KEY_PPAGE: case KEY_A3: return key::pgup;
-    case KEY_LEFT: return key::left;
-    case KEY_RIGHT: return key::right;
-    case KEY_END: case KEY_C1: return key::end;
-    case KEY_DOWN: return key::down;
-    case KEY_NPAGE: case KEY_C3: return key::pgdn;
-    case KEY_IC: return key::ins;
-    case KEY_DC: return key::del;
-    case KEY_BTAB: return key::shift_tab;
-    case KEY_BACKSPACE: return key::backspace;
-    case KEY_ENTER: return key::enter;
-    case curses_ctrl_home: return key::ctrl_home;
-    case curses_ctrl_end: return key::ctrl_end;
-    case curses_ctrl_left: return 256 + 115;
-    case curses_ctrl_right: return 256 + 116;
-    case curses_ctrl_pgup: return 256 + 132;
-    case curses_ctrl_pgdn: return 256 + 118;
-    default: return 0;
+        case KEY_HOME:
+        case KEY_A1: return key::home;
+        case KEY_UP: return key::up;
+        case KEY_PPAGE:
+        case KEY_A3: return key::pgup;
+        case KEY_LEFT: return key::left;
+        case KEY_RIGHT: return key::right;
+        case KEY_END:
+        case KEY_C1: return key::end;
+        case KEY_DOWN: return key::down;
+        case KEY_NPAGE:
+        case KEY_C3: return key::pgdn;
+        case KEY_IC: return key::ins;
+        case KEY_DC: return key::del;
+        case KEY_BTAB: return key::shift_tab;
+        case KEY_BACKSPACE: return key::backspace;
+        case KEY_ENTER: return key::enter;
+        case curses_ctrl_home: return key::ctrl_home;
+        case curses_ctrl_end: return key::ctrl_end;
+        case curses_ctrl_left: return 256 + 115;
+        case curses_ctrl_right: return 256 + 116;
+        case curses_ctrl_pgup: return 256 + 132;
+        case curses_ctrl_pgdn: return 256 + 118;
+        default: return 0;
     }
 }
 

@@ -69,16 +69,15 @@ bool read_line(TextReader& r, std::string& line) {
         const std::size_t avail = r.len - r.pos;
         const void* newline = std::memchr(start, '\n', avail);
         std::size_t n = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - start) : avail;
-        if (const void* z = std::memchr(start, ctrl_z, n)) n = static_cast<std::size_t>(static_cast<const char*>(z) - start);
+        if (const void* z = std::memchr(start, ctrl_z, n))
+            n = static_cast<std::size_t>(static_cast<const char*>(z) - start);
         // One more than the longest line, for a CR that a LF may follow.
         if (line.size() + n > r.line_limit + 1) throw ProgramError(14);
         line.append(start, n);
         r.pos += n;
         if (n == avail) continue;
-        if (start[n] == '\n')
-            ++r.pos;
-        else
-            end_at_ctrl_z(r, r.pos);
+        if (start[n] == '\n') ++r.pos;
+        else end_at_ctrl_z(r, r.pos);
         if (start[n] == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
         break;
     }

@@ -84,8 +84,7 @@ void list_dots(Printer& p, unsigned pins) {
         if (!(pins & (0x100u >> k))) continue;
         const std::int64_t y = p.paper + k * pin_pitch;
         const std::int64_t index = y / p.sheet_height;
-        sheet_dots(p, index).push_back(
-            {p.head, static_cast<std::int32_t>(y - index * p.sheet_height)});
+        sheet_dots(p, index).push_back({p.head, static_cast<std::int32_t>(y - index * p.sheet_height)});
     }
 }
 
@@ -111,9 +110,8 @@ void trace_line(Printer& p) {
     const unsigned upper = all & ~((1u << (pin_count - on_sheet)) - 1);  // the pins on this sheet
     add_pin_line(sheet_lines(p, index), p.line_x, top, p.column_step, p.line.data(), p.line.size(), upper);
     if (upper != all)
-        add_pin_line(sheet_lines(p, index + 1), p.line_x,
-                     static_cast<std::int32_t>(top - p.sheet_height), p.column_step, p.line.data(),
-                     p.line.size(), all & ~upper);
+        add_pin_line(sheet_lines(p, index + 1), p.line_x, static_cast<std::int32_t>(top - p.sheet_height),
+                     p.column_step, p.line.data(), p.line.size(), all & ~upper);
     p.line.clear();
 }
 
@@ -124,15 +122,12 @@ void strike(Printer& p, unsigned pins) {
     if (p.strikes == Strikes::listed) return list_dots(p, pins);
     const int px = to_pixels_x(p.head);
     const std::int64_t top = p.paper % p.sheet_height;  // the paper is at the sheet under the head
-    if (top + (pin_count - 1) * pin_pitch < p.sheet_height)
-        return stamp_pins(p.sheet, px, to_pixels_y(top), pins);
+    if (top + (pin_count - 1) * pin_pitch < p.sheet_height) return stamp_pins(p.sheet, px, to_pixels_y(top), pins);
     for (int k = 0; k < pin_count; ++k) {
         if (!(pins & (0x100u >> k))) continue;
         const std::int64_t y = top + k * pin_pitch;
-        if (y < p.sheet_height)
-            stamp_dot(p.sheet, px, to_pixels_y(y));
-        else
-            stamp_dot(p.next_top, px, to_pixels_y(y - p.sheet_height));
+        if (y < p.sheet_height) stamp_dot(p.sheet, px, to_pixels_y(y));
+        else stamp_dot(p.next_top, px, to_pixels_y(y - p.sheet_height));
     }
 }
 
@@ -157,91 +152,88 @@ void run_command(Printer& p) {
     const std::uint8_t* op = p.operand;
     p.mode = ParseMode::text;
     switch (p.command) {
-    case '@':
-        p.line_spacing = 36;
-        p.head = 0;
-        p.form_length = p.sheet_height;
-        p.form_top = p.paper;
-        break;
-    case '2': p.line_spacing = 36; break;
-    case '0': p.line_spacing = 27; break;
-    case '1': p.line_spacing = 21; break;
-    case '3': p.line_spacing = op[0]; break;
-    case 'A': p.line_spacing = 3 * op[0]; break;
-    case 'J': advance(p, op[0]); break;
-    case 'j': advance(p, -std::int64_t{op[0]}); break;
-    case 'C': {
-        const std::int64_t length = op[0] ? std::int64_t{op[0]} * p.line_spacing
-                                          : std::int64_t{op[1]} * y_units_per_inch;
-        if (length > 0) {
-            p.form_length = length;
-            p.form_top = p.paper;
-        }
-        break;
-    }
-    case '$': move_head(p, std::int64_t{u16(op[0], op[1])} * (x_units_per_inch / 60)); break;
-    case '\\': {
-        const auto steps = static_cast<std::int16_t>(u16(op[0], op[1]));
-        move_head(p, p.head + std::int64_t{steps} * (x_units_per_inch / 120));
-        break;
-    }
-    case 'f':  // skip: n spaces across (m even), or n lines down (m odd)
-        if ((op[0] & 1) == 0) {
-            move_head(p, p.head + std::int64_t{op[1]} * character_width);
-        } else {
+        case '@':
+            p.line_spacing = 36;
             p.head = 0;
-            advance(p, std::int64_t{op[1]} * p.line_spacing);
+            p.form_length = p.sheet_height;
+            p.form_top = p.paper;
+            break;
+        case '2': p.line_spacing = 36; break;
+        case '0': p.line_spacing = 27; break;
+        case '1': p.line_spacing = 21; break;
+        case '3': p.line_spacing = op[0]; break;
+        case 'A': p.line_spacing = 3 * op[0]; break;
+        case 'J': advance(p, op[0]); break;
+        case 'j': advance(p, -std::int64_t{op[0]}); break;
+        case 'C': {
+            const std::int64_t length =
+                op[0] ? std::int64_t{op[0]} * p.line_spacing : std::int64_t{op[1]} * y_units_per_inch;
+            if (length > 0) {
+                p.form_length = length;
+                p.form_top = p.paper;
+            }
+            break;
         }
-        break;
-    case 'K': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 60, false); break;
-    case 'L':
-    case 'Y': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 120, false); break;
-    case 'Z': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 240, false); break;
-    case '*': {
-        const int dpi = bit_image_density(op[0]);
-        if (dpi > 0)
-            begin_graphics(p, u16(op[1], op[2]), x_units_per_inch / dpi, false);
-        else  // a mode this printer lacks: its data is passed over
-            begin_data(p, ParseMode::skip, u16(op[1], op[2]));
-        break;
-    }
-    case '^': {
-        const unsigned columns = u16(op[1], op[2]);
-        if (op[0] <= 1)
-            begin_graphics(p, columns, x_units_per_inch / (op[0] ? 120 : 60), true);
-        else
-            begin_data(p, ParseMode::skip, 2 * std::int64_t{columns});
-        break;
-    }
-    case '&':  // user-defined characters n to m, 12 bytes each
-        if (op[2] >= op[1]) begin_data(p, ParseMode::skip, 12 * (op[2] - op[1] + 1));
-        break;
-    case '(': begin_data(p, ParseMode::skip, u16(op[1], op[2])); break;
-    case 'B':
-    case 'D':
-    case 'b': p.mode = ParseMode::until_nul; break;
-    default: break;  // accepted, no effect on where dots land
+        case '$': move_head(p, std::int64_t{u16(op[0], op[1])} * (x_units_per_inch / 60)); break;
+        case '\\': {
+            const auto steps = static_cast<std::int16_t>(u16(op[0], op[1]));
+            move_head(p, p.head + std::int64_t{steps} * (x_units_per_inch / 120));
+            break;
+        }
+        case 'f':  // skip: n spaces across (m even), or n lines down (m odd)
+            if ((op[0] & 1) == 0) {
+                move_head(p, p.head + std::int64_t{op[1]} * character_width);
+            } else {
+                p.head = 0;
+                advance(p, std::int64_t{op[1]} * p.line_spacing);
+            }
+            break;
+        case 'K': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 60, false); break;
+        case 'L':
+        case 'Y': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 120, false); break;
+        case 'Z': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 240, false); break;
+        case '*': {
+            const int dpi = bit_image_density(op[0]);
+            if (dpi > 0) begin_graphics(p, u16(op[1], op[2]), x_units_per_inch / dpi, false);
+            else  // a mode this printer lacks: its data is passed over
+                begin_data(p, ParseMode::skip, u16(op[1], op[2]));
+            break;
+        }
+        case '^': {
+            const unsigned columns = u16(op[1], op[2]);
+            if (op[0] <= 1) begin_graphics(p, columns, x_units_per_inch / (op[0] ? 120 : 60), true);
+            else begin_data(p, ParseMode::skip, 2 * std::int64_t{columns});
+            break;
+        }
+        case '&':  // user-defined characters n to m, 12 bytes each
+            if (op[2] >= op[1]) begin_data(p, ParseMode::skip, 12 * (op[2] - op[1] + 1));
+            break;
+        case '(': begin_data(p, ParseMode::skip, u16(op[1], op[2])); break;
+        case 'B':
+        case 'D':
+        case 'b': p.mode = ParseMode::until_nul; break;
+        default: break;  // accepted, no effect on where dots land
     }
 }
 
 void text_byte(Printer& p, std::uint8_t b) {
     switch (b) {
-    case 8: move_head(p, std::int64_t{p.head} - character_width); break;
-    case 9: move_head(p, (std::int64_t{p.head} / tab_width + 1) * tab_width); break;
-    case 10:
-    case 11:  // no vertical tabs are set: a line feed
-        p.head = 0;
-        advance(p, p.line_spacing);
-        break;
-    case 12:
-        p.head = 0;
-        form_feed(p);
-        break;
-    case 13: p.head = 0; break;
-    case 27: p.mode = ParseMode::escape; break;
-    default:
-        if (b >= 32 && b != 127) move_head(p, std::int64_t{p.head} + character_width);
-        break;  // other control codes (CAN among them) leave no mark
+        case 8: move_head(p, std::int64_t{p.head} - character_width); break;
+        case 9: move_head(p, (std::int64_t{p.head} / tab_width + 1) * tab_width); break;
+        case 10:
+        case 11:  // no vertical tabs are set: a line feed
+            p.head = 0;
+            advance(p, p.line_spacing);
+            break;
+        case 12:
+            p.head = 0;
+            form_feed(p);
+            break;
+        case 13: p.head = 0; break;
+        case 27: p.mode = ParseMode::escape; break;
+        default:
+            if (b >= 32 && b != 127) move_head(p, std::int64_t{p.head} + character_width);
+            break;  // other control codes (CAN among them) leave no mark
     }
 }
 
@@ -249,10 +241,8 @@ void escape_byte(Printer& p, std::uint8_t b) {
     p.command = b;
     p.operands_have = 0;
     p.operands_need = escape_operand_count(b);
-    if (p.operands_need == 0)
-        run_command(p);
-    else
-        p.mode = ParseMode::operands;
+    if (p.operands_need == 0) run_command(p);
+    else p.mode = ParseMode::operands;
 }
 
 void operand_byte(Printer& p, std::uint8_t b) {
@@ -270,17 +260,15 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
     const std::int64_t top = p.paper % p.sheet_height;
     const int top_row = to_pixels_y(top);
     const bool traced = p.strikes == Strikes::traced;
-    const bool on_sheet = p.strikes == Strikes::stamped &&
-                          top + (pin_count - 1) * pin_pitch < p.sheet_height &&
+    const bool on_sheet = p.strikes == Strikes::stamped && top + (pin_count - 1) * pin_pitch < p.sheet_height &&
                           top_row + pin_count * pin_pixels <= p.sheet.height;
     if (traced && !p.nine_pin) {
         // Every column, blank or not, up to the sheet's right edge; the
         // head moves on by all of them.
-        const auto take = static_cast<std::size_t>(
-            std::min<std::int64_t>(p.remaining, static_cast<std::int64_t>(n - i)));
-        const std::int64_t room = p.head < p.sheet_width
-                                      ? (p.sheet_width - p.head + p.column_step - 1) / p.column_step
-                                      : 0;
+        const auto take =
+            static_cast<std::size_t>(std::min<std::int64_t>(p.remaining, static_cast<std::int64_t>(n - i)));
+        const std::int64_t room =
+            p.head < p.sheet_width ? (p.sheet_width - p.head + p.column_step - 1) / p.column_step : 0;
         const auto kept = static_cast<std::size_t>(std::min<std::int64_t>(room, static_cast<std::int64_t>(take)));
         const std::size_t had = p.line.size();
         p.line.resize(had + kept);
@@ -345,34 +333,32 @@ void feed_printer(Printer& p, const std::uint8_t* data, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         switch (p.mode) {
-        case ParseMode::text: text_byte(p, data[i++]); break;
-        case ParseMode::escape: escape_byte(p, data[i++]); break;
-        case ParseMode::operands: operand_byte(p, data[i++]); break;
-        case ParseMode::until_nul:
-            if (data[i++] == 0) p.mode = ParseMode::text;
-            break;
-        case ParseMode::skip: {
-            const auto take = static_cast<std::size_t>(
-                std::min<std::int64_t>(p.remaining, static_cast<std::int64_t>(n - i)));
-            i += take;
-            p.remaining -= static_cast<std::int64_t>(take);
-            if (p.remaining == 0) p.mode = ParseMode::text;
-            break;
-        }
-        case ParseMode::graphics: i = graphics_bytes(p, data, i, n); break;
+            case ParseMode::text: text_byte(p, data[i++]); break;
+            case ParseMode::escape: escape_byte(p, data[i++]); break;
+            case ParseMode::operands: operand_byte(p, data[i++]); break;
+            case ParseMode::until_nul:
+                if (data[i++] == 0) p.mode = ParseMode::text;
+                break;
+            case ParseMode::skip: {
+                const auto take =
+                    static_cast<std::size_t>(std::min<std::int64_t>(p.remaining, static_cast<std::int64_t>(n - i)));
+                i += take;
+                p.remaining -= static_cast<std::int64_t>(take);
+                if (p.remaining == 0) p.mode = ParseMode::text;
+                break;
+            }
+            case ParseMode::graphics: i = graphics_bytes(p, data, i, n); break;
         }
     }
 }
 
 int finish_printer(Printer& p) {
     if (p.strikes == Strikes::traced) trace_line(p);  // a line the stream cut short
-    std::int64_t last = p.paper / p.sheet_height;  // the sheets the paper has left
+    std::int64_t last = p.paper / p.sheet_height;     // the sheets the paper has left
     for (std::size_t slot = 0; slot < p.open.size(); ++slot)
-        if (!p.open[slot].empty())
-            last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
+        if (!p.open[slot].empty()) last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
     for (std::size_t slot = 0; slot < p.traced.size(); ++slot)
-        if (!is_blank(p.traced[slot]))
-            last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
+        if (!is_blank(p.traced[slot])) last = std::max(last, p.first_open + static_cast<std::int64_t>(slot));
     if (!is_blank(p.sheet)) last = std::max(last, p.first_open);
     if (!is_blank(p.next_top)) last = std::max(last, p.first_open + 1);
     hand_on_before(p, last + 1);

@@ -98,18 +98,17 @@ struct Printer {
     std::uint8_t operand[4] = {};
     int operands_have = 0;
     int operands_need = 0;
-    std::int64_t remaining = 0;      // bytes left to skip or of graphics data
-    std::int32_t column_step = 0;    // graphics: 1/1440 inch per column
-    bool nine_pin = false;           // graphics: two bytes per column
-    bool have_first_byte = false;    // nine-pin: first byte of the column read
+    std::int64_t remaining = 0;    // bytes left to skip or of graphics data
+    std::int32_t column_step = 0;  // graphics: 1/1440 inch per column
+    bool nine_pin = false;         // graphics: two bytes per column
+    bool have_first_byte = false;  // nine-pin: first byte of the column read
     std::uint8_t first_byte = 0;
 };
 
 // A printer loaded with sheets of the given size (height 0 means 11 inches,
 // each side within the limits above) at the top of sheet 1, in its
 // power-on state.
-Printer make_printer(double width_in, double height_in, SheetSink sink,
-                     Strikes strikes = Strikes::listed);
+Printer make_printer(double width_in, double height_in, SheetSink sink, Strikes strikes = Strikes::listed);
 
 // Interprets more of the stream; a command may be split across calls.
 void feed_printer(Printer& p, const std::uint8_t* data, std::size_t n);

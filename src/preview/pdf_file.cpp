@@ -47,8 +47,8 @@ std::uint32_t begin_either(PdfFile& pdf, std::uint32_t n) {
     return n;
 }
 
-std::uint32_t stream_object(PdfFile& pdf, std::uint32_t reserved, const std::string& dictionary,
-                            const void* data, std::size_t n) {
+std::uint32_t stream_object(PdfFile& pdf, std::uint32_t reserved, const std::string& dictionary, const void* data,
+                            std::size_t n) {
     const std::uint32_t number = begin_either(pdf, reserved);
     put(pdf, "<< " + dictionary + "/Length " + std::to_string(n) + " >>\nstream\n");
     put(pdf, data, n);
@@ -65,9 +65,8 @@ void stream_object(PdfFile& pdf, const std::string& dictionary, const void* data
 void page_object(PdfFile& pdf, const std::string& resources) {
     const std::uint32_t n = begin_object(pdf);
     pdf.pages.push_back(n);
-    put(pdf, "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R " + pdf.page_box +
-                 " /Resources " + resources + " /Contents " + std::to_string(n + 1) +
-                 " 0 R >>\nendobj\n");
+    put(pdf, "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R " + pdf.page_box + " /Resources " +
+                 resources + " /Contents " + std::to_string(n + 1) + " 0 R >>\nendobj\n");
 }
 
 // A number of points as written in the file: at most four decimals, no
@@ -108,8 +107,8 @@ void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::
     stream_object(pdf,
                   "/Type /XObject /Subtype /Image /Width " + w + " /Height " + h +
                       " /ImageMask true /BitsPerComponent 1 /Filter /CCITTFaxDecode"
-                      " /DecodeParms << /K -1 /Columns " + w + " /Rows " + h +
-                      " /BlackIs1 false >> ",
+                      " /DecodeParms << /K -1 /Columns " +
+                      w + " /Rows " + h + " /BlackIs1 false >> ",
                   g4.data(), g4.size());
 }
 
@@ -118,8 +117,7 @@ void pdf_blank_page(PdfFile& pdf) {
     stream_object(pdf, "", nullptr, 0);
 }
 
-void pdf_drawn_page(PdfFile& pdf, const std::string& resources,
-                    const std::vector<std::uint8_t>& deflated) {
+void pdf_drawn_page(PdfFile& pdf, const std::string& resources, const std::vector<std::uint8_t>& deflated) {
     page_object(pdf, resources);
     stream_object(pdf, "/Filter /FlateDecode ", deflated.data(), deflated.size());
 }
@@ -135,8 +133,8 @@ std::uint32_t pdf_object(PdfFile& pdf, std::uint32_t n, const std::string& body)
     return number;
 }
 
-std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary,
-                         const void* data, std::size_t size) {
+std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary, const void* data,
+                         std::size_t size) {
     return stream_object(pdf, n, dictionary, data, size);
 }
 
@@ -157,9 +155,8 @@ void pdf_end(PdfFile& pdf) {
         std::snprintf(entry, sizeof entry, "%010" PRIu64 " 00000 n \n", at);
         put(pdf, entry, 20);
     }
-    put(pdf, "trailer\n<< /Size " + std::to_string(pdf.offsets.size() + 1) + " /Root " +
-                 std::to_string(catalog) + " 0 R >>\nstartxref\n" + std::to_string(xref) +
-                 "\n%%EOF\n");
+    put(pdf, "trailer\n<< /Size " + std::to_string(pdf.offsets.size() + 1) + " /Root " + std::to_string(catalog) +
+                 " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
 }
 
 }  // namespace tv::preview

@@ -19,13 +19,13 @@
 namespace tv::preview {
 
 struct PdfFile {
-    std::FILE* file = nullptr;  // not owned; written from its start
-    int write_errno = 0;        // first failed write; nothing is written after it
-    std::uint64_t written = 0;  // bytes so far: where the next object starts
+    std::FILE* file = nullptr;           // not owned; written from its start
+    int write_errno = 0;                 // first failed write; nothing is written after it
+    std::uint64_t written = 0;           // bytes so far: where the next object starts
     std::vector<std::uint64_t> offsets;  // of object n at n - 1
     std::vector<std::uint32_t> pages;    // their page objects, in order
-    std::string page_box;  // "/MediaBox [ ... ]" and /Rotate, as written for every page
-    std::string width;     // the page's size in points, as written
+    std::string page_box;                // "/MediaBox [ ... ]" and /Rotate, as written for every page
+    std::string width;                   // the page's size in points, as written
     std::string height;
 };
 
@@ -42,8 +42,7 @@ void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::
 void pdf_blank_page(PdfFile& pdf);
 // A page drawn by `deflated`, a content stream compressed with zlib, with
 // the resources dictionary `resources` ("<< /Font << ... >> >>").
-void pdf_drawn_page(PdfFile& pdf, const std::string& resources,
-                    const std::vector<std::uint8_t>& deflated);
+void pdf_drawn_page(PdfFile& pdf, const std::string& resources, const std::vector<std::uint8_t>& deflated);
 
 // Reserves the number of an object written later; returns it.
 std::uint32_t pdf_reserve(PdfFile& pdf);
@@ -52,8 +51,8 @@ std::uint32_t pdf_reserve(PdfFile& pdf);
 std::uint32_t pdf_object(PdfFile& pdf, std::uint32_t n, const std::string& body);
 // The same for a stream: `dictionary` holds its entries but /Length
 // ("/Filter /FlateDecode "), `data` its n bytes.
-std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary,
-                         const void* data, std::size_t size);
+std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary, const void* data,
+                         std::size_t size);
 // Writes the page tree, the catalogue, the cross-reference table and the
 // trailer; every reserved object must have been written by then. The
 // file is complete (and `write_errno` still 0) only when

@@ -36,8 +36,8 @@ std::string pin_glyph(std::uint8_t b) {
         std::snprintf(path, sizeof path,
                       "20 %g m 20 %g 15.52 %d 10 %d c 4.48 %d 0 %g 0 %g c "
                       "0 %g 4.48 %d 10 %d c 15.52 %d 20 %g 20 %g c\n",
-                      top + 1.5, top + 2.33, top + 3, top + 3, top + 3, top + 2.33, top + 1.5,
-                      top + 0.67, top, top, top, top + 0.67, top + 1.5);
+                      top + 1.5, top + 2.33, top + 3, top + 3, top + 3, top + 2.33, top + 1.5, top + 0.67, top, top,
+                      top, top + 0.67, top + 1.5);
         s += path;
     }
     if (b) s += "f\n";
@@ -68,10 +68,10 @@ void write_pin_font(PdfFile& pdf, std::uint32_t font, GlyphsUsed used) {
     const std::uint32_t char_procs = pdf_object(pdf, 0, procs + " >>");
     pdf_object(pdf, font,
                "<< /Type /Font /Subtype /Type3 /FontBBox [ 0 0 20 27 ]"
-               " /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " + std::to_string(char_procs) +
-                   " 0 R\n/Encoding << /Type /Encoding /Differences " + differences +
-                   " ] >>\n/FirstChar " + std::to_string(first) + " /LastChar " +
-                   std::to_string(last) + " /Widths " + widths + " ]\n/Resources << >> >>");
+               " /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " +
+                   std::to_string(char_procs) + " 0 R\n/Encoding << /Type /Encoding /Differences " + differences +
+                   " ] >>\n/FirstChar " + std::to_string(first) + " /LastChar " + std::to_string(last) + " /Widths " +
+                   widths + " ]\n/Resources << >> >>");
 }
 
 }  // namespace tv::preview

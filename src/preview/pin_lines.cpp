@@ -9,8 +9,8 @@ namespace {
 // FNV-1a over the line's place, step, length and its first and last
 // columns: lines that share it are compared whole. A printout rarely
 // strikes two lines at one place except to strike the same one again.
-std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step,
-                       const std::uint16_t* columns, std::size_t count) {
+std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
+                       std::size_t count) {
     std::uint64_t h = 0xcbf29ce484222325u;
     const auto mix = [&h](std::uint64_t v) {
         h ^= v;
@@ -28,8 +28,8 @@ std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step,
 
 }  // namespace
 
-void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step,
-                  const std::uint16_t* columns, std::size_t count, unsigned pins) {
+void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
+                  std::size_t count, unsigned pins) {
     pins &= 0x1FF;
     std::size_t begin = 0;
     while (begin < count && !(columns[begin] & pins)) ++begin;
@@ -43,8 +43,7 @@ void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step
     if (pins == 0x1FF) {
         s.columns.insert(s.columns.end(), columns + begin, columns + end);
     } else {
-        for (std::size_t i = begin; i < end; ++i)
-            s.columns.push_back(static_cast<std::uint16_t>(columns[i] & pins));
+        for (std::size_t i = begin; i < end; ++i) s.columns.push_back(static_cast<std::uint16_t>(columns[i] & pins));
     }
     const std::uint16_t* const at = s.columns.data() + first;
 

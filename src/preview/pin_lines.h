@@ -24,8 +24,8 @@ struct PinLine {
 };
 
 struct PinLines {
-    std::vector<PinLine> lines;           // in the order struck
-    std::vector<std::uint16_t> columns;   // bit 8 the top pin, bit 0 the ninth
+    std::vector<PinLine> lines;                                  // in the order struck
+    std::vector<std::uint16_t> columns;                          // bit 8 the top pin, bit 0 the ninth
     std::unordered_multimap<std::uint64_t, std::uint32_t> seen;  // a line's key, its index
 };
 
@@ -34,7 +34,7 @@ inline bool is_blank(const PinLines& s) { return s.lines.empty(); }
 // Notes a line of `count` columns, the first at x, each column's pins
 // masked with `pins`; its blank columns at either end are left out, and a
 // line with nothing left, or the same as one noted before, is not noted.
-void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step,
-                  const std::uint16_t* columns, std::size_t count, unsigned pins = 0x1FF);
+void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
+                  std::size_t count, unsigned pins = 0x1FF);
 
 }  // namespace tv::preview

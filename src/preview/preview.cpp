@@ -131,15 +131,13 @@ std::string inches(double v) {
 }
 
 std::string sheets_line(const Output& out, int sheets) {
-    if (sheets == 0)
-        return "Nothing was printed; no sheets written to " + out.path;
+    if (sheets == 0) return "Nothing was printed; no sheets written to " + out.path;
     return std::to_string(sheets) + (sheets == 1 ? " sheet" : " sheets") + " written to " + out.path;
 }
 
 }  // namespace
 
-const char* const paper_limits =
-    "each side from 1 to 50 inches (a height of 0 means 11)";
+const char* const paper_limits = "each side from 1 to 50 inches (a height of 0 means 11)";
 
 bool paper_within_limits(Paper paper) {
     // Written as "within" so that NaN is refused too.
@@ -149,16 +147,15 @@ bool paper_within_limits(Paper paper) {
 
 std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, bool turn) {
     if (!paper_within_limits(paper))
-        throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " +
-                         inches(paper.height_in) + " inches; " + paper_limits);
+        throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " + inches(paper.height_in) +
+                         " inches; " + paper_limits);
     std::unique_ptr<Job> job(new Job);
     Job* j = job.get();
-    job->printer = make_printer(paper.width_in, paper.height_in,
-                                [j](Sheet&& sheet) { j->hand_on(sheet); },
-                                format == Format::pdf ? Strikes::traced : Strikes::stamped);
+    job->printer = make_printer(
+        paper.width_in, paper.height_in, [j](Sheet&& sheet) { j->hand_on(sheet); },
+        format == Format::pdf ? Strikes::traced : Strikes::stamped);
     job->hand_over.spares.assign(2, job->printer.sheet);
-    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height,
-                turn);
+    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height, turn);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;
 }
@@ -185,6 +182,4 @@ std::string finish(Job& job) {
 
 }  // namespace tv::preview
 
-void std::default_delete<tv::preview::Job>::operator()(tv::preview::Job* job) const noexcept {
-    delete job;
-}
+void std::default_delete<tv::preview::Job>::operator()(tv::preview::Job* job) const noexcept { delete job; }

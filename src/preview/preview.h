@@ -60,8 +60,7 @@ namespace tv::preview {
 // viewers show the sideways lines upright; the pages hold the same either
 // way, and PNG files are not turned. Throws OutputError when the output
 // cannot be created, PaperError for a paper size it cannot draw.
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper,
-                           bool turn = false);
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, bool turn = false);
 // Interprets more bytes of the stream.
 void feed(Job& job, const std::uint8_t* data, std::size_t n);
 // Ends the job, writes out the last sheet; returns a line for the user

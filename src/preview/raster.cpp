@@ -42,12 +42,8 @@ void mark_ink(Bitmap& b, int top, int bottom) {
 
 }  // namespace
 
-int to_pixels_x(std::int64_t x) {
-    return static_cast<int>((x * render_dpi + x_units_per_inch / 2) / x_units_per_inch);
-}
-int to_pixels_y(std::int64_t y) {
-    return static_cast<int>((y * render_dpi + y_units_per_inch / 2) / y_units_per_inch);
-}
+int to_pixels_x(std::int64_t x) { return static_cast<int>((x * render_dpi + x_units_per_inch / 2) / x_units_per_inch); }
+int to_pixels_y(std::int64_t y) { return static_cast<int>((y * render_dpi + y_units_per_inch / 2) / y_units_per_inch); }
 
 Bitmap bitmap_shape(std::int32_t sheet_width, std::int64_t sheet_height) {
     Bitmap b;
@@ -153,8 +149,7 @@ void stamp_gathered(Bitmap& b, PinColumns& c, int top_row) {
     for (int k = 0; k < pin_count; ++k) {
         if (!(c.pins & (0x100u >> k))) continue;
         std::uint32_t* const fired = c.bits.data() + static_cast<std::size_t>(k) * c.words_per_row;
-        std::uint32_t* const rows =
-            b.words.data() + static_cast<std::size_t>(top_row + k * pin_pixels) * stride;
+        std::uint32_t* const rows = b.words.data() + static_cast<std::size_t>(top_row + k * pin_pixels) * stride;
         std::uint32_t before = 0;  // the word left of w
         for (int w = c.first_word; w < end; ++w) {
             const std::uint32_t now = fired[w];

@@ -14,8 +14,7 @@ namespace tv::preview {
 constexpr int render_dpi = 288;
 constexpr int dot_pixels = render_dpi / 72;
 constexpr int pin_pixels = pin_pitch * render_dpi / y_units_per_inch;
-static_assert(pin_pixels * y_units_per_inch == pin_pitch * render_dpi,
-              "pins must lie a whole number of pixels apart");
+static_assert(pin_pixels * y_units_per_inch == pin_pitch * render_dpi, "pins must lie a whole number of pixels apart");
 
 // Rows of 32-bit words; pixel i of a row is bit i % 32 of word i / 32 (on
 // a little-endian machine, bit i % 8 of byte i / 8: the bytes of a row in
@@ -75,8 +74,7 @@ inline void gather_pins(PinColumns& c, int px, unsigned pins) {
     const int word = px >> 5;
     const unsigned bit = px & 31;
     std::uint32_t* at = c.bits.data() + word;
-    for (int k = 0; k < pin_count; ++k, at += c.words_per_row)
-        *at |= ((pins >> (pin_count - 1 - k)) & 1u) << bit;
+    for (int k = 0; k < pin_count; ++k, at += c.words_per_row) *at |= ((pins >> (pin_count - 1 - k)) & 1u) << bit;
     c.first_word = word < c.first_word ? word : c.first_word;
     c.last_word = word > c.last_word ? word : c.last_word;
     c.pins |= pins;

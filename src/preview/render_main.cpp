@@ -108,8 +108,7 @@ tv::preview::Paper parse_paper(const std::string& text) {
     paper.width_in = inches(text.substr(0, x), text);
     paper.height_in = inches(text.substr(x + 1), text);
     if (!tv::preview::paper_within_limits(paper))
-        throw UsageError{"paper size \"" + text + "\" is beyond the limits: " +
-                         tv::preview::paper_limits};
+        throw UsageError{"paper size \"" + text + "\" is beyond the limits: " + tv::preview::paper_limits};
     return paper;
 }
 

@@ -23,8 +23,7 @@ namespace tv::preview {
 
 // The bitmap's rows are handed to libpng as bytes, pixel 0 in the low bit
 // of the first byte: the words' bytes must lie lowest first.
-static_assert(std::endian::native == std::endian::little,
-              "the 1-bit sheet layout assumes a little-endian machine");
+static_assert(std::endian::native == std::endian::little, "the 1-bit sheet layout assumes a little-endian machine");
 
 namespace {
 
@@ -119,12 +118,10 @@ constexpr int page_level = 1;
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
     if (out.format == Format::pdf && !is_blank(sheet.lines)) {
-        deflate_text(vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs), out.deflated,
-                     page_level);
+        deflate_text(vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs), out.deflated, page_level);
         if (!out.pin_font) out.pin_font = pdf_reserve(out.pdf);
         pdf_drawn_page(out.pdf,
-                       std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) +
-                           " 0 R >> >>",
+                       std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) + " 0 R >> >>",
                        out.deflated);
     } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);
@@ -175,9 +172,8 @@ constexpr png_uint_32 pixels_per_metre = static_cast<png_uint_32>(render_dpi / 0
 bool code_png(png_structp png, png_infop info, const Bitmap& shape, const Bitmap& sheet,
               const std::uint32_t* blank_row) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width),
-                 static_cast<png_uint_32>(shape.height), 1, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width), static_cast<png_uint_32>(shape.height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, pixels_per_metre, pixels_per_metre, PNG_RESOLUTION_METER);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
@@ -237,8 +233,8 @@ void write_png_file(Output& out, const Sheet& sheet) {
 
 }  // namespace
 
-void open_output(Output& out, Format format, const std::string& path,
-                 std::int32_t sheet_width, std::int64_t sheet_height, bool turn) {
+void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
+                 std::int64_t sheet_height, bool turn) {
     out.format = format;
     out.path = path;
     out.width_pt = sheet_width * 72.0 / x_units_per_inch;
@@ -249,8 +245,7 @@ void open_output(Output& out, Format format, const std::string& path,
         out.blank_row.assign(static_cast<std::size_t>(out.shape.words_per_row), 0);
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
-        if (!ec && !std::filesystem::is_directory(path, ec))
-            ec = std::make_error_code(std::errc::not_a_directory);
+        if (!ec && !std::filesystem::is_directory(path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
         if (ec) fail("create", path, ec.value());
         return;
     }
@@ -260,10 +255,8 @@ void open_output(Output& out, Format format, const std::string& path,
 }
 
 void write_sheet(Output& out, const Sheet& sheet) {
-    if (out.format != Format::png)
-        write_pdf_page(out, sheet);
-    else
-        write_png_file(out, sheet);
+    if (out.format != Format::png) write_pdf_page(out, sheet);
+    else write_png_file(out, sheet);
     ++out.sheets;
 }
 

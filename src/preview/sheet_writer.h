@@ -24,28 +24,28 @@ struct Output {
     std::string path;  // the PDF file, or the folder of PNG files
     double width_pt = 0;
     double height_pt = 0;
-    Bitmap shape;                         // of every sheet, without words
+    Bitmap shape;                          // of every sheet, without words
     std::vector<std::uint32_t> blank_row;  // PNG: a row of a blank sheet
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
-    G4Coder g4;                           // PDF: codes each sheet on two cores
-    std::vector<std::uint8_t> g4_data;    // PDF: the bitmap coded for the page
-    std::string content;                  // PDF: room for a drawn page's content stream
-    std::vector<std::uint8_t> deflated;   // PDF: the same compressed
-    std::uint32_t pin_font = 0;           // PDF: the font's object, once a page uses it
-    GlyphsUsed glyphs{};                  // PDF: the font's glyphs the pages show
+    G4Coder g4;                            // PDF: codes each sheet on two cores
+    std::vector<std::uint8_t> g4_data;     // PDF: the bitmap coded for the page
+    std::string content;                   // PDF: room for a drawn page's content stream
+    std::vector<std::uint8_t> deflated;    // PDF: the same compressed
+    std::uint32_t pin_font = 0;            // PDF: the font's object, once a page uses it
+    GlyphsUsed glyphs{};                   // PDF: the font's glyphs the pages show
     PdfFile pdf;
-    std::FILE* file = nullptr;          // the file being written
-    std::string file_name;              // its name, for messages
-    std::string temp_name;              // the name it is written under
-    int write_errno = 0;                // first failed write
+    std::FILE* file = nullptr;  // the file being written
+    std::string file_name;      // its name, for messages
+    std::string temp_name;      // the name it is written under
+    int write_errno = 0;        // first failed write
     int sheets = 0;
 };
 
 // Creates the PDF file or the folder; sheet size in exact units. `turn`
 // gives the PDF's pages a quarter turn for viewing.
 // Throws OutputError ("Cannot create X: reason").
-void open_output(Output& out, Format format, const std::string& path,
-                 std::int32_t sheet_width, std::int64_t sheet_height, bool turn = false);
+void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
+                 std::int64_t sheet_height, bool turn = false);
 // Writes one sheet (its bitmap or its lines, or blank when it has none). Throws
 // OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);

@@ -170,8 +170,8 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
         std::uint16_t fired = 0;
         for (std::uint32_t i = 0; i < l.count; ++i) fired |= columns[i];
         if (fired & 1)
-            show_row(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step,
-                     0x001, -7, used);
+            show_row(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step, 0x001, -7,
+                     used);
     }
     text.add("ET Q\n");
     return {buffer.data(), text.used};

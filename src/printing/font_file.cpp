@@ -11,17 +11,14 @@ std::string font_file_fault(const std::string& path, const std::string& file_nam
     const std::int64_t size = file_size(path);
     if (size < 0) return file_name + " font file is not on the disk. Press a key.";
     if (!is_regular_file(path)) return file_name + " is not a usable font file. Press a key.";
-    if (size < shortest_font)
-        return "The font file " + file_name + " is damaged: it is too short. Press a key.";
+    if (size < shortest_font) return "The font file " + file_name + " is damaged: it is too short. Press a key.";
     const auto dims = font_dimensions_at(path);
     if (dims && !dims_usable(*dims))
         return "The font file " + file_name + " is damaged: its letter sizes are wrong. Press a key.";
     return {};
 }
 
-std::string font_path(std::string_view font_name) {
-    return find_font_file(std::string(font_name) + ".FNT");
-}
+std::string font_path(std::string_view font_name) { return find_font_file(std::string(font_name) + ".FNT"); }
 
 std::optional<FontDims> read_font_dimensions(std::string_view font_name) {
     return font_dimensions_at(font_path(font_name));

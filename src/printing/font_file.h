@@ -34,9 +34,9 @@ std::optional<FontDims> read_font_dimensions(std::string_view font_name);
 // The font open for printing (file role 1).
 struct OpenFont {
     FontDims dims;
-    int rows = 0;   // H
-    int cells = 0;  // W
-    int length = 0; // L
+    int rows = 0;    // H
+    int cells = 0;   // W
+    int length = 0;  // L
     int highest_code = 32;
     BinaryFile file;
 };

@@ -15,8 +15,8 @@ struct PageBuffer {
     std::vector<std::string> lines;  // slot s is lines[s - 1]; 120 slots
     std::string held_over;           // a line that began with a form feed
     bool has_held_over = false;
-    bool ended_by_count = false;     // the last page was filled by the line count
-    int longest = 1;                 // longest line length, at least 1
+    bool ended_by_count = false;  // the last page was filled by the line count
+    int longest = 1;              // longest line length, at least 1
 };
 
 extern PageBuffer page;

@@ -32,14 +32,10 @@ struct BuiltLetter {
 // is printed.
 std::array<BuiltLetter, 256> letter_cache;
 constexpr std::size_t chunk = 16;
-std::size_t padded_length() {
-    return (static_cast<std::size_t>(job.letter_height) + chunk - 1) / chunk * chunk;
-}
+std::size_t padded_length() { return (static_cast<std::size_t>(job.letter_height) + chunk - 1) / chunk * chunk; }
 std::vector<std::uint8_t> letter_dots;
 
-std::string line_spacing_command(int n) {
-    return std::string{esc, '3', static_cast<char>(n)};
-}
+std::string line_spacing_command(int n) { return std::string{esc, '3', static_cast<char>(n)}; }
 
 void build_passes(int code, std::vector<std::string>& passes) {
     read_letter(code, letter_dots);
@@ -54,8 +50,7 @@ void build_passes(int code, std::vector<std::string>& passes) {
             int byte = 0;
             for (int j = 0; j < 7 && first + j < job.letter_width; ++j) {
                 const int column = (first + j) / job.mag_width + 1;
-                if (column <= cells &&
-                    letter_dots[static_cast<std::size_t>((r - 1) * cells + column - 1)])
+                if (column <= cells && letter_dots[static_cast<std::size_t>((r - 1) * cells + column - 1)])
                     byte |= 1 << (6 - j);
             }
             out.append(static_cast<std::size_t>(job.mag_height), static_cast<char>(byte));
@@ -97,8 +92,7 @@ void compute_job_geometry() {
     g.mag_height = static_cast<int>(round_even(numeric_value(s.height_magnification)));
     g.letter_height = g.mag_height * open_font.rows;
     g.letter_width = g.mag_width * open_font.cells;
-    g.text_columns = static_cast<int>(
-        round_even(g.lines * (g.letter_height + numeric_value(s.between_lines))));
+    g.text_columns = static_cast<int>(round_even(g.lines * (g.letter_height + numeric_value(s.between_lines))));
     g.blank_columns = g.paper_width - g.top_margin - g.text_columns;
     g.passes = std::min(g.letter_width / 7 + 1, max_passes);
 }
@@ -141,8 +135,7 @@ int pass_feed(int pass) {
     return std::max(last, 0);
 }
 
-bool print_position(const std::vector<std::string>& lines, int position,
-                    ProgressHook progress, PassHook after_pass) {
+bool print_position(const std::vector<std::string>& lines, int position, ProgressHook progress, PassHook after_pass) {
     // A negative blank width can only come from rounding; it is treated as
     // none so the count always matches the data.
     const int blank = std::max(job.blank_columns, 0);

@@ -12,20 +12,20 @@ namespace tv {
 
 // The job's geometry in printer units, computed once per job.
 struct JobGeometry {
-    int paper_width = 0;    // PW, 1/120 inch
-    int paper_height = 0;   // PH, 1/216 inch; 0: pages end with a form feed
-    int letter_spacing = 0; // S, 1/216 inch with an offset of -1
-    int line_spacing = 0;   // LS, 1/120 inch
-    int left_margin = 0;    // LM, 1/216 inch
-    int top_margin = 0;     // TM, 1/120 inch
-    int lines = 0;          // N, lines per page
-    int mag_width = 1;      // MW
-    int mag_height = 1;     // MH
-    int letter_height = 0;  // LH = MH * H, graphics columns
-    int letter_width = 0;   // LW = MW * W, pins
-    int text_columns = 0;   // U
-    int blank_columns = 0;  // B
-    int passes = 1;         // P
+    int paper_width = 0;     // PW, 1/120 inch
+    int paper_height = 0;    // PH, 1/216 inch; 0: pages end with a form feed
+    int letter_spacing = 0;  // S, 1/216 inch with an offset of -1
+    int line_spacing = 0;    // LS, 1/120 inch
+    int left_margin = 0;     // LM, 1/216 inch
+    int top_margin = 0;      // TM, 1/120 inch
+    int lines = 0;           // N, lines per page
+    int mag_width = 1;       // MW
+    int mag_height = 1;      // MH
+    int letter_height = 0;   // LH = MH * H, graphics columns
+    int letter_width = 0;    // LW = MW * W, pins
+    int text_columns = 0;    // U
+    int blank_columns = 0;   // B
+    int passes = 1;          // P
 };
 
 extern JobGeometry job;
@@ -55,8 +55,7 @@ using PassHook = bool (*)();
 
 // Prints character position i of the page held in `lines` (line slot s is
 // lines[s - 1]). Returns false when the pass hook asked to stop.
-bool print_position(const std::vector<std::string>& lines, int position,
-                    ProgressHook progress, PassHook after_pass);
+bool print_position(const std::vector<std::string>& lines, int position, ProgressHook progress, PassHook after_pass);
 
 // Brings the paper to the top of the next sheet; paper position 0.
 void advance_to_next_page();

@@ -103,7 +103,7 @@ PrintResult job_end() {
     PrintResult result;
     result.where = printer_end_job();
     close_all_files();
-    result.outcome = stop_requested      ? PrintOutcome::stopped
+    result.outcome = stop_requested       ? PrintOutcome::stopped
                      : pages_printed == 0 ? PrintOutcome::no_page
                                           : PrintOutcome::printed;
     result.pages = page_number;
@@ -165,8 +165,7 @@ void prepare_job() {
 // Starts the job on the destination, unless it would write over the print
 // file or the font, or cannot be opened at all. True when it started.
 bool begin_on_destination(const std::string& print_file, const std::string& font) {
-    if (const std::string refused = destination_conflict(print_file, font); !refused.empty())
-        end_with_line(refused);
+    if (const std::string refused = destination_conflict(print_file, font); !refused.empty()) end_with_line(refused);
     job_paper = {numeric_value(settings.paper_width), numeric_value(settings.paper_height)};
     if (const std::string cannot = printer_begin_job(); !cannot.empty()) {
         // No retry can open it: said at once, with the system's reason, and
@@ -212,8 +211,7 @@ bool print_page(int filled) {
     send_to_printer(std::string{esc, 'O'});
     move_to_left_margin();
     bool go_on = true;
-    for (int i = 1; go_on && i <= page.longest; ++i)
-        go_on = print_position(page.lines, i, progress, after_pass);
+    for (int i = 1; go_on && i <= page.longest; ++i) go_on = print_position(page.lines, i, progress, after_pass);
     advance_to_next_page();
     if (!go_on) return false;
     note_sheet_overruns(page.lines, filled);

@@ -15,13 +15,13 @@ namespace tv {
 // How the open print file is being read.
 struct PrintTextReading {
     bool utf8 = false;
-    int tab_distance = 8;      // 0: a tab stays one empty cell
-    bool first_line = true;    // a UTF-8 byte order mark is dropped from it
-    int line_number = 0;       // lines of the file prepared so far
+    int tab_distance = 8;    // 0: a tab stays one empty cell
+    bool first_line = true;  // a UTF-8 byte order mark is dropped from it
+    int line_number = 0;     // lines of the file prepared so far
     // Read as code page 437 only because the first 64 KiB held nothing
     // beyond ASCII: the lines after them are watched for UTF-8.
     bool watching = false;
-    int late_utf8_line = 0;    // the first watched line holding UTF-8 letters
+    int late_utf8_line = 0;      // the first watched line holding UTF-8 letters
     bool late_not_utf8 = false;  // a watched line holds bytes that are no UTF-8
 };
 extern PrintTextReading print_text_reading;

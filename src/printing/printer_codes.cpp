@@ -17,9 +17,7 @@ constexpr std::string_view notation_table =
 // Keys of the Alt form, in order of their codes.
 constexpr std::string_view alt_keys = "QWERTYUIOPASDFGHJKLZXCVBNM1234567890-=";
 
-bool starts_with(const std::string& s, std::string_view prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+bool starts_with(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 std::string from_position(const std::string& s, std::size_t one_based) {
     return one_based - 1 < s.size() ? s.substr(one_based - 1) : std::string();

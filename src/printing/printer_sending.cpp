@@ -29,8 +29,8 @@ void not_responding_dialogue() {
             const std::string why = printer_refusal();
             printer_abandon();
             leave_screen_clean();
-            throw ProgramExit{1, "The printer did not respond" + (why.empty() ? "" : " (" + why + ")") +
-                                     "; printing abandoned."};
+            throw ProgramExit{
+                1, "The printer did not respond" + (why.empty() ? "" : " (" + why + ")") + "; printing abandoned."};
         }
         if (k == 0) backend().wait_for_input(100);
     }
@@ -73,8 +73,7 @@ void drop_unsent_graphics() {
         // A graphics line, ESC L n1 n2 and its columns, keeps only the
         // carriage return or line feed sent with it.
         if (call.size() >= 4 && call[0] == esc && call[1] == 'L') {
-            const std::size_t columns = static_cast<std::uint8_t>(call[2]) +
-                                        256u * static_cast<std::uint8_t>(call[3]);
+            const std::size_t columns = static_cast<std::uint8_t>(call[2]) + 256u * static_cast<std::uint8_t>(call[3]);
             if (4 + columns <= call.size()) {
                 send_to_printer(std::string_view(call).substr(4 + columns));
                 continue;

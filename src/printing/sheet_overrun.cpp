@@ -35,9 +35,7 @@ std::string option_inches(double inches, bool up) {
     return shortest_decimal(whole * step);
 }
 
-std::string plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+std::string plural(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 }  // namespace
 
@@ -98,9 +96,8 @@ std::string end_advice() {
     const long text = static_cast<long>(o.longest) * position_feed();
     const double needed = (job.left_margin + text) / units_per_inch;
     std::string out = plural(o.lines, "line", "lines") + (o.lines == 1 ? " runs" : " run") +
-                      " past the end of the sheet (the longest, " +
-                      plural(o.longest, "character", "characters") + ", ends " +
-                      shortest_decimal(std::ceil(needed * 100 - 1e-6) / 100) + " inches down the " +
+                      " past the end of the sheet (the longest, " + plural(o.longest, "character", "characters") +
+                      ", ends " + shortest_decimal(std::ceil(needed * 100 - 1e-6) / 100) + " inches down the " +
                       shortest_decimal(std::round(job.paper_height / units_per_inch * 100) / 100) + "-inch sheet)";
     std::vector<std::string> fixes;
     if (text <= job.paper_height)

@@ -9,9 +9,9 @@
 namespace tv {
 
 struct SheetOverrun {
-    int lines = 0;    // lines that ran past the end of their sheet
-    int longest = 0;  // the most characters of such a line, up to its last non-blank
-    int early = 0;    // lines whose text began before the top of the sheet
+    int lines = 0;       // lines that ran past the end of their sheet
+    int longest = 0;     // the most characters of such a line, up to its last non-blank
+    int early = 0;       // lines whose text began before the top of the sheet
     bool pages = false;  // a page was printed: the paper's width was used
 };
 extern SheetOverrun sheet_overrun;

@@ -68,24 +68,52 @@ constexpr FieldOptions inches_options{.numeric = true, .decimals = 2};
 // A paper size: after storing, shown without blanks, right-justified.
 FormField paper_size(int row, const char* label, std::string Settings::*setting, bool (*check)(std::string&),
                      Moves moves) {
-    return {.row = row, .col = 70, .width = 4, .label = label, .label_col = 7, .options = inches_options,
-            .setting = setting, .moves = moves, .check = check,
-            .shown = [setting] { return paper_size_shown(setting); }, .shown_again = true};
+    return {.row = row,
+            .col = 70,
+            .width = 4,
+            .label = label,
+            .label_col = 7,
+            .options = inches_options,
+            .setting = setting,
+            .moves = moves,
+            .check = check,
+            .shown = [setting] { return paper_size_shown(setting); },
+            .shown_again = true};
 }
 
 // The file and font fields edit themselves (their lists beside them);
 // the file field is drawn only when it is edited.
 const FormField fields[] = {
-    {.row = 7, .label = "File to be printed: ", .label_col = 7,
-     .moves = {paper_height, file, paper_height, off_forward, font}, .edit_own = edit_print_file},
-    {.row = 9, .col = 66, .label = "Font to be used:", .label_col = 7,
-     .moves = {file, file, paper_height, off_forward, start_page}, .shown = font_name_shown, .edit_own = edit_font},
-    {.row = 11, .col = 72, .width = 2, .label = "Start printing at page number:", .label_col = 7,
-     .options = {.numeric = true}, .setting = &Settings::start_page,
-     .moves = {font, file, paper_height, off_forward, double_strike}, .check = page_from_one},
-    {.row = 13, .col = 73, .width = 1, .label = "Double strike (Makes characters darker):  <Y>es or <N>o",
-     .label_col = 7, .options = {.upper_case = true, .auto_exit = true}, .setting = &Settings::double_strike,
-     .moves = {start_page, file, paper_height, off_forward, paper_width}, .check = yes_or_no},
+    {.row = 7,
+     .label = "File to be printed: ",
+     .label_col = 7,
+     .moves = {paper_height, file, paper_height, off_forward, font},
+     .edit_own = edit_print_file},
+    {.row = 9,
+     .col = 66,
+     .label = "Font to be used:",
+     .label_col = 7,
+     .moves = {file, file, paper_height, off_forward, start_page},
+     .shown = font_name_shown,
+     .edit_own = edit_font},
+    {.row = 11,
+     .col = 72,
+     .width = 2,
+     .label = "Start printing at page number:",
+     .label_col = 7,
+     .options = {.numeric = true},
+     .setting = &Settings::start_page,
+     .moves = {font, file, paper_height, off_forward, double_strike},
+     .check = page_from_one},
+    {.row = 13,
+     .col = 73,
+     .width = 1,
+     .label = "Double strike (Makes characters darker):  <Y>es or <N>o",
+     .label_col = 7,
+     .options = {.upper_case = true, .auto_exit = true},
+     .setting = &Settings::double_strike,
+     .moves = {start_page, file, paper_height, off_forward, paper_width},
+     .check = yes_or_no},
     paper_size(15, "Paper width in inches:", &Settings::paper_width, paper_width_range,
                {double_strike, file, paper_height, off_forward, paper_height}),
     paper_size(17, "Paper height in inches (0 for form feed):", &Settings::paper_height, paper_height_range,
@@ -136,8 +164,8 @@ int edit_print_file() {
     for (;;) {
         std::string text = print_file_field();
         show_list_box(print_file_list, print_file_box);
-        const int k = edit_with_list(text, 7, 27, print_file_list, print_file_box,
-                                     settings.data_directory, false, file_width);
+        const int k =
+            edit_with_list(text, 7, 27, print_file_list, print_file_box, settings.data_directory, false, file_width);
         if (k == key::esc) {
             restore_area();
             return k;
@@ -186,9 +214,7 @@ int font_index(const std::string& text) {
     return add_font(left_justified(upper_case(name), font_width), !here);
 }
 
-std::string font_name_shown() {
-    return right_justified(trimmed_end(screen_name(settings.default_font)), font_width);
-}
+std::string font_name_shown() { return right_justified(trimmed_end(screen_name(settings.default_font)), font_width); }
 
 int edit_font() {
     FileList& list = font_list;
@@ -230,8 +256,7 @@ int edit_font() {
 void prepare() {
     if (trim_blanks(settings.default_font).empty() && !font_list.names.empty())
         settings.default_font = trimmed_end(font_list.names.front());
-    if (const auto dims = font_dimensions_at(font_path(trim_blanks(settings.default_font))))
-        setup_font_dims = *dims;
+    if (const auto dims = font_dimensions_at(font_path(trim_blanks(settings.default_font)))) setup_font_dims = *dims;
 }
 
 }  // namespace

@@ -27,8 +27,13 @@ bool in_range(std::string& value) {
 // A magnification of 1 to 5; a changed value makes the letters built so
 // far the wrong size.
 FormField magnification(int col, std::string Settings::*setting, Moves moves) {
-    return {.row = 10, .col = col, .width = 1, .options = {.numeric = true, .auto_exit = true},
-            .setting = setting, .moves = moves, .check = in_range,
+    return {.row = 10,
+            .col = col,
+            .width = 1,
+            .options = {.numeric = true, .auto_exit = true},
+            .setting = setting,
+            .moves = moves,
+            .check = in_range,
             .store = [setting](const std::string& value) {
                 if (value != settings.*setting) empty_letter_cache();
                 settings.*setting = value;
@@ -80,18 +85,15 @@ void draw_magnification_screen() {
     clear_screen(s.background_color);
     draw_box(3, 4, 73, 21, s.menu_color);
     for (int i = 0; i < 5; ++i) write_at(4 + i, 6, explanation[i], s.menu_color);
-    write_at(10, 6, "Width magnification (1 to 5): 1  Height magnification (1 to 5): 1  ",
-             s.menu_color);
+    write_at(10, 6, "Width magnification (1 to 5): 1  Height magnification (1 to 5): 1  ", s.menu_color);
     draw_sample(12, 1, 1);
     draw_dimension(17, 17, 21, 19, " 1/8\"");
     draw_sample(24, 1, 2);
     draw_sample(37, 2, 1);
     draw_sample(55, 3, 2);
     draw_dimension(68, 12, 21, 16, "1/4\"");
-    write_at(22, 6, "     Width 1,    Width 1,      Width 2,            Width 3,        ",
-             s.menu_color);
-    write_at(23, 6, "     Height 1    Height 2      Height 1            Height 2        ",
-             s.menu_color);
+    write_at(22, 6, "     Width 1,    Width 1,      Width 2,            Width 3,        ", s.menu_color);
+    write_at(23, 6, "     Height 1    Height 2      Height 1            Height 2        ", s.menu_color);
     draw_key_legend(25, 39);
     draw_form_values(fields);
 }

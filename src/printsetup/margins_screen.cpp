@@ -33,13 +33,10 @@ int least_letter_spacing() { return std::clamp(setup_font_dims.spacing, 0, 9); }
 bool top_margin_fits(std::string& value) {
     // In hundredths of an inch, so that 7.5 on 8.5 inch paper is not lost
     // to the rounding of binary fractions.
-    return round_even(numeric_value(value) * 100) <=
-           round_even(numeric_value(settings.paper_width) * 100) - 100;
+    return round_even(numeric_value(value) * 100) <= round_even(numeric_value(settings.paper_width) * 100) - 100;
 }
 
-bool spacing_reached(std::string& value) {
-    return numeric_value(value) >= least_letter_spacing();
-}
+bool spacing_reached(std::string& value) { return numeric_value(value) >= least_letter_spacing(); }
 
 // Raises a letter spacing below the font's own to it.
 void raise_to_font_spacing(std::string& value) {
@@ -74,16 +71,25 @@ void follow_lines_maximum() {
 // Fields A to D: the marker stands on the picture while the field is
 // edited, and the picture is put back when the value is taken; Esc
 // leaves at once (the next screen draws everything anew).
-FormField margin(int row, const char* label, int col, int width, FieldOptions options,
-                 std::string Settings::*setting, Marker marker, Moves moves,
-                 std::function<bool(std::string&)> check = {}, void (*raise)(std::string&) = nullptr) {
-    return {.row = row, .col = col, .width = width, .label = label, .label_col = 7, .options = options,
-            .setting = setting, .moves = moves, .check = std::move(check),
-            .enter = [marker, raise](std::string& text) {
-                if (raise) raise(text);
-                show_marker(marker);
-            },
-            .refresh = follow_lines_maximum, .leave = restore_area};
+FormField margin(int row, const char* label, int col, int width, FieldOptions options, std::string Settings::*setting,
+                 Marker marker, Moves moves, std::function<bool(std::string&)> check = {},
+                 void (*raise)(std::string&) = nullptr) {
+    return {.row = row,
+            .col = col,
+            .width = width,
+            .label = label,
+            .label_col = 7,
+            .options = options,
+            .setting = setting,
+            .moves = moves,
+            .check = std::move(check),
+            .enter =
+                [marker, raise](std::string& text) {
+                    if (raise) raise(text);
+                    show_marker(marker);
+                },
+            .refresh = follow_lines_maximum,
+            .leave = restore_area};
 }
 
 constexpr FieldOptions tenths{.numeric = true, .decimals = 1};
@@ -93,30 +99,44 @@ constexpr FieldOptions one_digit{.numeric = true, .auto_exit = true};
 // the maximum whatever key ended the edit, Esc included. Its label ends in
 // the maximum, drawn before each edit.
 FormField lines_per_page_field() {
-    return {.row = 8, .col = 71, .width = 3, .label = "E. Lines per page (maximum of ", .label_col = 7,
-            .options = {.numeric = true}, .setting = &Settings::lines_per_page,
+    return {.row = 8,
+            .col = 71,
+            .width = 3,
+            .label = "E. Lines per page (maximum of ",
+            .label_col = 7,
+            .options = {.numeric = true},
+            .setting = &Settings::lines_per_page,
             .moves = {between_lines, left_margin, lines_per_page, off_forward, off_forward},
-            .check = [](std::string& value) {
-                const double v = numeric_value(value);
-                return v >= 1 && v <= lines_maximum();
-            },
+            .check =
+                [](std::string& value) {
+                    const double v = numeric_value(value);
+                    return v >= 1 && v <= lines_maximum();
+                },
             .enter = [](std::string&) { draw_lines_advice(lines_maximum()); },
-            .refresh = follow_lines_maximum, .leave = put_picture_back, .checked_on_esc = true};
+            .refresh = follow_lines_maximum,
+            .leave = put_picture_back,
+            .checked_on_esc = true};
 }
 
 const FormField fields[] = {
-    margin(4, "A. Left margin in inches (top of paper to first column):", 70, 4, tenths,
-           &Settings::left_margin, {12, 43, true, "\xC2\xB3" "A\xB3"},
+    margin(4, "A. Left margin in inches (top of paper to first column):", 70, 4, tenths, &Settings::left_margin,
+           {12, 43, true,
+            "\xC2\xB3"
+            "A\xB3"},
            {left_margin, left_margin, lines_per_page, off_forward, top_margin}),
-    margin(5, "B. Top margin in inches (right edge of paper to top line):", 70, 4, tenths,
-           &Settings::top_margin, {15, 50, false, "\xC3\xC4\xC4\xC4 B \xC4\xC4\xC4\xB4"},
+    margin(5, "B. Top margin in inches (right edge of paper to top line):", 70, 4, tenths, &Settings::top_margin,
+           {15, 50, false, "\xC3\xC4\xC4\xC4 B \xC4\xC4\xC4\xB4"},
            {left_margin, left_margin, lines_per_page, off_forward, between_letters}, top_margin_fits),
-    margin(6, "C. Space between each letter (in 72nds of an inch):", 73, 1, one_digit,
-           &Settings::between_letters, {19, 24, true, "\xC2" "C\xC1"},
+    margin(6, "C. Space between each letter (in 72nds of an inch):", 73, 1, one_digit, &Settings::between_letters,
+           {19, 24, true,
+            "\xC2"
+            "C\xC1"},
            {top_margin, left_margin, lines_per_page, off_forward, between_lines}, spacing_reached,
            raise_to_font_spacing),
-    margin(7, "D. Space between each line (in 120ths of an inch):", 73, 1, one_digit,
-           &Settings::between_lines, {20, 32, false, "\xC3\xC4" "D\xC4\xB4"},
+    margin(7, "D. Space between each line (in 120ths of an inch):", 73, 1, one_digit, &Settings::between_lines,
+           {20, 32, false,
+            "\xC3\xC4"
+            "D\xC4\xB4"},
            {between_letters, left_margin, lines_per_page, off_forward, lines_per_page}),
     lines_per_page_field(),
 };

@@ -40,8 +40,7 @@ void draw_page_picture() {
     std::string edge;
     for (int i = 0; i < 25; ++i) edge += "\xC4 ";
     write_at(12, 11, edge + "\xC5 \xC4 \xB4", attr);  // ─ ... ┼ ─ ┤
-    for (int row = 13; row <= 24; ++row)
-        write_at(row, 61, row % 2 == 1 ? "\xB3 o \xB3" : "\xB3   \xB3", attr);
+    for (int row = 13; row <= 24; ++row) write_at(row, 61, row % 2 == 1 ? "\xB3 o \xB3" : "\xB3   \xB3", attr);
     draw_text_line(top_line, 37);
     draw_text_line(next_line, 19);
 }
@@ -55,8 +54,7 @@ void show_marker(const Marker& marker) {
         write_at(marker.row, marker.col, marker.cells, blinking);
         return;
     }
-    for (int i = 0; i < length; ++i)
-        write_at(marker.row + i, marker.col, marker.cells.substr(i, 1), blinking);
+    for (int i = 0; i < length; ++i) write_at(marker.row + i, marker.col, marker.cells.substr(i, 1), blinking);
 }
 
 void draw_lines_advice(int maximum) {
@@ -65,9 +63,7 @@ void draw_lines_advice(int maximum) {
     write_at(24, 1, blanks, s.background_color);
     draw_box(15, 4, 73, 9, s.message_color);
     for (int row = 12; row <= 14; ++row) write_at(row, 1, blanks, s.background_color);
-    write_at(16, 9,
-             "The maximum number of lines per page is " + std::to_string(maximum) +
-                 ". If more lines are",
+    write_at(16, 9, "The maximum number of lines per page is " + std::to_string(maximum) + ". If more lines are",
              s.message_color);
     write_at(17, 9, "required, do one or more of the following:", s.message_color);
     write_at(19, 22, "  * Reduce the top margin", s.message_color);
@@ -77,8 +73,7 @@ void draw_lines_advice(int maximum) {
 }
 
 void put_picture_back() {
-    for (int row = 12; row <= 25; ++row)
-        write_at(row, 3, std::string(75, ' '), settings.background_color);
+    for (int row = 12; row <= 25; ++row) write_at(row, 3, std::string(75, ' '), settings.background_color);
     draw_page_picture();
 }
 

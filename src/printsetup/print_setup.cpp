@@ -73,15 +73,14 @@ void print_setup() {
     SetupStep step = SetupStep::file_and_paper;
     for (;;) {
         switch (step) {
-        case SetupStep::main_menu: return;
-        case SetupStep::file_and_paper: step = file_and_paper_screen(); break;
-        case SetupStep::magnification: step = magnification_screen(); break;
-        case SetupStep::margins: step = margins_screen(); break;
-        case SetupStep::print:
-            if (const std::string line = closing_line(print_with_prompt()); !line.empty())
-                show_closing_line(line);
-            step = SetupStep::file_and_paper;
-            break;
+            case SetupStep::main_menu: return;
+            case SetupStep::file_and_paper: step = file_and_paper_screen(); break;
+            case SetupStep::magnification: step = magnification_screen(); break;
+            case SetupStep::margins: step = margins_screen(); break;
+            case SetupStep::print:
+                if (const std::string line = closing_line(print_with_prompt()); !line.empty()) show_closing_line(line);
+                step = SetupStep::file_and_paper;
+                break;
         }
     }
 }

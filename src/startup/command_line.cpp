@@ -15,9 +15,7 @@ std::string command_tail;
 
 namespace {
 
-bool has_option(std::string_view option) {
-    return command_tail.find(option) != std::string::npos;
-}
+bool has_option(std::string_view option) { return command_tail.find(option) != std::string::npos; }
 
 // The value text of an option that occurs: up to three characters after
 // its first occurrence, a single "=" skipped.
@@ -87,13 +85,14 @@ void apply_command_line_options() {
     if (go_requested()) s.go_mode = true;
     if (has_option("/UTF8")) s.text_encoding = Settings::TextEncoding::utf8;
     if (has_option("/CP437")) s.text_encoding = Settings::TextEncoding::cp437;
-    if (has_option("/TABS") && tab_value_accepted()) s.tab_distance = static_cast<int>(numeric_value(option_value("/TABS")));
+    if (has_option("/TABS") && tab_value_accepted())
+        s.tab_distance = static_cast<int>(numeric_value(option_value("/TABS")));
 }
 
 std::string refused_options() {
     if (has_option("/TABS") && !tab_value_accepted())
-        return "/TABS=" + typed_value("/TABS") + ": tab stops are every 0 to " +
-               std::to_string(max_tab_distance) + " columns";
+        return "/TABS=" + typed_value("/TABS") + ": tab stops are every 0 to " + std::to_string(max_tab_distance) +
+               " columns";
     if (has_option("/UTF8") && has_option("/CP437"))
         return "/UTF8 and /CP437 together: the file is read one way or the other";
     return {};
@@ -105,9 +104,8 @@ void parse_print_file_and_font() {
     head = head.substr(0, head.find_last_not_of(' ') + 1);  // npos + 1 == 0
     std::size_t file_end = head.find(' ');
     const std::string typed = typed_name_in_tail_form();
-    if (file_end != std::string_view::npos && typed.find(' ') != std::string::npos &&
-        head.starts_with(typed) && (head.size() == typed.size() || head[typed.size()] == ' ') &&
-        file_exists(command_file_typed))
+    if (file_end != std::string_view::npos && typed.find(' ') != std::string::npos && head.starts_with(typed) &&
+        (head.size() == typed.size() || head[typed.size()] == ' ') && file_exists(command_file_typed))
         file_end = typed.size();
     if (file_end == std::string_view::npos) {
         settings.print_file = std::string(head);

@@ -68,9 +68,10 @@ int main(int argc, char** argv) {
     // (TERM=dumb) is used as no terminal at all.
     if (!tv::stdio_is_terminal() || (go && !tv::terminal_can_draw())) {
         if (!go) {
-            std::fputs("torvel: the menus need a terminal; to print without one, add /GO "
-                       "(see torvel --help).\n",
-                       stderr);
+            std::fputs(
+                "torvel: the menus need a terminal; to print without one, add /GO "
+                "(see torvel --help).\n",
+                stderr);
             return 2;
         }
         tv::install_batch_backend();

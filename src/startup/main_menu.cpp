@@ -23,8 +23,7 @@ namespace tv {
 namespace {
 
 constexpr const char* menu_items[] = {
-    "  1 - Print sideways", "  2 - Change a font", "  3 - Make a new font", "  4 - Tor-Vel Setup",
-    "  5 - Quit - Exit",
+    "  1 - Print sideways", "  2 - Change a font", "  3 - Make a new font", "  4 - Tor-Vel Setup", "  5 - Quit - Exit",
 };
 
 // The banner, its sideways panel and their shadow.
@@ -118,28 +117,36 @@ NextStep main_menu() {
         for (bool redraw = false; !redraw;) {
             const int k = wait_key();
             switch (k) {
-                case '1': case 'P': case 'p':
+                case '1':
+                case 'P':
+                case 'p':
                     print_sideways();
                     redraw = true;
                     break;
-                case '2': case 'C': case 'c':
+                case '2':
+                case 'C':
+                case 'c':
                     font_form(false);
                     redraw = true;
                     break;
-                case '3': case 'M': case 'm':
+                case '3':
+                case 'M':
+                case 'm':
                     font_form(true);
                     redraw = true;
                     break;
-                case '4': case 'O': case 'o':
-                    setup_screen(false);
-                    return NextStep::startup_sequence;
-                case key::esc: case '5': case 'Q': case 'q':
+                case '4':
+                case 'O':
+                case 'o': setup_screen(false); return NextStep::startup_sequence;
+                case key::esc:
+                case '5':
+                case 'Q':
+                case 'q':
                     clear_screen(settings.menu_color);
                     if (quit_confirmed()) end_program();
                     redraw = true;
                     break;
-                default:
-                    beep();
+                default: beep();
             }
         }
     }

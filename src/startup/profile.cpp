@@ -21,12 +21,9 @@ struct ColourKey {
     std::uint8_t Settings::*field;
 };
 constexpr ColourKey colour_keys[] = {
-    {"BACKGROUND COLOR", &Settings::background_color},
-    {"MENU COLOR", &Settings::menu_color},
-    {"MESSAGE COLOR", &Settings::message_color},
-    {"CURSOR COLOR", &Settings::cursor_color},
-    {"HEADING COLOR", &Settings::heading_color},
-    {"SHADOW COLOR", &Settings::shadow_color},
+    {"BACKGROUND COLOR", &Settings::background_color}, {"MENU COLOR", &Settings::menu_color},
+    {"MESSAGE COLOR", &Settings::message_color},       {"CURSOR COLOR", &Settings::cursor_color},
+    {"HEADING COLOR", &Settings::heading_color},       {"SHADOW COLOR", &Settings::shadow_color},
 };
 // Colour keys are written padded to this width, so values line up.
 constexpr std::size_t colour_key_width = 17;

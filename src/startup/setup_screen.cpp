@@ -26,7 +26,7 @@ struct TextField {
     int row;
     const char* label;
     std::string Settings::*setting;
-    int width;         // 40 for the free texts, 1 for the answers
+    int width;             // 40 for the free texts, 1 for the answers
     const char* accepted;  // the two letters of an answer
     bool Settings::*flag;  // set when the answer is the first letter
 };
@@ -64,11 +64,9 @@ SetupState st;
 std::string field_value(const TextField& f) {
     const std::string& value = settings.*f.setting;
     if (f.width == 1) return left_justified(value, 1);
-    const std::string shown = f.setting == &Settings::data_drive ? screen_text(trim_blanks(value))
-                                                                 : trim_blanks(value);
-    const int capacity = f.setting == &Settings::data_drive
-                             ? longest_path
-                             : std::max(f.width, static_cast<int>(shown.size()));
+    const std::string shown = f.setting == &Settings::data_drive ? screen_text(trim_blanks(value)) : trim_blanks(value);
+    const int capacity =
+        f.setting == &Settings::data_drive ? longest_path : std::max(f.width, static_cast<int>(shown.size()));
     return left_justified(shown, capacity);
 }
 
@@ -97,25 +95,27 @@ FormField form_field(int i) {
             .options = {.upper_case = true, .shown_width = f.width},
             .setting = f.setting,
             .moves = {std::max(i - 1, 0), 0, text_count + colour_count - 1, off_forward, i + 1},
-            .check = [&f](std::string& field) {
-                return f.width != 1 || (!field.empty() && (field[0] == f.accepted[0] || field[0] == f.accepted[1]));
-            },
+            .check =
+                [&f](std::string& field) {
+                    return f.width != 1 || (!field.empty() && (field[0] == f.accepted[0] || field[0] == f.accepted[1]));
+                },
             .read = [&f] { return field_value(f); },
-            .store = [&f](const std::string& field) {
-                if (f.width != 1) {
-                    settings.*f.setting = stored_value(f, field);
-                    return;
-                }
-                const bool on = field[0] == f.accepted[0];
-                if (f.flag == &Settings::mono && field != settings.mono_choice) {
-                    settings.mono = on;
+            .store =
+                [&f](const std::string& field) {
+                    if (f.width != 1) {
+                        settings.*f.setting = stored_value(f, field);
+                        return;
+                    }
+                    const bool on = field[0] == f.accepted[0];
+                    if (f.flag == &Settings::mono && field != settings.mono_choice) {
+                        settings.mono = on;
+                        hand_down_display_flags();
+                        draw_setup_screen();
+                    }
+                    settings.*f.flag = on;
+                    settings.*f.setting = field;
                     hand_down_display_flags();
-                    draw_setup_screen();
-                }
-                settings.*f.flag = on;
-                settings.*f.setting = field;
-                hand_down_display_flags();
-            },
+                },
             .shown = [&f] { return field_columns(f); },
             .shown_again = true};
 }

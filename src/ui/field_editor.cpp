@@ -17,16 +17,16 @@ struct ControlKey {
     int means;
 };
 constexpr ControlKey control_keys[] = {
-    {4, key::right},         // Ctrl-D
-    {5, key::up},            // Ctrl-E
-    {19, key::left},         // Ctrl-S
-    {24, key::down},         // Ctrl-X
-    {1, key::shift_tab},     // Ctrl-A
-    {6, key::tab},           // Ctrl-F
+    {4, key::right},      // Ctrl-D
+    {5, key::up},         // Ctrl-E
+    {19, key::left},      // Ctrl-S
+    {24, key::down},      // Ctrl-X
+    {1, key::shift_tab},  // Ctrl-A
+    {6, key::tab},        // Ctrl-F
     {key::ctrl_enter, key::f10},
-    {23, key::f10},          // Ctrl-W
-    {18, key::f9},           // Ctrl-R
-    {16, key::f2},           // Ctrl-P
+    {23, key::f10},  // Ctrl-W
+    {18, key::f9},   // Ctrl-R
+    {16, key::f2},   // Ctrl-P
 };
 
 constexpr int ctrl_g = 7;
@@ -35,8 +35,8 @@ constexpr int ctrl_v = 22;
 constexpr int ctrl_y = 25;
 
 // Keys that end an edit as they are, tested before any editing key.
-constexpr int plain_exits[] = {key::enter, key::esc, key::f1, key::f2, key::f7, key::f8,
-                               key::f9, key::f10, key::up, key::down};
+constexpr int plain_exits[] = {key::enter, key::esc, key::f1,  key::f2, key::f7,
+                               key::f8,    key::f9,  key::f10, key::up, key::down};
 
 int read_field_key(const FieldOptions& options) {
     int k = wait_key();
@@ -95,9 +95,7 @@ void blank_from(std::string& text, int at) {
     for (std::size_t i = at - 1; i < text.size(); ++i) text[i] = ' ';
 }
 
-bool typable_in_number(int k, int decimals) {
-    return (k >= '0' && k <= '9') || (k == '.' && decimals > 0);
-}
+bool typable_in_number(int k, int decimals) { return (k >= '0' && k <= '9') || (k == '.' && decimals > 0); }
 
 }  // namespace
 

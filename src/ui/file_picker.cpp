@@ -36,8 +36,7 @@ int rows_shown(const FileList& list, const ListBoxPlace& place) {
 std::string completed_directory(std::string dir) {
     if (trim_blanks(dir).empty()) return "./";
     dir = trim_blanks(dir);
-    if (dir.back() != '/' && dir.back() != '\\')
-        dir += dir.find('/') != std::string::npos ? '/' : '\\';
+    if (dir.back() != '/' && dir.back() != '\\') dir += dir.find('/') != std::string::npos ? '/' : '\\';
     return dir;
 }
 
@@ -51,11 +50,10 @@ void build_font_list(int rows) {
         if (folder.empty()) continue;
         for (std::string& name : find_files(folder, "FNT", 8)) fonts.emplace_back(std::move(name), true);
     }
-    std::stable_sort(fonts.begin(), fonts.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    fonts.erase(std::unique(fonts.begin(), fonts.end(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; }),
-                fonts.end());
+    std::stable_sort(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    fonts.erase(
+        std::unique(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        fonts.end());
     font_list = FileList{};
     for (auto& [name, installed] : fonts) {
         font_list.names.push_back(left_justified(name, 8));
@@ -126,8 +124,7 @@ void keep_current_visible(FileList& list, int rows) {
 void draw_list_box(const FileList& list, const ListBoxPlace& place) {
     const int h = rows_shown(list, place);
     if (h == 0) return;
-    const std::uint8_t shadow =
-        (place.background_shadow ? settings.background_color : settings.menu_color) & 0xF0;
+    const std::uint8_t shadow = (place.background_shadow ? settings.background_color : settings.menu_color) & 0xF0;
     draw_box(place.top, place.left, place.width, h + 2, settings.message_color, shadow);
     for (int i = 1; i <= h; ++i) {
         const int entry = list.first_visible + i - 1;

@@ -30,9 +30,9 @@ extern FileList print_file_list;
 
 // Where a list box stands and how it looks.
 struct ListBoxPlace {
-    int rows;          // names shown at most
-    int top;           // the box's top row
-    int left;          // the box's left column
+    int rows;  // names shown at most
+    int top;   // the box's top row
+    int left;  // the box's left column
     int width;
     int names_col;
     int names_width;

@@ -9,21 +9,19 @@ namespace tv {
 
 int next_field(const Moves& moves, int exit_key) {
     switch (exit_key) {
-    case key::esc: return off_back;
-    case key::up:
-    case key::left: return moves.previous;
-    case key::home: return moves.first;
-    case key::end: return moves.last;
-    case key::f10: return moves.f10;
-    default: return moves.other;
+        case key::esc: return off_back;
+        case key::up:
+        case key::left: return moves.previous;
+        case key::home: return moves.first;
+        case key::end: return moves.last;
+        case key::f10: return moves.f10;
+        default: return moves.other;
     }
 }
 
 namespace {
 
-std::string shown_value(const FormField& f) {
-    return f.shown ? f.shown() : settings.*f.setting;
-}
+std::string shown_value(const FormField& f) { return f.shown ? f.shown() : settings.*f.setting; }
 
 void draw_value(const FormField& f) {
     write_at(f.row, f.shown_col ? f.shown_col : f.col, shown_value(f), settings.menu_color);

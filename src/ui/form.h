@@ -26,7 +26,7 @@ struct Moves {
     int first;     // Home
     int last;      // End
     int f10;
-    int other;     // Down, Right, Tab, Enter, F1, F2, F7, F8, F9
+    int other;  // Down, Right, Tab, Enter, F1, F2, F7, F8, F9
 };
 
 // The target of `exit_key` (Esc: off_back).

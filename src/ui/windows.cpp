@@ -85,20 +85,17 @@ void draw_box_looking(bool mono, int top, int left, int width, int height, std::
     }
     if (mono) return;
     write_at(top, left + width, std::string(1, lower_half_block), shadow);
-    for (int row = top + 1; row <= top + height; ++row)
-        write_at(row, left + width, std::string(1, full_block), shadow);
+    for (int row = top + 1; row <= top + height; ++row) write_at(row, left + width, std::string(1, full_block), shadow);
     write_at(top + height, left + 1, repeat(upper_half_block, width), shadow);
 }
 
 }  // namespace
 
-void draw_box(int top, int left, int width, int height, std::uint8_t attr,
-              std::uint8_t shadow_attr) {
+void draw_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr) {
     draw_box_looking(settings.mono, top, left, width, height, attr, shadow_attr);
 }
 
-void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr,
-                     std::uint8_t shadow_attr) {
+void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr) {
     draw_box_looking(false, top, left, width, height, attr, shadow_attr);
 }
 
@@ -124,26 +121,20 @@ void show_message(std::string_view text, int row_offset, bool no_save) {
     if (mono) write_text(std::string{single_horizontal, single_top_right}, background);
 
     auto right_piece = [&] {
-        if (mono)
-            write_text(std::string{' ', single_vertical}, background);
-        else
-            write_text(repeat(full_block, 2), shadow);
+        if (mono) write_text(std::string{' ', single_vertical}, background);
+        else write_text(repeat(full_block, 2), shadow);
     };
     for (int row = v + 11; row <= v + 14; ++row) {
-        if (row == v + 12)
-            write_at(row, left, " " + std::string(text) + " ", message);
-        else
-            write_at(row, left, repeat(' ', w), message);
+        if (row == v + 12) write_at(row, left, " " + std::string(text) + " ", message);
+        else write_at(row, left, repeat(' ', w), message);
         right_piece();
     }
 
     if (mono)
         write_at(v + 15, left,
-                 std::string{' ', single_bottom_left} + repeat(single_horizontal, w - 1) +
-                     single_bottom_right,
+                 std::string{' ', single_bottom_left} + repeat(single_horizontal, w - 1) + single_bottom_right,
                  background);
-    else
-        write_at(v + 15, left + 2, repeat(full_block, w), shadow);
+    else write_at(v + 15, left + 2, repeat(full_block, w), shadow);
 }
 
 void tell(std::string_view text) {

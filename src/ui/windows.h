@@ -23,11 +23,9 @@ void clear_screen(std::uint8_t attr);
 
 // Draws a box (a double-line frame in monochrome unless in the message
 // colour) and, in colour, its shadow; shadow_attr 0 means shadow_color.
-void draw_box(int top, int left, int width, int height, std::uint8_t attr,
-              std::uint8_t shadow_attr = 0);
+void draw_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr = 0);
 // The same box as a colour screen draws it, whatever the display type.
-void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr,
-                     std::uint8_t shadow_attr = 0);
+void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr = 0);
 
 // Shows a one-line message window (text at most 74 characters), saving the
 // area beneath it unless `no_save`; does not wait. Rows 10..14 plus

@@ -70,13 +70,16 @@ TEST(FilterOptions, RefusedValuesLeaveTheSettingAsItWas) {
         const char* name;
         const char* value;
     } cases[] = {
-        {"TorvelFont", "../etc/passwd"}, {"TorvelFont", ""},          {"TorvelFont", "A B"},
-        {"TorvelWidthMag", "0"},         {"TorvelWidthMag", "6"},     {"TorvelWidthMag", "2.5"},
+        {"TorvelFont", "../etc/passwd"}, {"TorvelFont", ""},
+        {"TorvelFont", "A B"},           {"TorvelWidthMag", "0"},
+        {"TorvelWidthMag", "6"},         {"TorvelWidthMag", "2.5"},
         {"TorvelHeightMag", "x"},        {"TorvelDoubleStrike", "maybe"},
-        {"TorvelLinesPerPage", "121"},   {"TorvelLinesPerPage", "0"}, {"TorvelLinesPerPage", "60x"},
-        {"TorvelBetweenLetters", "10"},  {"TorvelBetweenLines", "-1"}, {"TorvelLeftMargin", "100"},
-        {"TorvelLeftMargin", "nan"},     {"TorvelTopMargin", "15"},   {"TorvelStartPage", "0"},
-        {"TorvelStartPage", "100"},      {"TorvelInit", "a\nb"},      {"TorvelNoSuch", "1"},
+        {"TorvelLinesPerPage", "121"},   {"TorvelLinesPerPage", "0"},
+        {"TorvelLinesPerPage", "60x"},   {"TorvelBetweenLetters", "10"},
+        {"TorvelBetweenLines", "-1"},    {"TorvelLeftMargin", "100"},
+        {"TorvelLeftMargin", "nan"},     {"TorvelTopMargin", "15"},
+        {"TorvelStartPage", "0"},        {"TorvelStartPage", "100"},
+        {"TorvelInit", "a\nb"},          {"TorvelNoSuch", "1"},
     };
     for (const auto& c : cases) {
         fresh_settings();
@@ -91,14 +94,22 @@ TEST(FilterOptions, AJobsOptionsAreTheFiltersThePapersStandardOrUnknown) {
         const char* name;
         OptionKind kind;
     } cases[] = {
-        {"TorvelFont", OptionKind::filter},         {"TorvelStartPage", OptionKind::filter},
-        {"media", OptionKind::paper},               {"PageSize", OptionKind::paper},
-        {"PageRegion", OptionKind::paper},          {"job-uuid", OptionKind::standard},
-        {"finishings", OptionKind::standard},       {"number-up", OptionKind::standard},
-        {"print-color-mode", OptionKind::standard}, {"date-time-at-creation", OptionKind::standard},
-        {"time-at-processing", OptionKind::standard}, {"document-name-supplied", OptionKind::standard},
-        {"job-originating-host-name", OptionKind::standard}, {"copies", OptionKind::standard},
-        {"cpi", OptionKind::unknown},               {"TorvelFonts", OptionKind::unknown},
+        {"TorvelFont", OptionKind::filter},
+        {"TorvelStartPage", OptionKind::filter},
+        {"media", OptionKind::paper},
+        {"PageSize", OptionKind::paper},
+        {"PageRegion", OptionKind::paper},
+        {"job-uuid", OptionKind::standard},
+        {"finishings", OptionKind::standard},
+        {"number-up", OptionKind::standard},
+        {"print-color-mode", OptionKind::standard},
+        {"date-time-at-creation", OptionKind::standard},
+        {"time-at-processing", OptionKind::standard},
+        {"document-name-supplied", OptionKind::standard},
+        {"job-originating-host-name", OptionKind::standard},
+        {"copies", OptionKind::standard},
+        {"cpi", OptionKind::unknown},
+        {"TorvelFonts", OptionKind::unknown},
         {"foo", OptionKind::unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(option_kind(c.name), c.kind) << c.name;
@@ -110,10 +121,8 @@ TEST(FilterPaper, PapersAreStoredAsTheSettingsHoldThemAndRefusedBeyondTheirRange
         const char* width;
         const char* height;
     } stored[] = {
-        {{8.5, 11}, " 8.5", "  11"},
-        {{595 / 72.0, 842 / 72.0}, "8.26", "11.6"},
-        {{1071 / 72.0, 11}, "14.8", "  11"},
-        {{3, 20}, "   3", "  20"},
+        {{8.5, 11}, " 8.5", "  11"},         {{595 / 72.0, 842 / 72.0}, "8.26", "11.6"},
+        {{1071 / 72.0, 11}, "14.8", "  11"}, {{3, 20}, "   3", "  20"},
         {{15, 3}, "  15", "   3"},
     };
     for (const auto& c : stored) {
@@ -232,7 +241,7 @@ TEST(FilterJob, AValueRefusedIsWarnedAndTheDefaultKept) {
 TEST(FilterJob, APaperTheRunCannotDrawOnOrAnUnreadablePpdFailsTheJob) {
     EXPECT_NE(set_up_job("media=Custom.16x11in", ppd_path).error, "");
     EXPECT_NE(set_up_job("media=iso_a2_420x594mm", ppd_path).error, "");  // 16.5 inches across
-    EXPECT_EQ(set_up_job("media=A3", ppd_path).error, "");  // 11.69 by 16.54 fits
+    EXPECT_EQ(set_up_job("media=A3", ppd_path).error, "");                // 11.69 by 16.54 fits
     const JobSetup missing = set_up_job("", "/no/such/queue.ppd");
     EXPECT_NE(missing.error.find("/no/such/queue.ppd"), std::string::npos);
     tvtest::TempDir dir;

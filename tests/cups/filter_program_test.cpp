@@ -42,7 +42,7 @@ std::string quoted(const std::string& s) {
 // The filter in folder `dir` with the given arguments after the program
 // (already quoted for the shell), standard input from `input` when given.
 FilterRun filter(const fs::path& dir, const std::string& args, const std::string& input = "",
-           const std::string& env = "PPD=" + quoted(ppd)) {
+                 const std::string& env = "PPD=" + quoted(ppd)) {
     FilterRun r;
     r.status = shell("cd " + quoted(dir.string()) + " && TORVEL_FONTS=" + quoted(fonts) + " " + env + " " +
                      quoted(binary + "/torvel-cups") + " " + args + " >filter.out 2>filter.err" +
@@ -64,8 +64,9 @@ std::string go(const std::string& text_file, const std::string& words, const std
     tvtest::TempDir dir;
     fs::copy_file(text_file, dir.path / "JOB.TXT");
     if (!profile.empty()) write_file(dir.path / "TORVEL.PRO", profile);
-    const int status = shell("TORVEL_FONTS=" + quoted(fonts) + " TORVEL_PRINTER=" + quoted((dir.path / "go.prn").string()) +
-                             " " + quoted(binary + "/torvel") + " JOB.TXT " + words + " /GO >go.said 2>go.err");
+    const int status =
+        shell("TORVEL_FONTS=" + quoted(fonts) + " TORVEL_PRINTER=" + quoted((dir.path / "go.prn").string()) + " " +
+              quoted(binary + "/torvel") + " JOB.TXT " + words + " /GO >go.said 2>go.err");
     EXPECT_EQ(status, 0) << words << ": " << read_file(dir.path / "go.err");
     if (said) *said = read_file(dir.path / "go.said");
     return read_file(dir.path / "go.prn");
@@ -89,7 +90,9 @@ std::vector<std::string> lines_starting(const std::string& log, const std::strin
 std::string small_text() {
     std::string text;
     for (int i = 1; i <= 24; ++i)
-        text += "Line " + std::to_string(i) + "\tGr\xc3\xb6\xc3\x9f" "e \xc2\xbd \xe2\x80\x94 " +
+        text += "Line " + std::to_string(i) +
+                "\tGr\xc3\xb6\xc3\x9f"
+                "e \xc2\xbd \xe2\x80\x94 " +
                 std::string(static_cast<std::size_t>(i), '#') + "\n";
     return text + "\fAfter the form feed\n";
 }
@@ -152,7 +155,7 @@ TEST(FilterProgram, StandardInputPrintsAsTheFileAndLeavesNothingBehind) {
     fs::create_directory("tmp");
     const FilterRun from_file = filter(dir.path, job_args("", "small.txt"));
     const FilterRun from_input = filter(dir.path, job_args("", ""), (dir.path / "small.txt").string(),
-                                  "PPD=" + quoted(ppd) + " TMPDIR=" + quoted((dir.path / "tmp").string()));
+                                        "PPD=" + quoted(ppd) + " TMPDIR=" + quoted((dir.path / "tmp").string()));
     EXPECT_EQ(from_input.status, 0) << from_input.err;
     EXPECT_FALSE(from_input.out.empty());
     EXPECT_TRUE(from_input.out == from_file.out);
@@ -178,8 +181,8 @@ TEST(FilterProgram, EachCopyIsTheWholeJobAgainWithItsPageLines) {
 
 TEST(FilterProgram, WrongArgumentsAreAnErrorWithTheUsage) {
     for (const std::string& args : {std::string(""), std::string("1 u t 1"), job_args("", "small.txt") + " extra",
-                                   std::string("1 u t 0 '' small.txt"), std::string("1 u t x '' small.txt"),
-                                   std::string("1 u t 10000 '' small.txt"), std::string("1 u t -2 '' small.txt")}) {
+                                    std::string("1 u t 0 '' small.txt"), std::string("1 u t x '' small.txt"),
+                                    std::string("1 u t 10000 '' small.txt"), std::string("1 u t -2 '' small.txt")}) {
         tvtest::TempDir row;
         write_file("small.txt", small_text());
         const FilterRun r = filter(row.path, args);
@@ -261,7 +264,8 @@ TEST(FilterProgram, NoProfileAndNoFontOfTheCurrentFolder) {
     const FilterRun r = filter(dir.path / "job", job_args("TorvelFont=NARROW", text));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == expected);
-    EXPECT_EQ(read_file(dir.path / "job" / "TORVEL.PRO"), "PAPER WIDTH 14\r\nPRINTER INIT <ESC>@\r\nDEFAULT FONT BOLD\r\n");
+    EXPECT_EQ(read_file(dir.path / "job" / "TORVEL.PRO"),
+              "PAPER WIDTH 14\r\nPRINTER INIT <ESC>@\r\nDEFAULT FONT BOLD\r\n");
 }
 
 TEST(FilterProgram, BinaryJobsAndTheClosingNoteAsGoHasThem) {

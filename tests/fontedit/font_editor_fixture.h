@@ -87,8 +87,7 @@ struct FontEditorTest : ::testing::Test {
             screen();
         } catch (const ProgramError& e) {
             return e.code;
-        } catch (const tv::KeysRanOut&) {
-        }
+        } catch (const tv::KeysRanOut&) {}
         return 0;
     }
 

@@ -44,18 +44,25 @@ TEST_F(FontForm, DimensionLimitsAndTheChecksBetweenThem) {
         int beeps;
     } cases[] = {
         {"capital height 4 to 20; F10 then refuses a descender above 22 - 20",
-         value("3") + value("21") + value("20", key::f10) + value("2"), {20, 5, 1, 8, 2}, 3},
+         value("3") + value("21") + value("20", key::f10) + value("2"),
+         {20, 5, 1, 8, 2},
+         3},
         {"capital width 15 limits the spacing to 7",
          std::vector<int>{key::enter} + value("15") + value("8") + value("9") + value("7", key::f10),
-         {12, 15, 7, 8, 3}, 2},
+         {12, 15, 7, 8, 3},
+         2},
         {"capital width 13 still allows a spacing of 9",
-         std::vector<int>{key::enter} + value("13") + value("9", key::f10), {12, 13, 9, 8, 3}, 0},
+         std::vector<int>{key::enter} + value("13") + value("9", key::f10),
+         {12, 13, 9, 8, 3},
+         0},
         {"capital height 4 allows lower case exactly 4 and descenders to 18",
-         value("4") + std::vector<int>{key::enter, key::enter} + value("5") + value("4") + value("19") +
-             value("18"),
-         {4, 5, 1, 4, 18}, 2},
-        {"spacing 0 and capital width 4 and 20", value("12") + value("3") + value("4") + value("0", key::f10),
-         {12, 4, 0, 8, 3}, 1},
+         value("4") + std::vector<int>{key::enter, key::enter} + value("5") + value("4") + value("19") + value("18"),
+         {4, 5, 1, 4, 18},
+         2},
+        {"spacing 0 and capital width 4 and 20",
+         value("12") + value("3") + value("4") + value("0", key::f10),
+         {12, 4, 0, 8, 3},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +87,10 @@ TEST_F(FontForm, LabelsFollowTheOtherFields) {
     EXPECT_EQ(row(11).substr(6, 56), "E.  Height of lower case characters, in dots (4 to 20): ");
     EXPECT_EQ(row(12).substr(6, 45), "F.  Height of descenders, in dots (0 to 2):  ");
     // Field D is edited, its marker blinking on the diagram.
-    EXPECT_EQ(row(22).substr(16, 3), "\xB3" "D" "\xB3");
+    EXPECT_EQ(row(22).substr(16, 3),
+              "\xB3"
+              "D"
+              "\xB3");
     EXPECT_EQ(screen_attr(22, 17), settings.background_color | 0x80);
 }
 
@@ -182,8 +192,8 @@ TEST_F(FontForm, ChangeModeShowsTheFontListAndStepsIt) {
 TEST_F(FontForm, GoingBackToFieldA) {
     // Make mode, Up from B: A empty, the dimensions back to the defaults.
     write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
-    form(true, typed("NEW") + std::vector<int>{key::enter} + value("15") + value("9", key::up) +
-                   std::vector<int>{key::up});
+    form(true,
+         typed("NEW") + std::vector<int>{key::enter} + value("15") + value("9", key::up) + std::vector<int>{key::up});
     EXPECT_EQ(row(7).substr(66, 8), "________");
     EXPECT_EQ(font_editing.dims.cap_height, 12);
     EXPECT_EQ(font_editing.dims.cap_width, 5);
@@ -219,8 +229,7 @@ TEST_F(FontForm, AnInstalledFontIsCopiedAndNeverWritten) {
     EXPECT_TRUE(form(false, typed("SHIPPED") + std::vector<int>{key::enter, key::esc}));
     EXPECT_FALSE(std::filesystem::exists("SHIPPED.FNT"));
 
-    form(false, typed("SHIPPED") + std::vector<int>{key::enter} + value("14", key::f10) +
-                    std::vector<int>{key::enter});
+    form(false, typed("SHIPPED") + std::vector<int>{key::enter} + value("14", key::f10) + std::vector<int>{key::enter});
     EXPECT_TRUE(on_chooser());
     EXPECT_EQ(file(installed / "SHIPPED.FNT"), shipped);
     EXPECT_EQ(file("SHIPPED.OLD"), shipped);

@@ -202,9 +202,13 @@ TEST_F(GridEditor, InsertAndDeleteRowsAndColumnsAtTheEdges) {
         std::vector<std::string> after;
     } cases[] = {
         {"insert row on row 1 doubles it", letter({"B"}), {key::home, 'I', 'R'}, letter({"B", "B"})},
-        {"then delete row removes one and clears row H", letter({"B"}), {key::home, 'I', 'r', key::ctrl_y},
+        {"then delete row removes one and clears row H",
+         letter({"B"}),
+         {key::home, 'I', 'r', key::ctrl_y},
          letter({"B"})},
-        {"insert row at row H changes nothing", letter({"B", "B"}, 14), {key::end, key::ctrl_n},
+        {"insert row at row H changes nothing",
+         letter({"B", "B"}, 14),
+         {key::end, key::ctrl_n},
          letter({"B", "B"}, 14)},
         {"insert row loses row H", letter({"B"}, 15), {key::home, key::ctrl_n}, letter({})},
         {"delete row at row H clears it", letter({"B", "B"}, 14), {key::end, 'D', 'R'}, letter({"B"}, 14)},

@@ -11,10 +11,10 @@ TEST(LetterChooser, Moves) {
         int key;
         int to;
     } cases[] = {
-        {1, key::up, 210},     {14, key::up, 204},    {20, key::up, 1},       {204, key::down, 14},
-        {222, key::down, 13},  {1, key::down, 20},    {19, key::right, 1},    {222, key::right, 210},
-        {5, key::tab, 6},      {210, key::left, 222}, {20, key::shift_tab, 38}, {2, key::backspace, 1},
-        {100, key::home, 1},   {5, key::end, 222},    {209, key::down, 19},   {13, key::up, 222},
+        {1, key::up, 210},    {14, key::up, 204},    {20, key::up, 1},         {204, key::down, 14},
+        {222, key::down, 13}, {1, key::down, 20},    {19, key::right, 1},      {222, key::right, 210},
+        {5, key::tab, 6},     {210, key::left, 222}, {20, key::shift_tab, 38}, {2, key::backspace, 1},
+        {100, key::home, 1},  {5, key::end, 222},    {209, key::down, 19},     {13, key::up, 222},
     };
     for (const auto& c : cases) EXPECT_EQ(chooser_step(c.from, c.key), c.to) << c.from << " " << c.key;
 }
@@ -35,7 +35,7 @@ TEST_F(Chooser, DrawsTheGridAndTheHighlight) {
     EXPECT_EQ(row(24)[77], '\xD9');
     EXPECT_EQ(row(25).substr(1, 9), "\xB3 \xF2 \xB3 \xF3 \xB3");  // indexes 210, 211
     EXPECT_EQ(row(25)[53], '\xB3');
-    EXPECT_EQ(row(25).substr(50, 3), " \xFE ");                 // 254, the last
+    EXPECT_EQ(row(25).substr(50, 3), " \xFE ");  // 254, the last
     // "~" is index 94: row 11, column 71.
     EXPECT_EQ(row(11).substr(70, 3), " ~ ");
     EXPECT_EQ(screen_attr(11, 71), settings.cursor_color | 0x80);

@@ -45,7 +45,8 @@ TEST(SampleLines, GroupsAndBlocksFollowTheHighestLetter) {
     EXPECT_EQ(lines[13].substr(0, 4), "\x80 \x81 ");
     EXPECT_EQ(lines[14].substr(0, 4), " \x8D \x8E");
     EXPECT_EQ(lines[22], " \xF5 \xF6 \xF7 \xF8 \xF9 \xFA \xFB \xFC \xFD \xFE");
-    EXPECT_EQ(lines[24], "\xC9\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xBB    \xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(lines[24],
+              "\xC9\xCD\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xCD\xBB    \xDA\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xBF");
     EXPECT_EQ(lines[36], std::string(11, '\xDC') + std::string(15, ' '));
     for (std::size_t i = 24; i < 44; ++i) {
         if (!lines[i].empty()) {
@@ -122,8 +123,8 @@ TEST_F(SamplePrint, LettersDrawnInTheEditorPrintWhereTheGridPutThem) {
     f.last_code = 32;
     open_font(f, 'A');
     // A: dot (1, 1); B: dot (2, 1); C: dot (1, 2); D: all three.
-    edit({key::home, ' ', 'F', key::right, ' ', 'F', key::left, key::down, ' ', 'F', ' ', key::up, ' ',
-          key::right, ' ', key::enter});
+    edit({key::home, ' ', 'F', key::right, ' ', 'F', key::left, key::down, ' ', 'F', ' ', key::up, ' ', key::right, ' ',
+          key::enter});
     std::set<std::pair<int, int>> one[4];
     settings.print_file = "R.PRN";
     settings.go_mode = true;
@@ -153,12 +154,13 @@ TEST_F(SamplePrint, LoadLetterOfEveryKind) {
     f.letters['A'] = {"  B"};
     const struct {
         const char* what;
-        std::vector<int> keys;  // in the load window
+        std::vector<int> keys;                // in the load window
         std::vector<std::string> first_rows;  // A itself has a dot at (3, 1)
     } cases[] = {
         {"Esc loads nothing", {key::esc}, {"  B   ", "      "}},
         {"typed B", {'B', key::enter}, {"BBB   ", "      "}},
-        {"Tab from Z wraps past the lower case to 1, which has no dots", {'Z', key::tab, key::enter},
+        {"Tab from Z wraps past the lower case to 1, which has no dots",
+         {'Z', key::tab, key::enter},
          {"  B   ", "      "}},
         {"Shift-Tab from A wraps back to @, which has no dots", {key::shift_tab, key::enter}, {"  B   ", "      "}},
         {"Shift-Tab from 1 goes back to Z", {'1', key::shift_tab, key::enter}, {"  B   ", "B     "}},

@@ -35,9 +35,10 @@ inline unsigned char line_byte(const std::string& line) {
 }
 
 inline std::string bdf_font(const std::string& registry = "ISO10646", const std::string& encoding = "1") {
-    std::string s = "STARTFONT 2.1\nFONT fixture\nSIZE 6 75 75\nFONTBOUNDINGBOX 4 6 0 -1\nSTARTPROPERTIES 4\n"
-                    "FONT_ASCENT 5\nFONT_DESCENT 1\nCHARSET_REGISTRY \"" + registry +
-                    "\"\nCHARSET_ENCODING \"" + encoding + "\"\nENDPROPERTIES\nCHARS 4\n";
+    std::string s =
+        "STARTFONT 2.1\nFONT fixture\nSIZE 6 75 75\nFONTBOUNDINGBOX 4 6 0 -1\nSTARTPROPERTIES 4\n"
+        "FONT_ASCENT 5\nFONT_DESCENT 1\nCHARSET_REGISTRY \"" +
+        registry + "\"\nCHARSET_ENCODING \"" + encoding + "\"\nENDPROPERTIES\nCHARS 4\n";
     for (const FixtureGlyph& g : fixture_glyphs()) {
         char hex[8];
         s += "STARTCHAR c\nENCODING " + std::to_string(g.code) + "\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 4 " +
@@ -87,7 +88,8 @@ inline std::string psf1_font() {
     for (const FixtureGlyph& g : fixture_glyphs()) {
         const int slot = g.code == U'\u00E9' ? 130 : static_cast<int>(g.code);
         const auto lines = cell_lines(g);
-        for (std::size_t k = 0; k < 6; ++k) glyphs[static_cast<std::size_t>(slot) * 6 + k] = static_cast<char>(lines[k]);
+        for (std::size_t k = 0; k < 6; ++k)
+            glyphs[static_cast<std::size_t>(slot) * 6 + k] = static_cast<char>(lines[k]);
     }
     return s + glyphs;
 }

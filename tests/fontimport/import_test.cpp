@@ -25,7 +25,10 @@ std::vector<std::string> letter(const std::string& file, const FontDims& d, int 
     for (int r = 0; r < letter_rows(d); ++r) {
         std::string line;
         for (int c = 0; c < letter_cells(d); ++c)
-            line += file.at(static_cast<std::size_t>(code - 32) * record + static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B' ? '#' : '.';
+            line += file.at(static_cast<std::size_t>(code - 32) * record +
+                            static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B'
+                        ? '#'
+                        : '.';
         lines.push_back(line);
     }
     return lines;
@@ -35,8 +38,8 @@ struct FormatCase {
     const char* name;
     std::string file_name;
     std::string bytes;
-    int cell_width = 4;   // PSF 1 glyphs are always 8 dots wide
-    bool sparse = true;   // a PSF 1 font without a table has a glyph in every slot
+    int cell_width = 4;  // PSF 1 glyphs are always 8 dots wide
+    bool sparse = true;  // a PSF 1 font without a table has a glyph in every slot
 };
 void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
@@ -72,23 +75,23 @@ TEST_P(EachFormat, ReadsTheDotsAndMapsThemToCodePage437) {
     EXPECT_EQ(std::count(box.begin(), box.end(), box[2]), 1);
     for (const std::string& line : letter(file, d, 179)) EXPECT_EQ(std::count(line.begin(), line.end(), '#'), 1);
     EXPECT_EQ(letter(file, d, 'A'), padded(Lines(6, "....")));
-    for (int code : {72, 112, 120, 130, 179, 196, 219}) EXPECT_EQ(std::count(missing.begin(), missing.end(), code), 0) << code;
+    for (int code : {72, 112, 120, 130, 179, 196, 219})
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), code), 0) << code;
     if (!GetParam().sparse) return;
     EXPECT_EQ(std::count(missing.begin(), missing.end(), 'A'), 1);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), 131), 1);  // a circumflex, not in the fixture
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EachFormat,
-                         testing::Values(FormatCase{"Bdf", "f.bdf", tvtest::bdf_font()},
-                                         FormatCase{"Pcf", "f.pcf", tvtest::pcf_font()},
-                                         FormatCase{"Psf2", "f.psf", tvtest::psf2_font()},
-                                         FormatCase{"Psf1WithoutTable", "f.psf", tvtest::psf1_font(), 8, false},
-                                         FormatCase{"GzippedPsf2", "f.psf.gz", tvtest::gzipped(tvtest::psf2_font())},
-                                         FormatCase{"GzippedPcf", "f.pcf.gz", tvtest::gzipped(tvtest::pcf_font())},
-                                         // More glyphs than a signed 16-bit count holds.
-                                         FormatCase{"PcfOfAWholePlane", "f.pcf.gz",
-                                                    tvtest::gzipped(tvtest::pcf_font(8, true, 40000))}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, EachFormat,
+    testing::Values(FormatCase{"Bdf", "f.bdf", tvtest::bdf_font()}, FormatCase{"Pcf", "f.pcf", tvtest::pcf_font()},
+                    FormatCase{"Psf2", "f.psf", tvtest::psf2_font()},
+                    FormatCase{"Psf1WithoutTable", "f.psf", tvtest::psf1_font(), 8, false},
+                    FormatCase{"GzippedPsf2", "f.psf.gz", tvtest::gzipped(tvtest::psf2_font())},
+                    FormatCase{"GzippedPcf", "f.pcf.gz", tvtest::gzipped(tvtest::pcf_font())},
+                    // More glyphs than a signed 16-bit count holds.
+                    FormatCase{"PcfOfAWholePlane", "f.pcf.gz", tvtest::gzipped(tvtest::pcf_font(8, true, 40000))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BdfReading, TheCellComesFromTheBoundingBoxWithoutItsProperties) {
     std::string text = tvtest::bdf_font();
@@ -117,8 +120,8 @@ TEST(Resampling, AFaceTooTallForTheFileShrinksInBothDirections) {
     SourceFont font;
     font.ascent = 14, font.descent = 4, font.cell_width = 9, font.cap_height = 13, font.x_height = 9;
     const FontDims d = choose_dims(font, {});
-    EXPECT_EQ(letter_rows(d), 22);           // 18 rows would take 30
-    EXPECT_EQ(letter_cells(d), 7);           // 9 columns times 22/30
+    EXPECT_EQ(letter_rows(d), 22);  // 18 rows would take 30
+    EXPECT_EQ(letter_cells(d), 7);  // 9 columns times 22/30
     EXPECT_EQ(d.spacing, 1);
 }
 
@@ -128,8 +131,8 @@ TEST(Resampling, DoublingRepeatsEveryRowOfAnEvenLetter) {
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(letter(file, d, 'x'), (Lines{"....", "....", "....", "....", "#.#.", "#.#.", ".#..", ".#..", "#.#.",
-                                           "#.#.", "....", "...."}));
+    EXPECT_EQ(letter(file, d, 'x'),
+              (Lines{"....", "....", "....", "....", "#.#.", "#.#.", ".#..", ".#..", "#.#.", "#.#.", "....", "...."}));
     // A horizontal bar stays one row thin; the stems take the stretch.
     const Lines h = letter(file, d, 'H');
     EXPECT_EQ(std::count(h.begin(), h.end(), "####"), 1);
@@ -147,8 +150,9 @@ namespace {
 // refused, rather than held as a bitmap of 128 MB.
 TEST(BdfReading, GlyphBoxesLargerThanAnyFontAreRefused) {
     const auto font_with_box = [](int size) {
-        std::string text = "STARTFONT 2.1\nFONT_ASCENT 14\nFONT_DESCENT 2\nSTARTCHAR H\nENCODING 72\nDWIDTH 16 0\nBBX " +
-                           std::to_string(size) + " " + std::to_string(size) + " 0 0\nBITMAP\n80\n";
+        std::string text =
+            "STARTFONT 2.1\nFONT_ASCENT 14\nFONT_DESCENT 2\nSTARTCHAR H\nENCODING 72\nDWIDTH 16 0\nBBX " +
+            std::to_string(size) + " " + std::to_string(size) + " 0 0\nBITMAP\n80\n";
         for (int k = 2; k < size; ++k) text += "\n";
         text += std::string(static_cast<std::size_t>((size + 7) / 8 * 2 - 1), '0') + "1\nENDCHAR\n";
         return text;

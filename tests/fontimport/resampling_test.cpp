@@ -40,7 +40,9 @@ Lines letter(const std::string& file, const FontDims& d, int code) {
         std::string line;
         for (int c = 0; c < letter_cells(d); ++c)
             line += file.at(static_cast<std::size_t>(code - 32) * record +
-                            static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B' ? '#' : '.';
+                            static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B'
+                        ? '#'
+                        : '.';
         lines.push_back(line);
     }
     return lines;
@@ -64,11 +66,11 @@ int dots_in(const Lines& lines) {
 
 struct StrokeCase {
     const char* name;
-    int width, ascent;      // the source cell, no descent
+    int width, ascent;  // the source cell, no descent
     SizeRequest request;
-    Lines source;           // from the top of the cell
-    int min_stem, max_dots; // in the letter made of it
-    int min_bar = 0;        // the longest row of dots in it at least
+    Lines source;            // from the top of the cell
+    int min_stem, max_dots;  // in the letter made of it
+    int min_bar = 0;         // the longest row of dots in it at least
 };
 void PrintTo(const StrokeCase& c, std::ostream* out) { *out << c.name; }  // its name in listings
 
@@ -93,32 +95,44 @@ TEST_P(ThinStrokes, SurviveNarrowingAndShrinking) {
     EXPECT_GE(static_cast<int>(bar), c.min_bar) << testing::PrintToString(made);
 }
 
-const Lines tall_stem = {".........", "....#....", "....#....", "....#....", "....#....", "....#....",
-                         "....#....", "....#....", "....#....", "....#...."};
+const Lines tall_stem = {".........", "....#....", "....#....", "....#....", "....#....",
+                         "....#....", "....#....", "....#....", "....#....", "....#...."};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ThinStrokes,
-    testing::Values(
-        // 9 columns onto 5: column 4 is not among the columns 0, 1, 3, 5, 7 a point sampler takes.
-        StrokeCase{"OneDotStemNarrowed", 9, 10, {10, 4, 1}, tall_stem, 9, 9},
-        // A dot one source dot across, in a column the sampler skips.
-        StrokeCase{"OneDotMarkNarrowed", 9, 10, {10, 4, 1},
-                   {".........", ".........", ".........", ".........", ".........", ".........",
-                    ".........", ".........", "....#....", "........."},
-                   0, 1},
-        // A stem two source dots wide narrowed to half takes one column, not two.
-        StrokeCase{"TwoDotStemHalved", 10, 10, {10, 4, 1},
-                   {"..........", "....##....", "....##....", "....##....", "....##....", "....##....",
-                    "....##....", "....##....", "....##....", ".........."},
-                   8, 8},
-        // 20 rows onto 8: the bar on the top row is not among the rows a point sampler takes.
-        StrokeCase{"OneRowBarShrunk", 9, 20, {8, 8, 1},
-                   {"#########", "....#....", "....#....", "....#....", "....#....", "....#....",
-                    "....#....", "....#....", "....#....", "....#....", "....#....", "....#....",
-                    "....#....", "....#....", "....#....", "....#....", "....#....", "....#....",
-                    "....#....", "....#...."},
-                   7, 9 + 7, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ThinStrokes,
+                         testing::Values(
+                             // 9 columns onto 5: column 4 is not among the columns 0, 1, 3, 5, 7 a point sampler takes.
+                             StrokeCase{"OneDotStemNarrowed", 9, 10, {10, 4, 1}, tall_stem, 9, 9},
+                             // A dot one source dot across, in a column the sampler skips.
+                             StrokeCase{"OneDotMarkNarrowed",
+                                        9,
+                                        10,
+                                        {10, 4, 1},
+                                        {".........", ".........", ".........", ".........", ".........", ".........",
+                                         ".........", ".........", "....#....", "........."},
+                                        0,
+                                        1},
+                             // A stem two source dots wide narrowed to half takes one column, not two.
+                             StrokeCase{"TwoDotStemHalved",
+                                        10,
+                                        10,
+                                        {10, 4, 1},
+                                        {"..........", "....##....", "....##....", "....##....", "....##....",
+                                         "....##....", "....##....", "....##....", "....##....", ".........."},
+                                        8,
+                                        8},
+                             // 20 rows onto 8: the bar on the top row is not among the rows a point sampler takes.
+                             StrokeCase{"OneRowBarShrunk",
+                                        9,
+                                        20,
+                                        {8, 8, 1},
+                                        {"#########", "....#....", "....#....", "....#....", "....#....",
+                                         "....#....", "....#....", "....#....", "....#....", "....#....",
+                                         "....#....", "....#....", "....#....", "....#....", "....#....",
+                                         "....#....", "....#....", "....#....", "....#....", "....#...."},
+                                        7,
+                                        9 + 7,
+                                        9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThinStrokes, InkOutsideTheCellIsMovedIntoIt) {
     // A proportional face's '|' one dot left of the origin, its '!' one
@@ -139,15 +153,14 @@ TEST(DistinctLetters, LettersThatDifferInTheSourceNeverComeOutTheSame) {
     // Halved, the stems of 'i' (two dots) and 'l' (one dot) both fill the
     // same column; 'E' and its accented copy are the same glyph in the
     // source and stay the same.
-    const Lines two = {"..........", "....##....", "....##....", "....##....", "....##....", "....##....",
-                       "....##....", "....##....", "....##....", ".........."};
-    const Lines one = {"..........", "....#.....", "....#.....", "....#.....", "....#.....", "....#.....",
-                       "....#.....", "....#.....", "....#.....", ".........."};
-    const Lines e = {"..........", ".######...", ".#........", ".#........", ".#####....", ".#........",
-                     ".#........", ".#........", ".######...", ".........."};
-    const SourceFont font = font_of(10, 10, 0,
-                                    {{U'i', glyph(two, 9)}, {U'l', glyph(one, 9)}, {U'E', glyph(e, 9)},
-                                     {U'\u00C9', glyph(e, 9)}});
+    const Lines two = {"..........", "....##....", "....##....", "....##....", "....##....",
+                       "....##....", "....##....", "....##....", "....##....", ".........."};
+    const Lines one = {"..........", "....#.....", "....#.....", "....#.....", "....#.....",
+                       "....#.....", "....#.....", "....#.....", "....#.....", ".........."};
+    const Lines e = {"..........", ".######...", ".#........", ".#........", ".#####....",
+                     ".#........", ".#........", ".#........", ".######...", ".........."};
+    const SourceFont font = font_of(
+        10, 10, 0, {{U'i', glyph(two, 9)}, {U'l', glyph(one, 9)}, {U'E', glyph(e, 9)}, {U'\u00C9', glyph(e, 9)}});
     const FontDims d = choose_dims(font, {10, 4, 1});
     std::vector<int> missing;
     const std::string file = build_font_file(font, d, missing);
@@ -207,11 +220,10 @@ TEST_P(NearestSize, WithoutARequestTheSizeIsTheNearestTheEditorAccepts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NearestSize,
-    testing::Values(
-        SizeCase{"FourBySix", 4, 5, 1, {8, 4, 1, 5, 2}},     // capitals 3 wide widened to 4
-        SizeCase{"TallWithoutDescent", 8, 14, 0, {20, 6, 1, 13, 0}},  // 22 rows of capitals cut to 20
-        SizeCase{"Tiny", 5, 2, 0, {4, 4, 1, 4, 0}},          // 3 rows of capitals grown to 4
-        SizeCase{"Proportional", 6, 11, 2, {18, 5, 1, 11, 4}}),
+    testing::Values(SizeCase{"FourBySix", 4, 5, 1, {8, 4, 1, 5, 2}},              // capitals 3 wide widened to 4
+                    SizeCase{"TallWithoutDescent", 8, 14, 0, {20, 6, 1, 13, 0}},  // 22 rows of capitals cut to 20
+                    SizeCase{"Tiny", 5, 2, 0, {4, 4, 1, 4, 0}},                   // 3 rows of capitals grown to 4
+                    SizeCase{"Proportional", 6, 11, 2, {18, 5, 1, 11, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -252,7 +264,9 @@ TEST(RequestedSizes, InsideTheRangesAreKept) {
 }
 
 // Which edges of the cell a box-drawing letter's lines reach.
-struct Edges { bool up, down, left, right; };
+struct Edges {
+    bool up, down, left, right;
+};
 
 Edges edges_of(const Lines& g) {
     Edges e{false, false, false, false};
@@ -338,7 +352,8 @@ TEST_P(HandLetterErrors, NameTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandLetterErrors,
     testing::Values(HandCase{"ShortRow", "65\n##\n#\n", "line 3: a row of 2 characters \"#\" or \".\" was expected"},
-                    HandCase{"OtherCharacter", "65\n#x\n..\n", "line 2: a row of 2 characters \"#\" or \".\" was expected"},
+                    HandCase{"OtherCharacter", "65\n#x\n..\n",
+                             "line 2: a row of 2 characters \"#\" or \".\" was expected"},
                     HandCase{"NoCode", "A\n##\n..\n", "line 1: a letter's code was expected"},
                     HandCase{"CodeWithJunk", "65x\n##\n..\n", "line 1: a letter's code was expected"},
                     HandCase{"CodeOutOfRange", "255\n##\n..\n", "line 1: the code 255 is not 33 to 254"},

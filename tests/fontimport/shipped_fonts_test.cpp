@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, Shipped,
 // five-column m, w and &, as torvel-font shows them.
 TEST(Narrow, ShowsItsHandDrawnLetters) {
     tvtest::TempDir dir;
-    const std::string command = std::string(TORVEL_BINARY_DIR) + "/torvel-font show " + fonts_dir +
-                                "NARROW.FNT 'eWMwm&' >out.txt";
+    const std::string command =
+        std::string(TORVEL_BINARY_DIR) + "/torvel-font show " + fonts_dir + "NARROW.FNT 'eWMwm&' >out.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(tvtest::read_file("out.txt"),

@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "f.bdf is a damaged BDF file (line 18: \"GG\" is not a row of the bitmap)"},
         ErrorCase{"BdfBoxTallerThanItsRows", "f.bdf", changed_bdf("BBX 4 5 0 0", "BBX 4 6 0 0"), "", "T",
                   "f.bdf is a damaged BDF file (line 23: \"ENDCHAR\" is not a row of the bitmap)"},
-        ErrorCase{"BdfOffsetsBeyondAnyFont", "f.bdf", changed_bdf("BBX 4 5 0 0", "BBX 8 2 2147483647 2147483647"),
-                  "", "T", "f.bdf is a damaged BDF file (line 16: 2147483647 is out of range)"},
-        ErrorCase{"BdfNumberBeyondAnInt", "f.bdf", changed_bdf("DWIDTH 4 0", "DWIDTH 99999999999999999999 0"),
-                  "", "T", "f.bdf is a damaged BDF file (line 15: \"99999999999999999999\" is no number)"},
+        ErrorCase{"BdfOffsetsBeyondAnyFont", "f.bdf", changed_bdf("BBX 4 5 0 0", "BBX 8 2 2147483647 2147483647"), "",
+                  "T", "f.bdf is a damaged BDF file (line 16: 2147483647 is out of range)"},
+        ErrorCase{"BdfNumberBeyondAnInt", "f.bdf", changed_bdf("DWIDTH 4 0", "DWIDTH 99999999999999999999 0"), "", "T",
+                  "f.bdf is a damaged BDF file (line 15: \"99999999999999999999\" is no number)"},
         ErrorCase{"GzipThatUnpacksWithoutEnd", "big.psf.gz", gzipped_zeros(17u << 20), "", "T",
                   "big.psf.gz unpacks to more than 16 MB, more than any bitmap font needs"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -127,8 +127,12 @@ TEST(ImportAndShow, TheLettersWrittenAreTheLettersShown) {
     tvtest::write_file("f.pcf.gz", tvtest::gzipped(tvtest::pcf_font()));
     const ToolRun import = torvel_font("import f.pcf.gz T --height 12 --width 4 --spacing 0");
     ASSERT_EQ(import.status, 0) << import.err;
-    EXPECT_EQ(import.out.rfind("T.FNT: capital height 10, capital width 4, spacing 0, lower-case height 6, descender 2\n"
-                               "No glyph in f.pcf.gz for ", 0), 0u) << import.out;
+    EXPECT_EQ(
+        import.out.rfind("T.FNT: capital height 10, capital width 4, spacing 0, lower-case height 6, descender 2\n"
+                         "No glyph in f.pcf.gz for ",
+                         0),
+        0u)
+        << import.out;
     const ToolRun show = torvel_font("show T.FNT Hx");
     EXPECT_EQ(show.status, 0);
     EXPECT_EQ(show.out,

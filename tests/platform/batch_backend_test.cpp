@@ -21,9 +21,7 @@ TEST_F(BatchBackendTest, NoKeysButTheEscOfAWait) {
     EXPECT_EQ(b.read_key(), 0);
 }
 
-TEST_F(BatchBackendTest, AWaitForAKeyEndsWithEsc) {
-    EXPECT_EQ(tv::wait_key(), 27);
-}
+TEST_F(BatchBackendTest, AWaitForAKeyEndsWithEsc) { EXPECT_EQ(tv::wait_key(), 27); }
 
 TEST_F(BatchBackendTest, NotesGoToStandardErrorAsLines) {
     testing::internal::CaptureStderr();
@@ -41,8 +39,7 @@ TEST_F(BatchBackendTest, NotesDropTheAskingForAKeyThatNobodyAnswers) {
         {"Sorry, the disk is full. Can't save...Press a key.", "Sorry, the disk is full. Can't save.\n"},
         {"Program error has occurred. Error 57 at line 0...Press any key.",
          "Program error has occurred. Error 57 at line 0.\n"},
-        {"Disk not ready or write protected...Correct and press any key.",
-         "Disk not ready or write protected.\n"},
+        {"Disk not ready or write protected...Correct and press any key.", "Disk not ready or write protected.\n"},
         {"Printer is not responding. Correct, and press <Enter>.", "Printer is not responding.\n"},
         {"Bypassing page number 2", "Bypassing page number 2\n"},
     };

@@ -42,8 +42,8 @@ TEST_F(CommandTail, ArgumentsBecomeOneUpperCaseLine) {
     const Case cases[] = {
         {{}, "", ""},
         {{"report.prn", "big", "/lm=1"}, "REPORT.PRN BIG /LM=1", "report.prn"},
-        {{"", "  report.prn"}, "REPORT.PRN", "report.prn"},  // leading blanks go
-        {{"report.prn "}, "REPORT.PRN ", "report.prn"},      // trailing blanks stay
+        {{"", "  report.prn"}, "REPORT.PRN", "report.prn"},           // leading blanks go
+        {{"report.prn "}, "REPORT.PRN ", "report.prn"},               // trailing blanks stay
         {{"caf\xc3\xa9.prn"}, "CAF\xc3\xa9.PRN", "caf\xc3\xa9.prn"},  // only a-z change
         {{"Q3 report.prn", "/go"}, "Q3 REPORT.PRN /GO", "Q3 report.prn"},
         // A '/' continuing a path to a folder is a separator.

@@ -47,12 +47,12 @@ TEST_F(FilesTest, ResolvePathMatchesExactlyThenIgnoringCase) {
         std::string name, path;
     };
     const Case cases[] = {
-        {"Data/report.PRN", "Data/report.PRN"},  // exact wins
+        {"Data/report.PRN", "Data/report.PRN"},   // exact wins
         {"DATA\\REPORT.PRN", "Data/Report.prn"},  // first in byte order
         {"DATA\\SUB\\LIST.PRN", "Data/Sub/list.prn"},
         {"DATA/SUB\\LIST.PRN", "Data/Sub/list.prn"},
         {"DATA\\\\SUB\\LIST.PRN", "Data/Sub/list.prn"},
-        {"DATA\\NEW.PRN", "Data/NEW.PRN"},  // missing: kept for creating
+        {"DATA\\NEW.PRN", "Data/NEW.PRN"},   // missing: kept for creating
         {"DATA\\NEW\\SUB", "Data/NEW/SUB"},  // and so is the rest
         {"DATA\\..\\DATA\\.\\SUB", "Data/../Data/./Sub"},
         {"DATA\\", "Data/"},
@@ -103,8 +103,12 @@ TEST_F(FilesTest, TextLinesEndInCrLfOrLfAndCtrlZEndsTheFile) {
         {"A\rB\n", {"A\rB"}},
         {"\r\n\n", {"", ""}},
         {std::string("\x1a", 1), {}},
-        {"A\x1a" "B\n", {"A"}},
-        {"A\r\n\x1a" "B\r\n", {"A"}},
+        {"A\x1a"
+         "B\n",
+         {"A"}},
+        {"A\r\n\x1a"
+         "B\r\n",
+         {"A"}},
         {a + "\r\n" + b + "\r\n" + c + "\r\nD", {a, b, c, "D"}},
         {std::string(tv::max_line_length, 'x') + "\r\n", {std::string(tv::max_line_length, 'x')}},
     };
@@ -139,8 +143,7 @@ TEST(Files, BinaryFromBytesReadsAtAnyOffset) {
 }
 
 TEST_F(FilesTest, OverlongLineIsError14WithBoundedMemory) {
-    for (const std::string& bytes :
-         {std::string(tv::max_line_length + 1, 'x') + "\r\n", std::string(4 << 20, 'x')}) {
+    for (const std::string& bytes : {std::string(tv::max_line_length + 1, 'x') + "\r\n", std::string(4 << 20, 'x')}) {
         put_file("LONG.TXT", bytes);
         tv::TextReader r;
         ASSERT_EQ(tv::open_text(r, "LONG.TXT"), 0);
@@ -249,10 +252,10 @@ TEST_F(FilesTest, SameFileByInodeOrByNameWhenMissing) {
 
 TEST(Files, ErrnoBecomesTheProgramsCode) {
     const std::pair<int, int> cases[] = {
-        {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61}, {EMFILE, 67}, {ENFILE, 67},
-        {EACCES, 70}, {EROFS, 70}, {EPERM, 70}, {ETXTBSY, 70}, {ENOTDIR, 76}, {ELOOP, 76},
-        {ENAMETOOLONG, 64}, {EINVAL, 64}, {EIO, 57}, {EEXIST, 58}, {EISDIR, 75},
-        {ENXIO, 68}, {ENODEV, 68}, {ENOMEM, 7}, {EBUSY, 71}, {ECONNRESET, 57},
+        {ENOENT, 53},       {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61},      {EMFILE, 67},  {ENFILE, 67},
+        {EACCES, 70},       {EROFS, 70},  {EPERM, 70},  {ETXTBSY, 70},    {ENOTDIR, 76}, {ELOOP, 76},
+        {ENAMETOOLONG, 64}, {EINVAL, 64}, {EIO, 57},    {EEXIST, 58},     {EISDIR, 75},  {ENXIO, 68},
+        {ENODEV, 68},       {ENOMEM, 7},  {EBUSY, 71},  {ECONNRESET, 57},
     };
     for (auto [err, code] : cases) EXPECT_EQ(tv::error_code_for_errno(err), code) << err;
 }

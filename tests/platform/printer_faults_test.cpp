@@ -70,7 +70,8 @@ TEST(PrinterFaults, ADestinationThatCannotBeOpenedSaysWhyAtOnce) {
         {base + "/folder", "Cannot open the printer " + base + "/folder: Is a directory"},
         {base + "/plain/y.bin", "Cannot open the printer " + base + "/plain/y.bin: Not a directory"},
         {"/dev/nonexistent-torvel", "Cannot open the printer /dev/nonexistent-torvel: No such file or directory"},
-        {"pdf:" + base + "/missing/y.pdf", "Cannot open the printer " + base + "/missing/y.pdf: No such file or directory"},
+        {"pdf:" + base + "/missing/y.pdf",
+         "Cannot open the printer " + base + "/missing/y.pdf: No such file or directory"},
         {"pdf:" + base + "/folder", "Cannot open the printer " + base + "/folder: Is a directory"},
         {"png:" + base + "/plain", "Cannot open the printer " + base + "/plain: Not a directory"},
     };
@@ -119,8 +120,7 @@ TEST(PrinterFaults, ARemovedDestinationFailsTheJobWithItsReason) {
         ASSERT_EQ(tv::printer_begin_job(), "");
         ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
         ASSERT_EQ(tv::printer_flush(), tv::printer_ready);
-        if (c.remove_folder)
-            fs::remove_all(folder);
+        if (c.remove_folder) fs::remove_all(folder);
         else
             for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
         try {

@@ -116,7 +116,9 @@ TEST_F(Pacing, TakeBackReturnsWholeCallsNotYetBegun) {
     printer->per_ms = 0;
     printer->pipe_size = 2500;
     const std::vector<std::string> calls = {std::string(2000, 'a'), std::string(1000, 'b'),
-                                            "\x1b" "3\x15", std::string(700, 'c')};
+                                            "\x1b"
+                                            "3\x15",
+                                            std::string(700, 'c')};
     for (const auto& c : calls) send(c);
     tv::printer_keep_pace(50);  // hands over 'a' whole and half of 'b'
     ASSERT_EQ(printer->pipe, std::string(2000, 'a') + std::string(500, 'b'));
@@ -140,8 +142,7 @@ TEST(ReadingPace, TwoSecondsOfWhatTheReaderTakes) {
     const struct {
         std::size_t per_second;
         std::size_t limit;
-    } cases[] = {{0, paced_ahead_limit}, {1500, paced_ahead_limit}, {10000, 20000},
-                 {5'000'000, fast_ahead_limit}};
+    } cases[] = {{0, paced_ahead_limit}, {1500, paced_ahead_limit}, {10000, 20000}, {5'000'000, fast_ahead_limit}};
     for (const auto& c : cases) {
         ReadingPace pace;
         note_reading(pace, 0, 1000);

@@ -130,8 +130,8 @@ TEST(PrinterPort, WithoutADestinationNothingResponds) {
     EXPECT_EQ(tv::printer_flush(), tv::printer_not_responding);
 }
 
-using tvtest::TempDir;
 using tvtest::read_file;
+using tvtest::TempDir;
 
 std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -159,7 +159,6 @@ TEST(PrinterPort, CommandGetsTheStream) {
     EXPECT_EQ(send_all(data), 0);
     EXPECT_EQ(tv::printer_end_job(), "");
     EXPECT_EQ(bytes_of(read_file(out)), data);
-
 }
 
 TEST(PrinterPort, FailingCommandFailsTheJobWithWhatItSaidLast) {
@@ -257,8 +256,8 @@ TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
     const fs::path pid_file = tmp.path / "pid";
     tv::HeadlessBackend& clock = tv::use_headless();  // the stall limit runs on this clock
     tv::set_printer_stall_limit(300);
-    tv::set_printer_sink(tv::make_pipe_sink("cat > '" + out.string() + "'; sleep 60 & echo $! > '" +
-                                            pid_file.string() + "'; wait"));
+    tv::set_printer_sink(
+        tv::make_pipe_sink("cat > '" + out.string() + "'; sleep 60 & echo $! > '" + pid_file.string() + "'; wait"));
     tv::printer_begin_job();
     const auto data = pattern(20000);
     for (std::uint8_t b : data) ASSERT_EQ(tv::send_printer_byte(b), tv::printer_ready);
@@ -309,10 +308,8 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     int slices = 0;
     for (tv::PrinterWait w; (w = tv::printer_drain(1)) != tv::PrinterWait::done;) {
         ASSERT_LT(++slices, 1000) << "a stalled device never stopped responding";
-        if (w == tv::PrinterWait::busy)
-            clock.clock_ms += 10;
-        else
-            ASSERT_TRUE(refused()) << "the device never took bytes again";
+        if (w == tv::PrinterWait::busy) clock.clock_ms += 10;
+        else ASSERT_TRUE(refused()) << "the device never took bytes again";
     }
     take_all();
     EXPECT_GT(refusals, 0);
@@ -331,7 +328,7 @@ TEST(PrinterPort, FifoWhoseReaderLeavesWithBytesUnreadRefusesAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    tv::use_headless();  // its clock stands: no stall limit is reached
+    tv::use_headless();        // its clock stands: no stall limit is reached
     signal(SIGPIPE, SIG_IGN);  // as the program has it
     tv::set_printer_sink(tv::make_device_sink(fifo));
     tv::printer_begin_job();
@@ -398,10 +395,8 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         TempDir row;  // an earlier row's output would hide a missing one
         const std::string printer = c.before + row.path.string() + c.after;
         setenv("TORVEL_PRINTER", printer.c_str(), 1);
-        if (c.turn)
-            setenv("TORVEL_PDF_TURN", c.turn, 1);
-        else
-            unsetenv("TORVEL_PDF_TURN");
+        if (c.turn) setenv("TORVEL_PDF_TURN", c.turn, 1);
+        else unsetenv("TORVEL_PDF_TURN");
         tv::choose_printer_from_environment();
         tv::printer_begin_job();
         using namespace std::string_literals;  // the stream holds a NUL
@@ -422,8 +417,7 @@ TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
     tv::job_paper = tv::JobPaper{};
     const std::string disk = (tmp.path / "disk").string();
     fs::create_directories(disk);
-    const bool small_disk =
-        std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()) == 0;
+    const bool small_disk = std::system(("mount -t tmpfs -o size=64k tmpfs '" + disk + "' 2>/dev/null").c_str()) == 0;
     std::string dots;
     for (int row = 0; row < 4000; ++row) {
         dots += std::string{27, 'L', char(0xC0), 3};

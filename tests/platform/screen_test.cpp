@@ -156,8 +156,8 @@ TEST_F(ScreenTest, PollKeyMapsCodes) {
         int raw, code;
     };
     const Case cases[] = {
-        {17, key::esc}, {255, key::none}, {key::f10, 324}, {key::shift_tab, 271},
-        {key::ctrl_home, 375}, {'a', 'a'}, {1, 1},
+        {17, key::esc},        {255, key::none}, {key::f10, 324}, {key::shift_tab, 271},
+        {key::ctrl_home, 375}, {'a', 'a'},       {1, 1},
     };
     for (const auto& c : cases) {
         twin->keys = {c.raw};
@@ -235,9 +235,7 @@ TEST(CapturePrinter, ScriptedLimitsStopOnceEach) {
     CapturePrinter printer;
     printer.accept_limits = {5, 0};
     const std::uint8_t block[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    const struct {
-        std::size_t n, taken;
-    } writes[] = {{3, 3}, {3, 2}, {3, 0}, {8, 8}};
+    const struct { std::size_t n, taken; } writes[] = {{3, 3}, {3, 2}, {3, 0}, {8, 8}};
     for (const auto& w : writes) {
         bool refused = false;
         EXPECT_EQ(printer.write(block, w.n, refused), w.taken) << w.n;

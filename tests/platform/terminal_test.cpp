@@ -79,11 +79,10 @@ TEST(TerminalKeys, KeyboardResultsBecomeKeyCodes) {
 
 TEST(TerminalKeys, AltTakesLettersDigitsMinusAndEquals) {
     const KeyCase cases[] = {
-        {ch('q'), 256 + 16}, {ch('P'), 256 + 25}, {ch('a'), 256 + 30}, {ch('l'), 256 + 38},
-        {ch('z'), 256 + 44}, {ch('m'), 256 + 50}, {ch('x'), 256 + 45}, {ch('1'), 256 + 120},
-        {ch('9'), 256 + 128}, {ch('0'), 256 + 129}, {ch('-'), 256 + 130}, {ch('='), 256 + 131},
-        {ch(27), 0},         {ch(13), 0},         {ch('['), 0},        {ch(U'é'), 0},
-        {fn(KEY_UP), 0},     {fn(KEY_F(1)), 0},
+        {ch('q'), 256 + 16},  {ch('P'), 256 + 25},  {ch('a'), 256 + 30},  {ch('l'), 256 + 38},  {ch('z'), 256 + 44},
+        {ch('m'), 256 + 50},  {ch('x'), 256 + 45},  {ch('1'), 256 + 120}, {ch('9'), 256 + 128}, {ch('0'), 256 + 129},
+        {ch('-'), 256 + 130}, {ch('='), 256 + 131}, {ch(27), 0},          {ch(13), 0},          {ch('['), 0},
+        {ch(U'é'), 0},        {fn(KEY_UP), 0},      {fn(KEY_F(1)), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(tv::alt_key_code(c.in), c.code) << c.in.code;
 }
@@ -118,8 +117,8 @@ TEST(TerminalKeys, EventsThatArriveTogetherGiveKeysInTurn) {
 
 TEST(TerminalColours, PcColourOrderBecomesCursesOrder) {
     const int pc_to_curses[][2] = {
-        {0, COLOR_BLACK}, {1, COLOR_BLUE},    {2, COLOR_GREEN},  {3, COLOR_CYAN},
-        {4, COLOR_RED},   {5, COLOR_MAGENTA}, {6, COLOR_YELLOW}, {7, COLOR_WHITE},
+        {0, COLOR_BLACK},    {1, COLOR_BLUE},     {2, COLOR_GREEN},       {3, COLOR_CYAN},
+        {4, COLOR_RED},      {5, COLOR_MAGENTA},  {6, COLOR_YELLOW},      {7, COLOR_WHITE},
         {9, COLOR_BLUE + 8}, {12, COLOR_RED + 8}, {14, COLOR_YELLOW + 8}, {15, COLOR_WHITE + 8},
     };
     for (const auto& c : pc_to_curses) EXPECT_EQ(tv::curses_colour(c[0]), c[1]) << c[0];

@@ -38,18 +38,64 @@ TEST(CcittG4, CodesRowsAgainstTheRowAbove) {
         std::vector<std::string> rows;
         std::string codes;  // before EOFB
     } cases[] = {
-        {{"........", "........"}, "1" "1"},                    // V0 at the row end
-        {{"..###..."}, "001" "0111" "10" "1"},                    // horizontal: white 2, black 3
-        {{"..###...", "..###..."}, "001" "0111" "10" "1" "1" "1" "1"},  // again: V0 V0 V0
-        {{"..###...", "...###.."}, "001" "0111" "10" "1" "011" "011" "1"},  // VR1 VR1
-        {{"..###...", ".###...."}, "001" "0111" "10" "1" "010" "010" "1"},  // VL1 VL1
-        {{"..##....", "........"}, "001" "0111" "11" "1" "0001" "1"},  // pass, then V0
-        {{"#......."}, "001" "00110101" "010" "1"},                // white run of 0 first
+        {{"........", "........"},
+         "1"
+         "1"},  // V0 at the row end
+        {{"..###..."},
+         "001"
+         "0111"
+         "10"
+         "1"},  // horizontal: white 2, black 3
+        {{"..###...", "..###..."},
+         "001"
+         "0111"
+         "10"
+         "1"
+         "1"
+         "1"
+         "1"},  // again: V0 V0 V0
+        {{"..###...", "...###.."},
+         "001"
+         "0111"
+         "10"
+         "1"
+         "011"
+         "011"
+         "1"},  // VR1 VR1
+        {{"..###...", ".###...."},
+         "001"
+         "0111"
+         "10"
+         "1"
+         "010"
+         "010"
+         "1"},  // VL1 VL1
+        {{"..##....", "........"},
+         "001"
+         "0111"
+         "11"
+         "1"
+         "0001"
+         "1"},  // pass, then V0
+        {{"#......."},
+         "001"
+         "00110101"
+         "010"
+         "1"},  // white run of 0 first
         // Black 3000: make-up 2560, make-up 384, terminating 56.
-        {{black_3000}, "001" "00110101" "000000011111" "000000110100" "000000101000"},
+        {{black_3000},
+         "001"
+         "00110101"
+         "000000011111"
+         "000000110100"
+         "000000101000"},
         // White 1700 then black 100: make-up 1664 + 36, make-up 64 + 36.
         {{std::string(1700, '.') + std::string(100, '#')},
-         "001" "011000" "00010101" "0000001111" "000011010100"},
+         "001"
+         "011000"
+         "00010101"
+         "0000001111"
+         "000011010100"},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> out;
@@ -68,7 +114,13 @@ TEST(CcittG4, RowsEndAtTheWidthWhateverLiesPastIt) {
     // is V0 for its one change and V0 at the end.
     std::vector<std::uint8_t> out;
     encode_g4(bitmap({"#######", "#######"}), out);
-    const std::string want = "001" "00110101" "00011" "1" "1" + eofb;
+    const std::string want =
+        "001"
+        "00110101"
+        "00011"
+        "1"
+        "1" +
+        eofb;
     EXPECT_EQ(bits_of(out).substr(0, want.size()), want);
 
     // Bits past the width in a row's last word are no pixels.
@@ -85,10 +137,20 @@ TEST(CcittG4, ATallSheetCodedInPartsJoinsThemBitForBit) {
     // above, the rows where a sheet is parted among them.
     for (int height : {511, 512, 601, 1000}) {
         std::vector<std::string> rows;
-        std::string want = "001" "0111" "10" "1";
+        std::string want =
+            "001"
+            "0111"
+            "10"
+            "1";
         for (int y = 0; y < height; ++y) {
             rows.push_back(y % 2 ? "...###.." : "..###...");
-            if (y > 0) want += y % 2 ? "011" "011" "1" : "010" "010" "1";
+            if (y > 0)
+                want += y % 2 ? "011"
+                                "011"
+                                "1"
+                              : "010"
+                                "010"
+                                "1";
         }
         want += eofb;
         std::vector<std::uint8_t> out;
@@ -118,7 +180,7 @@ TEST(CcittG4, StripsAroundTheInkedBandJoinAsOnePart) {
             std::uint32_t* row = b.words.data() + std::size_t(y) * b.words_per_row;
             if (y % 7 == 3) {
                 std::copy(row - b.words_per_row, row, row);  // the row above again
-            } else if (y % 11 != 5) {  // else blank
+            } else if (y % 11 != 5) {                        // else blank
                 for (int w = 0; w < b.words_per_row; ++w)
                     row[w] = std::uint32_t(random()) & std::uint32_t(random()) & std::uint32_t(random());
             }

@@ -18,9 +18,7 @@ struct Place {
     auto operator<=>(const Place&) const = default;
 };
 
-void PrintTo(const Place& p, std::ostream* os) {
-    *os << "{sheet " << p.sheet << ", x " << p.x << ", y " << p.y << "}";
-}
+void PrintTo(const Place& p, std::ostream* os) { *os << "{sheet " << p.sheet << ", x " << p.x << ", y " << p.y << "}"; }
 
 // A stream with what it should give.
 struct Case {
@@ -46,8 +44,7 @@ Printout print(const Bytes& stream, double width = 8.5, double height = 11, bool
     });
     if (byte_by_byte)
         for (std::uint8_t b : stream) feed_printer(p, &b, 1);
-    else
-        feed_printer(p, stream.data(), stream.size());
+    else feed_printer(p, stream.data(), stream.size());
     r.finished = finish_printer(p);
     std::sort(r.dots.begin(), r.dots.end());
     return r;
@@ -88,8 +85,12 @@ TEST(Escp, LineSpacingMovesTheNextGraphicsLineDown) {
 TEST(Escp, SpacingCommandsSetTheLineFeed) {
     const std::vector<Case> cases = {
         {{}, 36},  // power-on 1/6 inch
-        {{ESC, '2'}, 36},        {{ESC, '0'}, 27},        {{ESC, '1'}, 21},
-        {{ESC, 'A', 12}, 36},    {{ESC, 'A', 7}, 21},     {{ESC, '3', 9, ESC, '@'}, 36},
+        {{ESC, '2'}, 36},
+        {{ESC, '0'}, 27},
+        {{ESC, '1'}, 21},
+        {{ESC, 'A', 12}, 36},
+        {{ESC, 'A', 7}, 21},
+        {{ESC, '3', 9, ESC, '@'}, 36},
         {{ESC, '3', 9, ESC, '2'}, 36},
     };
     for (const auto& [setting, feed] : cases) {
@@ -100,17 +101,15 @@ TEST(Escp, SpacingCommandsSetTheLineFeed) {
 
 TEST(Escp, GraphicsDensities) {
     const std::vector<Case> cases = {
-        {{ESC, 'K'}, 24},         {{ESC, 'L'}, 12},         {{ESC, 'Y'}, 12},
-        {{ESC, 'Z'}, 6},          {{ESC, '*', 0}, 24},      {{ESC, '*', 1}, 12},
-        {{ESC, '*', 2}, 12},      {{ESC, '*', 3}, 6},       {{ESC, '*', 4}, 18},
-        {{ESC, '*', 5}, 20},      {{ESC, '*', 6}, 16},      {{ESC, '*', 7}, 10},
+        {{ESC, 'K'}, 24},    {{ESC, 'L'}, 12},    {{ESC, 'Y'}, 12},    {{ESC, 'Z'}, 6},
+        {{ESC, '*', 0}, 24}, {{ESC, '*', 1}, 12}, {{ESC, '*', 2}, 12}, {{ESC, '*', 3}, 6},
+        {{ESC, '*', 4}, 18}, {{ESC, '*', 5}, 20}, {{ESC, '*', 6}, 16}, {{ESC, '*', 7}, 10},
     };
     for (const auto& [command, step] : cases) {
         // Two columns, then a second command that goes on where the first ended.
         const Bytes line = cat({command, {2, 0, 0x80, 0x01}});
         const Printout r = print(cat({line, line}));
-        const std::vector<Place> want = {
-            {1, 0, 0}, {1, step, 21}, {1, 2 * step, 0}, {1, 3 * step, 21}};
+        const std::vector<Place> want = {{1, 0, 0}, {1, step, 21}, {1, 2 * step, 0}, {1, 3 * step, 21}};
         EXPECT_EQ(r.dots, want) << "command byte " << int(command[1]);
     }
 }
@@ -142,9 +141,9 @@ TEST(Escp, FeedingPastTheSheetEndWrapsToTheNextSheet) {
     const Bytes to_640 = {ESC, '3', 160, LF, LF, LF, LF};
     const Printout r = print(cat({to_640, {ESC, 'L', 1, 0, 0xFF}, crlf, dot}), 8.5, 3);
     const std::vector<Place> want = {
-        {1, 0, 640}, {1, 0, 643}, {1, 0, 646},                           // pins 1-3
+        {1, 0, 640}, {1, 0, 643}, {1, 0, 646},                          // pins 1-3
         {2, 0, 1},   {2, 0, 4},   {2, 0, 7},   {2, 0, 10}, {2, 0, 13},  // pins 4-8
-        {2, 0, 152},                                                     // 800 - 648
+        {2, 0, 152},                                                    // 800 - 648
     };
     EXPECT_EQ(r.dots, want);
     EXPECT_EQ(r.finished, 2);
@@ -152,10 +151,10 @@ TEST(Escp, FeedingPastTheSheetEndWrapsToTheNextSheet) {
 
 TEST(Escp, FormLengthCommandsChangeWhereFormFeedGoes) {
     const std::vector<PlaceCase> cases = {
-        {{ESC, 'C', 0, 2}, {1, 0, 432}},           // two inches
-        {{ESC, '3', 20, ESC, 'C', 10}, {1, 0, 200}},  // ten lines of 20
+        {{ESC, 'C', 0, 2}, {1, 0, 432}},                 // two inches
+        {{ESC, '3', 20, ESC, 'C', 10}, {1, 0, 200}},     // ten lines of 20
         {{ESC, 'J', 100, ESC, 'C', 0, 1}, {1, 0, 316}},  // the form starts where set
-        {{ESC, 'C', 0, 0}, {2, 0, 0}},             // zero is refused
+        {{ESC, 'C', 0, 0}, {2, 0, 0}},                   // zero is refused
     };
     for (const auto& [setting, place] : cases) {
         const Printout r = print(cat({setting, {FF}, dot}));
@@ -166,10 +165,10 @@ TEST(Escp, FormLengthCommandsChangeWhereFormFeedGoes) {
 TEST(Escp, WhichSheetsAreHandedOn) {
     const std::vector<Case> cases = {
         {{}, 0},
-        {{FF}, 1},                         // a sheet fed through blank
+        {{FF}, 1},  // a sheet fed through blank
         {dot, 1},
-        {cat({dot, {FF}}), 1},             // the final form feed adds no page
-        {cat({dot, {FF, FF}}), 2},         // a blank sheet between form feeds
+        {cat({dot, {FF}}), 1},      // the final form feed adds no page
+        {cat({dot, {FF, FF}}), 2},  // a blank sheet between form feeds
         {cat({dot, {FF}, dot}), 2},
         {cat({{FF}, dot}), 2},
         {cat({dot, {ESC, 'J', 255}}), 1},  // fed partway only
@@ -193,21 +192,21 @@ TEST(Escp, AFinishedSheetIsHandedOnBeforeTheStreamEnds) {
 
 TEST(Escp, HeadMovements) {
     const std::vector<PlaceCase> cases = {
-        {{'A', 'B'}, {1, 288, 0}},                          // 1/10 inch per character
-        {{'A', 'B', 8}, {1, 144, 0}},                       // backspace
-        {{'A', 9}, {1, 1152, 0}},                           // tab to 8 characters
-        {{'A', 200, 127, 24, 7}, {1, 288, 0}},              // DEL, CAN, BEL leave the head
-        {{ESC, '$', 10, 0}, {1, 240, 0}},                   // 1/60 inch absolute
+        {{'A', 'B'}, {1, 288, 0}},                                // 1/10 inch per character
+        {{'A', 'B', 8}, {1, 144, 0}},                             // backspace
+        {{'A', 9}, {1, 1152, 0}},                                 // tab to 8 characters
+        {{'A', 200, 127, 24, 7}, {1, 288, 0}},                    // DEL, CAN, BEL leave the head
+        {{ESC, '$', 10, 0}, {1, 240, 0}},                         // 1/60 inch absolute
         {{ESC, '$', 10, 0, ESC, '\\', 0xFE, 0xFF}, {1, 216, 0}},  // 1/120 inch back
-        {{ESC, '\\', 0x9C, 0xFF}, {1, 0, 0}},               // not left of the edge
-        {{'A', 'A', LF}, {1, 0, 36}},                       // a line feed returns the head
-        {{'A', 11}, {1, 0, 36}},                            // vertical tab: a line feed
-        {{ESC, 'f', 0, 3}, {1, 432, 0}},                    // skip 3 spaces
-        {{ESC, 'f', 1, 2}, {1, 0, 72}},                     // skip 2 lines
+        {{ESC, '\\', 0x9C, 0xFF}, {1, 0, 0}},                     // not left of the edge
+        {{'A', 'A', LF}, {1, 0, 36}},                             // a line feed returns the head
+        {{'A', 11}, {1, 0, 36}},                                  // vertical tab: a line feed
+        {{ESC, 'f', 0, 3}, {1, 432, 0}},                          // skip 3 spaces
+        {{ESC, 'f', 1, 2}, {1, 0, 72}},                           // skip 2 lines
         {{ESC, 'J', 10}, {1, 0, 10}},
-        {{ESC, 'J', 30, ESC, 'j', 10}, {1, 0, 20}},         // reverse feed
-        {{ESC, 'J', 30, ESC, 'j', 200}, {1, 0, 0}},         // not above the sheet top
-        {{ESC, 'L', 1, 0, 0, ESC, 'J', 5}, {1, 12, 5}},     // ESC J keeps the head
+        {{ESC, 'J', 30, ESC, 'j', 10}, {1, 0, 20}},      // reverse feed
+        {{ESC, 'J', 30, ESC, 'j', 200}, {1, 0, 0}},      // not above the sheet top
+        {{ESC, 'L', 1, 0, 0, ESC, 'J', 5}, {1, 12, 5}},  // ESC J keeps the head
     };
     for (const auto& [moves, place] : cases) {
         const Printout r = print(cat({moves, dot}));
@@ -218,21 +217,54 @@ TEST(Escp, HeadMovements) {
 TEST(Escp, OtherCommandsTakeTheirOperandsOnly) {
     // Operand bytes that would print or move the paper if taken as text.
     const std::vector<Bytes> commands = {
-        {ESC, '!', 'A'},  {ESC, '-', 1},     {ESC, 'W', 1},       {ESC, 'E'},
-        {ESC, 'F'},       {ESC, 'G'},        {ESC, 'H'},          {ESC, '4'},
-        {ESC, '5'},       {ESC, 'M'},        {ESC, 'P'},          {ESC, 'S', FF},
-        {ESC, 'T'},       {ESC, 'l', LF},    {ESC, 'Q', 'P'},     {ESC, 'R', FF},
-        {ESC, 't', 1},    {ESC, 'x', 1},     {ESC, 'k', LF},      {ESC, 'p', 1},
-        {ESC, '8'},       {ESC, '9'},        {ESC, '<'},          {ESC, '='},
-        {ESC, '>'},       {ESC, '#'},        {ESC, '6'},          {ESC, '7'},
-        {ESC, 'I', FF},   {ESC, 'U', 1},     {ESC, 'O'},          {ESC, 'N', 6},
-        {ESC, 14},        {ESC, 15},         {ESC, 'e', 0, LF},   {ESC, '?', 'K', 3},
-        {ESC, 'D', 8, LF, 24, 0},            {ESC, 'B', FF, 'A', 0},
-        {ESC, 'b', 1, LF, 0},                {ESC, 'C', 66},      {ESC, 'C', 0, 12},
-        {ESC, '&', 0, 'A', 'B', FF, FF, FF, FF, FF, FF, FF, FF, FF, FF, FF, FF,
-         LF, LF, LF, LF, LF, LF, LF, LF, LF, LF, LF, LF},
-        {ESC, '(', 'U', 2, 0, FF, LF},       {ESC, '*', 40, 2, 0, LF, FF},
-        {ESC, '^', 2, 1, 0, FF, LF},         {ESC, 200, LF},      {24, 127},
+        {ESC, '!', 'A'},
+        {ESC, '-', 1},
+        {ESC, 'W', 1},
+        {ESC, 'E'},
+        {ESC, 'F'},
+        {ESC, 'G'},
+        {ESC, 'H'},
+        {ESC, '4'},
+        {ESC, '5'},
+        {ESC, 'M'},
+        {ESC, 'P'},
+        {ESC, 'S', FF},
+        {ESC, 'T'},
+        {ESC, 'l', LF},
+        {ESC, 'Q', 'P'},
+        {ESC, 'R', FF},
+        {ESC, 't', 1},
+        {ESC, 'x', 1},
+        {ESC, 'k', LF},
+        {ESC, 'p', 1},
+        {ESC, '8'},
+        {ESC, '9'},
+        {ESC, '<'},
+        {ESC, '='},
+        {ESC, '>'},
+        {ESC, '#'},
+        {ESC, '6'},
+        {ESC, '7'},
+        {ESC, 'I', FF},
+        {ESC, 'U', 1},
+        {ESC, 'O'},
+        {ESC, 'N', 6},
+        {ESC, 14},
+        {ESC, 15},
+        {ESC, 'e', 0, LF},
+        {ESC, '?', 'K', 3},
+        {ESC, 'D', 8, LF, 24, 0},
+        {ESC, 'B', FF, 'A', 0},
+        {ESC, 'b', 1, LF, 0},
+        {ESC, 'C', 66},
+        {ESC, 'C', 0, 12},
+        {ESC, '&', 0,  'A', 'B', FF, FF, FF, FF, FF, FF, FF, FF, FF, FF,
+         FF,  FF,  LF, LF,  LF,  LF, LF, LF, LF, LF, LF, LF, LF, LF},
+        {ESC, '(', 'U', 2, 0, FF, LF},
+        {ESC, '*', 40, 2, 0, LF, FF},
+        {ESC, '^', 2, 1, 0, FF, LF},
+        {ESC, 200, LF},
+        {24, 127},
     };
     for (const Bytes& command : commands) {
         const Printout r = print(cat({command, dot}));
@@ -242,9 +274,15 @@ TEST(Escp, OtherCommandsTakeTheirOperandsOnly) {
 }
 
 TEST(Escp, AStreamFedByteByByteGivesTheSameDots) {
-    Bytes stream = cat({{ESC, '@', 'x', ESC, 'C', 0, 3, ESC, '3', 100}, dot, crlf,
+    Bytes stream = cat({{ESC, '@', 'x', ESC, 'C', 0, 3, ESC, '3', 100},
+                        dot,
+                        crlf,
                         {ESC, '*', 4, 3, 0, 1, 2, 3, ESC, 'D', 8, 0, ESC, '^', 0, 1, 0, 0xAA, 0x80},
-                        crlf, crlf, {ESC, '(', 'x', 1, 0, 9, ESC, '\\', 5, 0}, dot, {FF},
+                        crlf,
+                        crlf,
+                        {ESC, '(', 'x', 1, 0, 9, ESC, '\\', 5, 0},
+                        dot,
+                        {FF},
                         {ESC, 'J', 40, ESC, 'Z', 2, 0, 0xF0, 0x0F}});
     const Printout whole = print(stream, 8.5, 3);
     const Printout bytes = print(stream, 8.5, 3, true);

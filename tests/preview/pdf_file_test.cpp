@@ -23,8 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using tvtest::read_file;
 
 // A dot at the top left, a blank sheet, a dot one inch in and down.
-const Bytes inked_blank_inked = {27, 'L', 1, 0, 0x80, 12, 12, 27, 'J', 216,
-                                 27, '$', 60, 0, 27, 'L', 1, 0, 0x80};
+const Bytes inked_blank_inked = {27, 'L', 1, 0, 0x80, 12, 12, 27, 'J', 216, 27, '$', 60, 0, 27, 'L', 1, 0, 0x80};
 
 std::string render_pdf(const std::string& path, const Bytes& stream, Paper paper, bool turn,
                        Format format = Format::pdf) {
@@ -42,8 +41,7 @@ TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
     for (const Format format : {Format::pdf, Format::pdf_images}) {
         SCOPED_TRACE(format == Format::pdf ? "drawn" : "images");
         tvtest::TempDir dir;
-        EXPECT_EQ(render_pdf("OUT.PDF", inked_blank_inked, {4, 2}, false, format),
-                  "3 sheets written to OUT.PDF");
+        EXPECT_EQ(render_pdf("OUT.PDF", inked_blank_inked, {4, 2}, false, format), "3 sheets written to OUT.PDF");
         const std::string pdf = read_file("OUT.PDF");
         ASSERT_EQ(pdf.rfind("%PDF-1.4\n%", 0), 0u);
 
@@ -52,8 +50,8 @@ TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
         const std::size_t xref = std::stoul(m[1]);
         ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
         const std::regex head("xref\n0 (\\d+)\n0000000000 65535 f \n");
-        ASSERT_TRUE(std::regex_search(pdf.begin() + long(xref), pdf.end(), m, head,
-                                      std::regex_constants::match_continuous));
+        ASSERT_TRUE(
+            std::regex_search(pdf.begin() + long(xref), pdf.end(), m, head, std::regex_constants::match_continuous));
         const int size = std::stoi(m[1]);
         std::size_t at = xref + std::size_t(m.length(0));
         for (int n = 1; n < size; ++n, at += 20) {

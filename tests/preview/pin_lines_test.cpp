@@ -41,10 +41,11 @@ TEST(PinLines, BlankEndsAreLeftOutAndRepeatsKeptOnce) {
 
 TEST(PinLines, ThePrinterSplitsALineAtTheSheetsEnd) {
     std::vector<Sheet> sheets;
-    Printer p = make_printer(1, 1, [&](Sheet&& s) { sheets.push_back(std::move(s)); }, Strikes::traced);
+    Printer p = make_printer(
+        1, 1, [&](Sheet&& s) { sheets.push_back(std::move(s)); }, Strikes::traced);
     // 206 of 216 rows down: pins 1 to 4 on sheet 1, 5 to 9 on sheet 2.
-    const std::uint8_t stream[] = {27, 'J', 206, 27, '^', 0, 2, 0, 0xFF, 0x80, 0x80, 0x00, 13,
-                                   27, 'L', 1, 0, 0x80, 13, 27, 'L', 1, 0, 0x80};
+    const std::uint8_t stream[] = {27, 'J', 206, 27, '^', 0,    2,  0,  0xFF, 0x80, 0x80, 0x00,
+                                   13, 27,  'L', 1,  0,   0x80, 13, 27, 'L',  1,    0,    0x80};
     feed_printer(p, stream, sizeof stream);
     EXPECT_EQ(finish_printer(p), 2);
     ASSERT_EQ(sheets.size(), 2u);
@@ -86,8 +87,8 @@ TEST(PinLines, RandomBytesDrawTheListedDots) {
             dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
             listed.push_back(dots);
         });
-        Printer t = make_printer(width, height, [&](Sheet&& s) { traced.push_back(drawn(s.lines)); },
-                                 Strikes::traced);
+        Printer t = make_printer(
+            width, height, [&](Sheet&& s) { traced.push_back(drawn(s.lines)); }, Strikes::traced);
         // In pieces, so that commands and lines are split across calls.
         for (std::size_t at = 0; at < stream.size(); at += 7) {
             const std::size_t n = std::min<std::size_t>(7, stream.size() - at);

@@ -130,9 +130,8 @@ TEST(Preview, PngFilesShowBlackDotsOnWhite) {
         bool black;
     };
     const Probe probes[] = {
-        {"SHEET001.PNG", 1, 1, true},     {"SHEET001.PNG", 100, 100, false},
-        {"SHEET001.PNG", 289, 289, false}, {"SHEET002.PNG", 289, 289, true},
-        {"SHEET002.PNG", 1, 1, false},
+        {"SHEET001.PNG", 1, 1, true},     {"SHEET001.PNG", 100, 100, false}, {"SHEET001.PNG", 289, 289, false},
+        {"SHEET002.PNG", 289, 289, true}, {"SHEET002.PNG", 1, 1, false},
     };
     for (const Probe& p : probes) {
         int width = 0, height = 0;
@@ -140,8 +139,7 @@ TEST(Preview, PngFilesShowBlackDotsOnWhite) {
         ASSERT_FALSE(pixels.empty()) << p.file;
         EXPECT_EQ(width, 2448);
         EXPECT_EQ(height, 3168);
-        EXPECT_EQ(pixels[std::size_t(p.y) * width + p.x], p.black ? 0 : 255)
-            << p.file << " " << p.x << "," << p.y;
+        EXPECT_EQ(pixels[std::size_t(p.y) * width + p.x], p.black ? 0 : 255) << p.file << " " << p.x << "," << p.y;
     }
     EXPECT_FALSE(fs::exists(folder / "SHEET003.PNG"));
 }
@@ -167,10 +165,13 @@ TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
 
     // What the printer strikes, drawn from its list of dots.
     std::vector<Bitmap> want;
-    Printer p = make_printer(paper.width_in, paper.height_in, [&](Sheet&& sheet) {
-        want.push_back(make_bitmap(8.4 * 1440, 3 * 216));
-        stamp_dots(want.back(), sheet.dots);
-    }, Strikes::listed);
+    Printer p = make_printer(
+        paper.width_in, paper.height_in,
+        [&](Sheet&& sheet) {
+            want.push_back(make_bitmap(8.4 * 1440, 3 * 216));
+            stamp_dots(want.back(), sheet.dots);
+        },
+        Strikes::listed);
     feed_printer(p, stream.data(), stream.size());
     ASSERT_EQ(finish_printer(p), 3);
     for (int n = 1; n <= 3; ++n) {
@@ -225,7 +226,9 @@ TEST(Preview, OutputsThatCannotBeMadeAreReported) {
         {Format::png, "FILE/SUB", {}, "Cannot create "},
         {Format::pdf, "OUT.PDF", {0, 11}, "Cannot draw sheets of 0 by 11 inches"},
         {Format::pdf, "OUT.PDF", {8.5, -1}, "Cannot draw sheets of 8.5 by -1 inches"},
-        {Format::png, "SHEETS", {8.5, 0.001},
+        {Format::png,
+         "SHEETS",
+         {8.5, 0.001},
          "Cannot draw sheets of 8.5 by 0.001 inches; each side from 1 to 50 inches"},
         {Format::pdf, "OUT.PDF", {50.5, 11}, "Cannot draw sheets of 50.5 by 11 inches; "},
     };

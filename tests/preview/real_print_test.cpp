@@ -26,8 +26,8 @@ struct SheetDot {
     bool operator==(const SheetDot& o) const = default;
 };
 
-const std::vector<std::string> letter_a = {
-    " BBB ", "B   B", "B   B", "BBBBB", "B   B", "B   B", "B   B", "", "", "", "", "", "", "", "B B B"};
+const std::vector<std::string> letter_a = {" BBB ", "B   B", "B   B", "BBBBB", "B   B", "B   B", "B   B", "",
+                                           "",      "",      "",      "",      "",      "",      "B B B"};
 const std::vector<std::string> letter_z = {"BBBBBB", "    B ", "   B  ", "  B   ", " B    ", "BBBBBB"};
 
 struct Job {

@@ -22,8 +22,8 @@ struct Ran {
 
 Ran run_renderer(const tvtest::TempDir& s, const std::string& arguments) {
     const fs::path said = s.path / "said.txt";
-    const std::string command = std::string(TORVEL_BINARY_DIR) + "/torvel-render " + arguments +
-                                " >/dev/null 2>'" + said.string() + "'";
+    const std::string command =
+        std::string(TORVEL_BINARY_DIR) + "/torvel-render " + arguments + " >/dev/null 2>'" + said.string() + "'";
     const int status = std::system(command.c_str());
     Ran r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, tvtest::read_file(said)};
     fs::remove(said);
@@ -36,15 +36,13 @@ TEST(RenderTool, PaperBeyondTheLimitsIsAUsageErrorThatSaysTheLimits) {
     std::ofstream(stream) << "\x1bL\x01\x00\x80";
     for (const char* paper : {"0.001x11", "8.5x0.5", "51x11", "8.5x60", "0x11"}) {
         tvtest::TempDir row;  // an output an earlier row left would hide this row's
-        const Ran r = run_renderer(row, "'" + stream.string() + "' '" + (row.path / "OUT.PDF").string() +
-                                            "' --paper " + paper);
+        const Ran r =
+            run_renderer(row, "'" + stream.string() + "' '" + (row.path / "OUT.PDF").string() + "' --paper " + paper);
         EXPECT_EQ(r.status, 2) << paper;
-        EXPECT_NE(r.said.find("is beyond the limits: each side from 1 to 50 inches"), std::string::npos)
-            << r.said;
+        EXPECT_NE(r.said.find("is beyond the limits: each side from 1 to 50 inches"), std::string::npos) << r.said;
         EXPECT_FALSE(fs::exists(row.path / "OUT.PDF")) << paper;
     }
-    const Ran eleven = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() +
-                                           "' --paper 1x0");
+    const Ran eleven = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() + "' --paper 1x0");
     EXPECT_EQ(eleven.status, 0) << eleven.said;
 }
 
@@ -77,8 +75,7 @@ TEST(RenderTool, TurnTurnsThePdfPagesOnly) {
     }
     const std::string pdf = tvtest::read_file(s.path / "OUT.PDF");
     std::size_t turns = 0;
-    for (auto at = pdf.find("/Rotate 270"); at != std::string::npos; at = pdf.find("/Rotate 270", at + 1))
-        ++turns;
+    for (auto at = pdf.find("/Rotate 270"); at != std::string::npos; at = pdf.find("/Rotate 270", at + 1)) ++turns;
     EXPECT_EQ(turns, 2u);
     EXPECT_TRUE(fs::exists(s.path / "PNGS" / "SHEET002.PNG"));
 }
@@ -93,7 +90,8 @@ TEST(RenderTool, RasterDrawsThePdfAsImages) {
     std::ofstream(stream) << std::string("\x1bL\x01\x00\x80", 5);
     for (const char* option : {"", "--raster"}) {
         tvtest::TempDir row;  // an earlier row's PDF would stand in for a missing one
-        const Ran r = run_renderer(row, "'" + stream.string() + "' '" + (row.path / "OUT.PDF").string() + "' " + option);
+        const Ran r =
+            run_renderer(row, "'" + stream.string() + "' '" + (row.path / "OUT.PDF").string() + "' " + option);
         EXPECT_EQ(r.status, 0) << option << " " << r.said;
         const std::string pdf = tvtest::read_file(row.path / "OUT.PDF");
         EXPECT_EQ(pdf.find("/ImageMask true") != std::string::npos, *option != '\0') << option;

@@ -24,9 +24,12 @@ struct Drawn {
 
 std::vector<Drawn> stamped(const Bytes& stream, double width, double height) {
     std::vector<Drawn> sheets;
-    Printer p = make_printer(width, height, [&](Sheet&& s) {
-        sheets.push_back({s.number, s.bitmap});
-    }, Strikes::stamped);
+    Printer p = make_printer(
+        width, height,
+        [&](Sheet&& s) {
+            sheets.push_back({s.number, s.bitmap});
+        },
+        Strikes::stamped);
     feed_printer(p, stream.data(), stream.size());
     finish_printer(p);
     return sheets;
@@ -34,12 +37,14 @@ std::vector<Drawn> stamped(const Bytes& stream, double width, double height) {
 
 std::vector<Drawn> listed(const Bytes& stream, double width, double height) {
     std::vector<Drawn> sheets;
-    Printer p = make_printer(width, height, [&](Sheet&& s) {
-        Bitmap b = make_bitmap(static_cast<std::int32_t>(std::lround(width * 1440)),
-                               std::llround(height * 216));
-        stamp_dots(b, s.dots);
-        sheets.push_back({s.number, b});
-    }, Strikes::listed);
+    Printer p = make_printer(
+        width, height,
+        [&](Sheet&& s) {
+            Bitmap b = make_bitmap(static_cast<std::int32_t>(std::lround(width * 1440)), std::llround(height * 216));
+            stamp_dots(b, s.dots);
+            sheets.push_back({s.number, b});
+        },
+        Strikes::listed);
     feed_printer(p, stream.data(), stream.size());
     finish_printer(p);
     return sheets;
@@ -113,10 +118,13 @@ TEST(Stamping, ABitmapTakenBySheetSinkIsReplacedByItsSpare) {
     // The sink keeps the inked bitmap and leaves one without words: the
     // next sheet is drawn into that, from blank.
     std::vector<Bitmap> kept;
-    Printer p = make_printer(3, 1, [&](Sheet&& s) {
-        kept.push_back(std::move(s.bitmap));
-        s.bitmap = bitmap_shape(3 * 1440, 216);
-    }, Strikes::stamped);
+    Printer p = make_printer(
+        3, 1,
+        [&](Sheet&& s) {
+            kept.push_back(std::move(s.bitmap));
+            s.bitmap = bitmap_shape(3 * 1440, 216);
+        },
+        Strikes::stamped);
     const Bytes stream = {ESC, 'L', 1, 0, 0x80, FF, ESC, '$', 1, 0, ESC, 'L', 1, 0, 0x80};
     feed_printer(p, stream.data(), stream.size());
     EXPECT_EQ(finish_printer(p), 2);

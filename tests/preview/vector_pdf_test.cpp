@@ -50,8 +50,8 @@ struct Fixture {
 void expect_dot_for_dot(const Fixture& f) {
     SCOPED_TRACE(f.name);
     std::vector<std::vector<Dot>> sheets;
-    Printer p = make_printer(f.paper.width_in, f.paper.height_in,
-                             [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
+    Printer p =
+        make_printer(f.paper.width_in, f.paper.height_in, [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
     feed_printer(p, f.stream.data(), f.stream.size());
     finish_printer(p);
     ASSERT_FALSE(sheets.empty());
@@ -120,12 +120,9 @@ void append(Bytes& b, std::initializer_list<int> bytes) {
 // A line of `columns` graphics columns of varied pins in mode `command`
 // (K L Y Z, or '*' with `mode`), the carriage returned.
 void graphics_line(Bytes& b, int command, int mode, int columns, std::mt19937& random) {
-    if (command == '*')
-        append(b, {27, '*', mode, columns & 255, columns >> 8});
-    else if (command == '^')
-        append(b, {27, '^', mode, columns & 255, columns >> 8});
-    else
-        append(b, {27, command, columns & 255, columns >> 8});
+    if (command == '*') append(b, {27, '*', mode, columns & 255, columns >> 8});
+    else if (command == '^') append(b, {27, '^', mode, columns & 255, columns >> 8});
+    else append(b, {27, command, columns & 255, columns >> 8});
     const int bytes = command == '^' ? 2 * columns : columns;
     for (int c = 0; c < bytes; ++c) b.push_back(static_cast<std::uint8_t>(random() | random()));
     b.push_back(13);

@@ -32,7 +32,10 @@ TEST(FontHeader, ReadsBothLayoutsAndBlanks) {
 }
 
 TEST(FontHeader, HighestLetterCodeRoundsHalfToEven) {
-    struct { std::int64_t length; int expected; } cases[] = {
+    struct {
+        std::int64_t length;
+        int expected;
+    } cases[] = {
         {1200, 41}, {1201, 41}, {1260, 42}, {120, 32}, {26760, 254}, {26880, 255},
     };
     for (const auto& c : cases) EXPECT_EQ(tv::highest_letter_code(c.length, 120), c.expected) << c.length;
@@ -40,9 +43,9 @@ TEST(FontHeader, HighestLetterCodeRoundsHalfToEven) {
 
 TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
     tvtest::TempDir dir;
-    FontPicture f{4, 4, 1, 4, 1};  // H 5, W 5, L 35
+    FontPicture f{4, 4, 1, 4, 1};                                    // H 5, W 5, L 35
     f.letters['A'] = {"BB   ", "b B  ", "    B", "     ", " BBBB"};  // lower-case b is no dot
-    f.letters['!'] = {"    B", "    B"};  // dots in the space column count
+    f.letters['!'] = {"    B", "    B"};                             // dots in the space column count
     f.last_code = 'A';
     std::string bytes = tvtest::font_bytes(f);
     bytes.resize(bytes.size() - 4);  // tear the last record: its last row is cut

@@ -50,7 +50,10 @@ struct Composition : ::testing::Test {
 };
 
 TEST_F(Composition, LinesPerPageMaximum) {
-    struct { const char *width, *top, *mag, *between; int rows, expected; } cases[] = {
+    struct {
+        const char *width, *top, *mag, *between;
+        int rows, expected;
+    } cases[] = {
         {" 8.5", "  .5", "1", "1", 15, 60},  // 960 / 16
         {" 8.5", "  .5", "2", "1", 15, 30},  // 960 / 31
         {"   3", " 2.5", "1", "1", 15, 3},   // 60 / 16
@@ -143,7 +146,9 @@ TEST_F(Composition, BlankPassAndDoubleStrike) {
     tv::print_position({"A"}, 1, nullptr, nullptr);
     tv::print_position({"A"}, 2, nullptr, nullptr);  // past the line's end: blank
     const auto cmds = sent();
-    EXPECT_EQ(tvtest::kinds(cmds), "SGrGrl" "Srrl");
+    EXPECT_EQ(tvtest::kinds(cmds),
+              "SGrGrl"
+              "Srrl");
 }
 
 TEST_F(Composition, HighBitStripping) {

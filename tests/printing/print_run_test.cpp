@@ -52,8 +52,7 @@ struct PrintRun : ::testing::Test {
 
     int count(char kind) const {
         const auto cmds = parse_stream(bytes());
-        return static_cast<int>(std::count_if(cmds.begin(), cmds.end(),
-                                              [&](const auto& c) { return c.kind == kind; }));
+        return static_cast<int>(std::count_if(cmds.begin(), cmds.end(), [&](const auto& c) { return c.kind == kind; }));
     }
 
     tv::PrintResult print(const std::string& text) {
@@ -78,14 +77,18 @@ TEST_F(PrintRun, JobFramingPageCommandsAndPrinterStrings) {
     EXPECT_EQ(s.substr(4, 5), std::string({27, 'U', 1, 27, 'O'}));
     EXPECT_EQ(s.substr(s.size() - 6), std::string({27, '2', 27, '2', 12, 13}));
     const auto cmds = parse_stream(s);
-    EXPECT_EQ(tvtest::total_feed(cmds) , 108 + (2376 - 108));  // margin, text, advance
-    EXPECT_EQ(count('G'), 2);  // two character positions
+    EXPECT_EQ(tvtest::total_feed(cmds), 108 + (2376 - 108));  // margin, text, advance
+    EXPECT_EQ(count('G'), 2);                                 // two character positions
     EXPECT_EQ(printer->jobs_begun, 1);
     EXPECT_EQ(printer->jobs_ended, 1);
 }
 
 TEST_F(PrintRun, PagesByLineCountAndFormFeeds) {
-    struct { const char* name; std::string text; std::vector<std::string> pages; } cases[] = {
+    struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> pages;
+    } cases[] = {
         {"130 lines, 60 a page", lines(130), {"1", "2", "3"}},
         {"form feed opens a line", "A\r\n\fB\r\nC", {"1", "2"}},
         {"form feed inside a line", "A\fX\r\nB\n", {"1", "2"}},
@@ -93,7 +96,10 @@ TEST_F(PrintRun, PagesByLineCountAndFormFeeds) {
         {"lone form feed line at the end", "A\r\n\f\r\n", {"1"}},
         {"first line opens with a form feed", "\fA\r\n", {"1", "2"}},
         {"last line opens with a form feed and text", "A\r\n\fB", {"1", "2"}},
-        {"LF line ends and Ctrl-Z", "A\nB\n\x1a" "C\n", {"1"}},
+        {"LF line ends and Ctrl-Z",
+         "A\nB\n\x1a"
+         "C\n",
+         {"1"}},
         {"form feed right after a full page opens the next", lines(60) + "\fX\r\nY\r\n", {"1", "2"}},
         {"lone form feed right after a full last page", lines(60) + "\f\r\n", {"1"}},
         {"two form feeds after a full page: one blank sheet", lines(60) + "\f\r\n\fZ\r\n", {"1", "2", "3"}},
@@ -236,8 +242,10 @@ TEST_F(PrintRun, APngFolderIsNeverWrittenOverTheJobsOwnFiles) {
         const char* refused;  // nullptr: printed
     };
     const Case cases[] = {
-        {"SHEET001.PNG", ".", "The printer destination . would write its sheets over the print file SHEET001.PNG. Nothing printed."},
-        {"SHEET1234.PNG", ".", "The printer destination . would write its sheets over the print file SHEET1234.PNG. Nothing printed."},
+        {"SHEET001.PNG", ".",
+         "The printer destination . would write its sheets over the print file SHEET001.PNG. Nothing printed."},
+        {"SHEET1234.PNG", ".",
+         "The printer destination . would write its sheets over the print file SHEET1234.PNG. Nothing printed."},
         {"SHEET001.PNG", "other", nullptr},
         {"SHEET01.PNG", ".", nullptr},
         {"SHEET001.PNG.TXT", ".", nullptr},
@@ -466,9 +474,9 @@ TEST_F(PrintRun, NothingIsSentForAMissingFontOrAnEmptyFile) {
     screen->keys = {'x'};
     EXPECT_EQ(print("A\r\n").outcome, tv::PrintOutcome::not_started);
     EXPECT_TRUE(bytes().empty());
-    EXPECT_NE(std::find(screen->notes.begin(), screen->notes.end(),
-                        "NONE.FNT font file is not on the disk. Press a key."),
-              screen->notes.end());
+    EXPECT_NE(
+        std::find(screen->notes.begin(), screen->notes.end(), "NONE.FNT font file is not on the disk. Press a key."),
+        screen->notes.end());
 
     SetUp();
     try {

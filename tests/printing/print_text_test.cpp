@@ -20,7 +20,12 @@ namespace {
 using tv::Settings;
 
 TEST(PrintText, Utf8Detection) {
-    struct { const char* name; std::string start; bool whole; bool utf8; } cases[] = {
+    struct {
+        const char* name;
+        std::string start;
+        bool whole;
+        bool utf8;
+    } cases[] = {
         {"plain ASCII", "LINE 1\r\n", true, false},
         {"an accented letter", "caf\xC3\xA9\n", true, true},
         {"a byte order mark alone", "\xEF\xBB\xBFTEXT", true, true},
@@ -36,13 +41,13 @@ TEST(PrintText, Utf8Detection) {
 }
 
 TEST(PrintText, LinesAndTabs) {
-    struct { std::string line; int distance; std::string expanded; } tabs[] = {
-        {"A\tB", 8, "A       B"},
-        {"\tX", 8, "        X"},
-        {"ABCDEFGH\tI", 8, "ABCDEFGH        I"},
-        {"AB\tC\tD", 4, "AB  C   D"},
-        {"A\tB", 0, "A\tB"},
-        {"A\tB", 1, "A B"},
+    struct {
+        std::string line;
+        int distance;
+        std::string expanded;
+    } tabs[] = {
+        {"A\tB", 8, "A       B"},     {"\tX", 8, "        X"}, {"ABCDEFGH\tI", 8, "ABCDEFGH        I"},
+        {"AB\tC\tD", 4, "AB  C   D"}, {"A\tB", 0, "A\tB"},     {"A\tB", 1, "A B"},
     };
     for (const auto& t : tabs) {
         std::string line = t.line;
@@ -71,10 +76,14 @@ struct PrintFileReading : ::testing::Test {
 };
 
 TEST_F(PrintFileReading, ByteOrderMarkIsSkippedOnlyAtTheStart) {
-    EXPECT_EQ(read("\xEF\xBB\xBF" "A\xC3\xA9\n\xEF\xBB\xBF"),
+    EXPECT_EQ(read("\xEF\xBB\xBF"
+                   "A\xC3\xA9\n\xEF\xBB\xBF"),
               (std::vector<std::string>{"A\x82", ""}));  // elsewhere a zero-width no-break space
     tv::settings.text_encoding = Settings::TextEncoding::cp437;
-    EXPECT_EQ(read("\xEF\xBB\xBF" "A\n"), (std::vector<std::string>{"\xEF\xBB\xBF" "A"}));
+    EXPECT_EQ(read("\xEF\xBB\xBF"
+                   "A\n"),
+              (std::vector<std::string>{"\xEF\xBB\xBF"
+                                        "A"}));
 }
 
 TEST_F(PrintFileReading, CodePage437BoxDrawingStaysAsItIs) {
@@ -117,7 +126,9 @@ TEST_F(PrintFileReading, ASequenceCutByThe64KiBBoundary) {
     std::string text;
     while (text.size() < tv::text_peek_limit - 100) text += std::string(99, 'x') + "\n";
     text += std::string(tv::text_peek_limit - 1 - text.size(), 'y');
-    text += "\xE2\x94\x80" "z\n";
+    text +=
+        "\xE2\x94\x80"
+        "z\n";
     ASSERT_EQ(static_cast<unsigned char>(text[tv::text_peek_limit - 1]), 0xE2);
     read(text);
     std::string last;
@@ -224,8 +235,8 @@ struct PrintedLetters : ::testing::Test {
 
 TEST_F(PrintedLetters, Utf8AndTabsPrintAsTheirCodePage437Letters) {
     const std::string expected = print("caf\x82  \xC4\xC4\xB3 \"q\" \xE0\r\nA       B\r\n");
-    const std::string utf8 = print(
-        "caf\xC3\xA9  \xE2\x94\x80\xE2\x94\x80\xE2\x94\x82 \xE2\x80\x9Cq\xE2\x80\x9D \xCE\xB1\r\nA\tB\r\n");
+    const std::string utf8 =
+        print("caf\xC3\xA9  \xE2\x94\x80\xE2\x94\x80\xE2\x94\x82 \xE2\x80\x9Cq\xE2\x80\x9D \xCE\xB1\r\nA\tB\r\n");
     EXPECT_EQ(utf8, expected);
 }
 

@@ -24,7 +24,7 @@ struct SheetOverrun : ::testing::Test {
         ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::use_headless();
         tv::use_capture_printer();
-        tvtest::use_batch_print_settings();  // 11-inch sheet, half-inch left margin
+        tvtest::use_batch_print_settings();     // 11-inch sheet, half-inch left margin
         tvtest::FontPicture f{12, 5, 1, 8, 3};  // 6 columns: 18/216 inch a letter
         for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));

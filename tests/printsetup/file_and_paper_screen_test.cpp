@@ -10,8 +10,8 @@
 namespace {
 
 using namespace tv::key;
-using tv::SetupStep;
 using tv::settings;
+using tv::SetupStep;
 using tvtest::typed;
 
 struct FileAndPaperScreen : tvtest::SetupFixture {
@@ -26,7 +26,10 @@ TEST_F(FileAndPaperScreen, DrawsTitleFormLabelsValuesAndLegend) {
     EXPECT_EQ(tv::screen_attr(3, 32), tvtest::heading);
     EXPECT_EQ(char_at(2, 48), 0xDC);  // the title's shadow, black on the background
     EXPECT_EQ(tv::screen_attr(2, 48), 0x30);
-    struct { int row; const char* label; } labels[] = {
+    struct {
+        int row;
+        const char* label;
+    } labels[] = {
         {7, "File to be printed: "},
         {9, "Font to be used:"},
         {11, "Start printing at page number:"},
@@ -44,8 +47,8 @@ TEST_F(FileAndPaperScreen, DrawsTitleFormLabelsValuesAndLegend) {
     EXPECT_EQ(text_at(15, 70, 4), " 8.5");  // blanks removed, right-justified
     EXPECT_EQ(text_at(17, 70, 4), "11.0");
     EXPECT_EQ(text_at(25, 38, 38), "<F10>Next Screen  <Esc>Previous Screen");
-    EXPECT_EQ(tv::screen_attr(25, 38), tvtest::background);       // the keys plain in colour,
-    EXPECT_EQ(tv::screen_attr(25, 43), tvtest::background | 8);   // the words bright
+    EXPECT_EQ(tv::screen_attr(25, 38), tvtest::background);      // the keys plain in colour,
+    EXPECT_EQ(tv::screen_attr(25, 43), tvtest::background | 8);  // the words bright
     EXPECT_EQ(tv::screen_attr(6, 5), tvtest::menu);
     EXPECT_EQ(tv::screen_attr(1, 1), tvtest::background);
 }
@@ -75,8 +78,7 @@ TEST_F(FileAndPaperScreen, KeysLeadFromFieldToField) {
     const std::vector<int> to_double = {enter, enter, enter};
     const std::vector<int> to_width = {enter, enter, enter, enter};
     const std::vector<int> to_height = {enter, enter, enter, enter, enter};
-    const std::pair<int, int> file{7, 27}, font{9, 66}, start{11, 72}, strike{13, 73},
-        width{15, 70}, height{17, 70};
+    const std::pair<int, int> file{7, 27}, font{9, 66}, start{11, 72}, strike{13, 73}, width{15, 70}, height{17, 70};
     struct Case {
         const char* what;
         std::vector<int> before;
@@ -151,7 +153,14 @@ TEST_F(FileAndPaperScreen, ValueFieldsStoreClampOrRefuse) {
         {"double strike blank refused", {' '}, &tv::Settings::double_strike, "N", 13, 73, "_", 1},
         {"width 2.5 becomes 3", {ctrl_y, '2', '.', '5', enter}, &tv::Settings::paper_width, "3   ", 15, 70, "   3", 0},
         {"width 16 becomes 15", {ctrl_y, '1', '6', enter}, &tv::Settings::paper_width, "15  ", 15, 70, "  15", 0},
-        {"width 8.5 with f10 unnormalised", {ctrl_y, '8', '.', '5', f10}, &tv::Settings::paper_width, "8.5 ", 15, 70, " 8.5", 0},
+        {"width 8.5 with f10 unnormalised",
+         {ctrl_y, '8', '.', '5', f10},
+         &tv::Settings::paper_width,
+         "8.5 ",
+         15,
+         70,
+         " 8.5",
+         0},
         {"width 12", {ctrl_y, '1', '2', enter}, &tv::Settings::paper_width, "12.0", 15, 70, "12.0", 0},
         {"height 25 becomes 20", {ctrl_y, '2', '5', enter}, &tv::Settings::paper_height, "20  ", 17, 70, "  20", 0},
         {"height 0 taken", {ctrl_y, '0', enter}, &tv::Settings::paper_height, "0.00", 17, 70, "0.00", 0},
@@ -235,7 +244,7 @@ TEST_F(FileAndPaperScreen, FontFieldAcceptsOnlyListedFontsAndReadsTheirDimension
     run_screen();
     EXPECT_EQ(twin->beeps, 1);
     EXPECT_EQ(cursor_at(), std::make_pair(9, 66));
-    EXPECT_EQ(text_at(9, 66, 8), "NOPE____");  // kept for correction
+    EXPECT_EQ(text_at(9, 66, 8), "NOPE____");   // kept for correction
     EXPECT_EQ(text_at(13, 64, 8), "WIDE    ");  // the box is still there
     EXPECT_EQ(settings.default_font, "T");
 
@@ -338,7 +347,8 @@ TEST_F(FileAndPaperScreen, ADamagedFontIsNamedAndTheFieldEditedAgain) {
         script({{enter, up, enter}});  // BAD, T, WIDE: Up from T to BAD
         EXPECT_FALSE(run(tv::file_and_paper_screen)) << c.what;
         bool shown = false;
-        for (int row = 1; row <= 25; ++row) shown = shown || tv::screen_row_text(row).find(c.message) != std::string::npos;
+        for (int row = 1; row <= 25; ++row)
+            shown = shown || tv::screen_row_text(row).find(c.message) != std::string::npos;
         EXPECT_TRUE(shown) << c.what;
         EXPECT_EQ(settings.default_font, "T") << c.what;
 

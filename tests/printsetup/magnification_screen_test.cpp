@@ -9,8 +9,8 @@
 namespace {
 
 using namespace tv::key;
-using tv::SetupStep;
 using tv::settings;
+using tv::SetupStep;
 
 struct MagnificationScreen : tvtest::SetupFixture {
     std::optional<SetupStep> run_screen() { return run(tv::magnification_screen); }
@@ -31,7 +31,10 @@ TEST_F(MagnificationScreen, DrawsExplanationFieldsSamplesAndLegend) {
 
     // Each sample's letter stands on row 21 under its caption, as tall as
     // its height magnification: 5 rows, or 10.
-    struct { int col; int top; } samples[] = {{12, 17}, {24, 12}, {37, 17}, {55, 12}};
+    struct {
+        int col;
+        int top;
+    } samples[] = {{12, 17}, {24, 12}, {37, 17}, {55, 12}};
     for (const auto& s : samples) {
         EXPECT_EQ(char_at(s.top, s.col), 0xDB) << s.col;
         EXPECT_EQ(char_at(s.top - 1, s.col), ' ') << s.col;

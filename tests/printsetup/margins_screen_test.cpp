@@ -9,8 +9,8 @@
 namespace {
 
 using namespace tv::key;
-using tv::SetupStep;
 using tv::settings;
+using tv::SetupStep;
 
 // With the font T (15 rows a letter), the default settings fit 60 lines:
 // (8.5 - .5) * 120 / (15 + 1).
@@ -22,13 +22,15 @@ struct MarginsScreen : tvtest::SetupFixture {
     std::optional<SetupStep> run_screen() { return run(tv::margins_screen); }
 };
 
-constexpr std::pair<int, int> field_a{4, 70}, field_b{5, 70}, field_c{6, 73}, field_d{7, 73},
-    field_e{8, 71};
+constexpr std::pair<int, int> field_a{4, 70}, field_b{5, 70}, field_c{6, 73}, field_d{7, 73}, field_e{8, 71};
 
 TEST_F(MarginsScreen, DrawsLabelsValuesPictureAndLegend) {
     script({});
     run_screen();
-    struct { int row; const char* label; } labels[] = {
+    struct {
+        int row;
+        const char* label;
+    } labels[] = {
         {4, "A. Left margin in inches (top of paper to first column):"},
         {5, "B. Top margin in inches (right edge of paper to top line):"},
         {6, "C. Space between each letter (in 72nds of an inch):"},
@@ -66,10 +68,31 @@ TEST_F(MarginsScreen, TheMarkerBlinksOnThePictureWhileItsFieldIsEdited) {
         std::string cells;
         int leave;  // to a field whose marker stands elsewhere
     } cases[] = {
-        {"A", {}, 12, 43, true, "\xC2\xB3" "A\xB3", enter},
+        {"A",
+         {},
+         12,
+         43,
+         true,
+         "\xC2\xB3"
+         "A\xB3",
+         enter},
         {"B", {enter}, 15, 50, false, "\xC3\xC4\xC4\xC4 B \xC4\xC4\xC4\xB4", enter},
-        {"C", {enter, enter}, 19, 24, true, "\xC2" "C\xC1", enter},
-        {"D", {enter, enter, enter}, 20, 32, false, "\xC3\xC4" "D\xC4\xB4", up},
+        {"C",
+         {enter, enter},
+         19,
+         24,
+         true,
+         "\xC2"
+         "C\xC1",
+         enter},
+        {"D",
+         {enter, enter, enter},
+         20,
+         32,
+         false,
+         "\xC3\xC4"
+         "D\xC4\xB4",
+         up},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -90,8 +113,7 @@ TEST_F(MarginsScreen, TheMarkerBlinksOnThePictureWhileItsFieldIsEdited) {
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
             const int row = c.row + (c.down ? static_cast<int>(i) : 0);
             const int col = c.col + (c.down ? 0 : static_cast<int>(i));
-            EXPECT_EQ(tv::screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1])
-                << c.what << i;
+            EXPECT_EQ(tv::screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1]) << c.what << i;
         }
     }
 }
@@ -137,8 +159,7 @@ TEST_F(MarginsScreen, KeysLeadFromFieldToField) {
 }
 
 TEST_F(MarginsScreen, ValuesAreTakenOrRefused) {
-    const std::vector<int> to_b = {enter}, to_c = {enter, enter},
-                           to_e = {enter, enter, enter, enter};
+    const std::vector<int> to_b = {enter}, to_c = {enter, enter}, to_e = {enter, enter, enter, enter};
     struct Case {
         const char* what;
         std::vector<int> keys;
@@ -257,8 +278,7 @@ TEST_F(MarginsScreen, LinesPerPageShowsAdviceInPlaceOfThePicture) {
     for (int row = 12; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) {
             if (row == 20 && col >= 32 && col <= 36) continue;  // D's marker stands there now
-            EXPECT_EQ(tv::screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1])
-                << row << "," << col;
+            EXPECT_EQ(tv::screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1]) << row << "," << col;
         }
 }
 

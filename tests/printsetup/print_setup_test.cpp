@@ -111,10 +111,8 @@ TEST_F(PrintSetup, TheFormsPrintWhatAPrintAtOnceWould) {
 }
 
 TEST_F(PrintSetup, ChangedValuesReachTheSettings) {
-    backend.keys = {down, enter, down, enter, enter, 'Y', 25, '1', '0', enter, 25, '1', '2', enter,
-                    '2', '3',
-                    25, '1', '.', '2', enter, 25, '1', '.', '5', enter, '3', '4', 25, '1', '2', enter,
-                    'x'};
+    backend.keys = {down, enter, down, enter, enter, 'Y', 25,  '1', '0',   enter, 25,  '1', '2', enter, '2',   '3', 25,
+                    '1',  '.',   '2',  enter, 25,    '1', '.', '5', enter, '3',   '4', 25,  '1', '2',   enter, 'x'};
     backend.later = {'x', esc};
     tv::print_setup();
     EXPECT_EQ(settings.print_file, "./S.PRN");
@@ -160,7 +158,8 @@ TEST_F(PrintSetup, TheClosingLineIsShownBeforeTheFirstScreen) {
                 if (tv::screen_attr(row, col) == tvtest::message) inside += text[static_cast<std::size_t>(col - 1)];
             if (inside.empty()) continue;
             const std::size_t from = inside.find_first_not_of(' ');
-            shown.push_back(from == std::string::npos ? "" : inside.substr(from, inside.find_last_not_of(' ') - from + 1));
+            shown.push_back(from == std::string::npos ? ""
+                                                      : inside.substr(from, inside.find_last_not_of(' ') - from + 1));
         }
         ASSERT_GE(shown.size(), 2u) << c.what;
         // The window's blank top and bottom rows.

@@ -102,8 +102,7 @@ struct SetupFixture : ::testing::Test {
     }
 
     static std::string text_at(int row, int col, int length) {
-        return tv::screen_row_text(row).substr(static_cast<std::size_t>(col - 1),
-                                               static_cast<std::size_t>(length));
+        return tv::screen_row_text(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(length));
     }
     static std::pair<int, int> cursor_at() { return {tv::screen.cursor_row, tv::screen.cursor_col}; }
     static std::uint8_t char_at(int row, int col) { return tv::screen.cells[row - 1][col - 1].ch; }

@@ -64,7 +64,8 @@ TEST(CommandLine, TailsGiveSettings) {
              s.default_font = "BIG EXTRA";
              s.go_mode = true;
          }},
-        {"REPORT.PRN   BIG  /M", [](Settings& s) {
+        {"REPORT.PRN   BIG  /M",
+         [](Settings& s) {
              s.print_file = "REPORT.PRN";
              s.default_font = "BIG";
              s.mono = true;
@@ -79,7 +80,8 @@ TEST(CommandLine, TailsGiveSettings) {
         {"/LM=10.5", [](Settings& s) { s.left_margin = "  10"; }},
         {"/LM=1.25", [](Settings& s) { s.left_margin = " 1.2"; }},
         {"/LM=.5", [](Settings& s) { s.left_margin = "  .5"; }},
-        {"/LM 1/TM=2", [](Settings& s) {
+        {"/LM 1/TM=2",
+         [](Settings& s) {
              s.left_margin = "   1";
              s.top_margin = "   2";
          }},
@@ -87,11 +89,13 @@ TEST(CommandLine, TailsGiveSettings) {
         {"/TM=-1", [](Settings& s) { s.top_margin = "  -1"; }},
         {"/LPP=XYZ", [](Settings& s) { s.lines_per_page = "  0"; }},
         {"/LPP==80", [](Settings& s) { s.lines_per_page = "  0"; }},  // one "=" skipped only
-        {"/SP=123", [](Settings& s) {
+        {"/SP=123",
+         [](Settings& s) {
              s.start_page = "12";
              s.sound = false;
          }},
-        {"/BLTR=12", [](Settings& s) {
+        {"/BLTR=12",
+         [](Settings& s) {
              s.between_letters = "1";
              s.slow = true;
          }},
@@ -103,15 +107,16 @@ TEST(CommandLine, TailsGiveSettings) {
         {"/WM", [](Settings& s) { s.width_magnification = "1"; }},
         {"/PW=12", [](Settings& s) { s.paper_width = "  12"; }},
         {"/PW=3", [](Settings& s) { s.paper_width = "   3"; }},
-        {"/PW=2", [](Settings&) {}},    // refused: unchanged
-        {"/PW=16", [](Settings&) {}},   // refused
-        {"/PW=X", [](Settings&) {}},    // reads 0: refused
+        {"/PW=2", [](Settings&) {}},   // refused: unchanged
+        {"/PW=16", [](Settings&) {}},  // refused
+        {"/PW=X", [](Settings&) {}},   // reads 0: refused
         {"/PH=0", [](Settings& s) { s.paper_height = "   0"; }},
         {"/PH", [](Settings& s) { s.paper_height = "   0"; }},
         {"/PH=20", [](Settings& s) { s.paper_height = "  20"; }},
         {"/PH=2.9", [](Settings&) {}},  // refused
         {"/PH=21", [](Settings&) {}},   // refused
-        {"/B/S/WS", [](Settings& s) {
+        {"/B/S/WS",
+         [](Settings& s) {
              s.slow = true;
              s.sound = false;
              s.strip_high_bit = true;
@@ -127,7 +132,8 @@ TEST(CommandLine, TailsGiveSettings) {
         {"/TABS=81", [](Settings&) {}},
         {"/TABS=-1", [](Settings&) {}},
         {"/TABS=X", [](Settings&) {}},
-        {"/TABS=4/S", [](Settings& s) {  // holds no other option: only /S counts
+        {"/TABS=4/S",
+         [](Settings& s) {  // holds no other option: only /S counts
              s.tab_distance = 4;
              s.sound = false;
          }},
@@ -190,33 +196,40 @@ TEST(CommandLine, ArgumentsGiveSettings) {
         {{"/lm=1,5"}, [](Settings& s) { s.left_margin = "   1"; }},
         {{"/wm=x"}, [](Settings& s) { s.width_magnification = "1"; }},
         {{"/xyz"}, [](Settings&) {}},
-        {{"r.prn/ds/wm==0"}, [](Settings& s) {
+        {{"r.prn/ds/wm==0"},
+         [](Settings& s) {
              s.print_file = "R.PRN";
              s.double_strike = "Y";
          }},
         {{"r.prn/"}, [](Settings& s) { s.print_file = "R.PRN"; }},
-        {{"r.prn", "/go/x"}, [](Settings& s) {
+        {{"r.prn", "/go/x"},
+         [](Settings& s) {
              s.print_file = "R.PRN";
              s.go_mode = true;
          }},
-        {{"r.prn", "big.fnt"}, [](Settings& s) {
+        {{"r.prn", "big.fnt"},
+         [](Settings& s) {
              s.print_file = "R.PRN";
              s.default_font = "BIG";
          }},
-        {{"r.prn", "/go", "big"}, [](Settings& s) {  // after the options: ignored
+        {{"r.prn", "/go", "big"},
+         [](Settings& s) {  // after the options: ignored
              s.print_file = "R.PRN";
              s.go_mode = true;
          }},
         // A name with blanks typed as one argument.
-        {{"Q3 report.prn", "/go"}, [](Settings& s) {
+        {{"Q3 report.prn", "/go"},
+         [](Settings& s) {
              s.print_file = "Q3 REPORT.PRN";
              s.go_mode = true;
          }},
-        {{"Q3 report.prn", "big"}, [](Settings& s) {
+        {{"Q3 report.prn", "big"},
+         [](Settings& s) {
              s.print_file = "Q3 REPORT.PRN";
              s.default_font = "BIG";
          }},
-        {{"report.prn big"}, [](Settings& s) {  // no such file: file and font
+        {{"report.prn big"},
+         [](Settings& s) {  // no such file: file and font
              s.print_file = "REPORT.PRN";
              s.default_font = "BIG";
          }},

@@ -74,11 +74,8 @@ TEST_F(ProgramRun, TitleKeysLeadToTheMenuOrEnd) {
         std::vector<int> keys;
         bool menu;
     } cases[] = {
-        {"Enter", {key::enter}, true},
-        {"a letter", {'z'}, true},
-        {"an arrow", {key::down}, true},
-        {"Esc", {key::esc}, false},
-        {"Ctrl-Q", {17}, false},
+        {"Enter", {key::enter}, true}, {"a letter", {'z'}, true}, {"an arrow", {key::down}, true},
+        {"Esc", {key::esc}, false},    {"Ctrl-Q", {17}, false},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -126,8 +123,10 @@ TEST_F(ProgramRun, MenuKeys) {
         std::optional<int> status;  // the program's end, if it ends
     } cases[] = {
         {"Enter and arrows beep", {key::enter, key::enter, key::up, key::down}, 3, std::nullopt},
-        {"the font editor's items open its form, Esc comes back", {key::enter, '2', key::esc, 'm', key::esc},
-         0, std::nullopt},
+        {"the font editor's items open its form, Esc comes back",
+         {key::enter, '2', key::esc, 'm', key::esc},
+         0,
+         std::nullopt},
         {"quit with y", {key::enter, '5', 'y'}, 0, 0},
         {"quit with Enter on Y", {key::enter, 'q', key::enter}, 0, 0},
         {"quit refused with N", {key::enter, key::esc, 'N'}, 0, std::nullopt},

@@ -22,7 +22,7 @@ constexpr std::array<std::uint8_t, 6> colour_defaults = {0x30, 0x17, 0x47, 0x04,
 
 // Each test runs in a fresh folder of its own, over the defaults.
 class Profile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char name[] = "/tmp/torvel-profile-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
@@ -72,26 +72,31 @@ TEST_F(Profile, LinesGiveSettings) {
         {"lines per page abc\r\n", [](Settings& s) { s.lines_per_page = "ABC"; }},
         {"DOUBLE STRIKE N\r\n", [](Settings& s) { s.double_strike = "Y"; }},
         {"DOUBLE STRIKE\r\n", [](Settings& s) { s.double_strike = "Y"; }},
-        {"   MONO   \r\n", [](Settings& s) {
+        {"   MONO   \r\n",
+         [](Settings& s) {
              s.mono = true;
              s.mono_choice = "M";
          }},
         {"MONO COLOR\r\n", [](Settings&) {}},
-        {"slow\r\n", [](Settings& s) {
+        {"slow\r\n",
+         [](Settings& s) {
              s.slow = true;
              s.display_choice = "S";
          }},
-        {"SNOW\r\n", [](Settings& s) {
+        {"SNOW\r\n",
+         [](Settings& s) {
              s.snow = true;
              s.snow_choice = "Y";
          }},
-        {"SOUND OFF\r\n", [](Settings& s) {
+        {"SOUND OFF\r\n",
+         [](Settings& s) {
              s.sound = false;
              s.sound_choice = "N";
          }},
         {"SOUND  OFF\r\n", [](Settings&) {}},
         {"DATA DRIVE\r\n", [](Settings&) {}},
-        {"data drive   c:\\reports\\\r\n", [](Settings& s) {
+        {"data drive   c:\\reports\\\r\n",
+         [](Settings& s) {
              s.data_drive = "C:\\REPORTS\\";
              s.data_directory = "C:\\REPORTS\\";
          }},
@@ -101,7 +106,8 @@ TEST_F(Profile, LinesGiveSettings) {
         {"PRINTER TERM Reset\r\nPRINTER TERM\r\n", [](Settings& s) { s.printer_term = ""; }},
         {"PRINTER INITIAL\r\n", [](Settings& s) { s.printer_init = "IAL"; }},
         // Line ends may be LF alone, and the last line may have none.
-        {"SLOW\nSNOW", [](Settings& s) {
+        {"SLOW\nSNOW",
+         [](Settings& s) {
              s.slow = s.snow = true;
              s.display_choice = "S";
              s.snow_choice = "Y";
@@ -166,8 +172,7 @@ TEST_F(Profile, UnreadableProfileFails) {
 // A profile that is no file reads as empty without waiting (a FIFO nobody
 // writes) or reading for ever (a device); a long one is read up to 64 KiB.
 TEST_F(Profile, ProfileThatIsNoFileReadsEmptyAndALongOneIsCut) {
-    const std::string long_profile =
-        "PAPER WIDTH 12\r\n" + std::string(70 * 1024, '\n') + "PAPER HEIGHT 7\r\n";
+    const std::string long_profile = "PAPER WIDTH 12\r\n" + std::string(70 * 1024, '\n') + "PAPER HEIGHT 7\r\n";
     struct Case {
         const char* name;
         void (*make)(const std::string&);
@@ -222,8 +227,7 @@ TEST_F(Profile, OptionalLinesWrittenFirstAndDoubleStrikeLast) {
     s.double_strike = "Y";
     write_profile(colour_defaults);
     const std::string text = get("TORVEL.PRO");
-    const std::string head =
-        "DATA DRIVE   D:\\PRN\r\nPRINTER INIT <esc>@\r\nSOUND OFF\r\nSLOW\r\nBACKGROUND COLOR ";
+    const std::string head = "DATA DRIVE   D:\\PRN\r\nPRINTER INIT <esc>@\r\nSOUND OFF\r\nSLOW\r\nBACKGROUND COLOR ";
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_TRUE(text.ends_with("DEFAULT FONT NORMAL\r\nDOUBLE STRIKE\r\n"));
 }

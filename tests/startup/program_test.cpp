@@ -20,8 +20,8 @@ struct Ran {
 // from /dev/null; `prefix` goes before the command (environment, a
 // wrapper).
 Ran run_torvel(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + " " + std::string(TORVEL_BINARY_DIR) + "/torvel " + arguments +
-                                " </dev/null >out.txt 2>err.txt";
+    const std::string command =
+        prefix + " " + std::string(TORVEL_BINARY_DIR) + "/torvel " + arguments + " </dev/null >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tvtest::read_file("out.txt"), tvtest::read_file("err.txt")};
 }
@@ -61,9 +61,9 @@ TEST(Program, PrintingAtOnceInADumbTerminalPrints) {
     tvtest::write_file("R.PRN", "HELLO\r\n");
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
     const std::string torvel = std::string(TORVEL_BINARY_DIR) + "/torvel";
-    const int raw = std::system(("TERM=dumb TORVEL_PRINTER=out.bin script -qec '" + torvel +
-                                 " R.PRN /GO' /dev/null </dev/null >said.txt 2>&1")
-                                    .c_str());
+    const int raw = std::system(
+        ("TERM=dumb TORVEL_PRINTER=out.bin script -qec '" + torvel + " R.PRN /GO' /dev/null </dev/null >said.txt 2>&1")
+            .c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << tvtest::read_file("said.txt");
     EXPECT_NE(tvtest::read_file("said.txt").find("Printer output written to"), std::string::npos)
         << tvtest::read_file("said.txt");

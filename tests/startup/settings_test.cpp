@@ -20,9 +20,8 @@ TEST(StoreFixed, RightJustifiesOrKeepsLeftmost) {
         const char* expected;
     };
     const Case cases[] = {
-        {" 1", "123", "12"},     {" 8.5", "8.5", " 8.5"}, {"  .5", ".5", "  .5"},
-        {"1", "12", "1"},        {" 8.5", "10.25", "10.2"}, {" 60", "", "   "},
-        {"11.0", "ABCD", "ABCD"},
+        {" 1", "123", "12"},       {" 8.5", "8.5", " 8.5"}, {"  .5", ".5", "  .5"},   {"1", "12", "1"},
+        {" 8.5", "10.25", "10.2"}, {" 60", "", "   "},      {"11.0", "ABCD", "ABCD"},
     };
     for (const Case& c : cases) {
         std::string field = c.field;
@@ -37,9 +36,8 @@ TEST(NumericValue, ReadsLeadingNumber) {
         double expected;
     };
     const Case cases[] = {
-        {"  .5", 0.5}, {" 60", 60},   {"abc", 0},    {"", 0},       {"10.", 10},
-        {"-1", -1},    {"-.5", -0.5}, {"1.2.3", 1.2}, {"12X", 12},  {" 3 ", 3},
-        {".", 0},      {"-", 0},      {"+7", 7},     {"1-2", 1},
+        {"  .5", 0.5},  {" 60", 60}, {"abc", 0}, {"", 0},  {"10.", 10}, {"-1", -1}, {"-.5", -0.5},
+        {"1.2.3", 1.2}, {"12X", 12}, {" 3 ", 3}, {".", 0}, {"-", 0},    {"+7", 7},  {"1-2", 1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(numeric_value(c.text), c.expected) << c.text;
 }
@@ -58,8 +56,8 @@ TEST(RoundEven, OutOfRangeSaturates) {
 
 TEST(ShortestDecimal, NoLeadingBlankOrZero) {
     const std::pair<double, const char*> cases[] = {
-        {0.5, ".5"}, {2, "2"},  {1.2, "1.2"},    {-1, "-1"},   {-0.5, "-.5"},
-        {0, "0"},    {-0.0, "0"}, {10, "10"},    {10.25, "10.25"}, {123, "123"},
+        {0.5, ".5"}, {2, "2"},    {1.2, "1.2"}, {-1, "-1"},       {-0.5, "-.5"},
+        {0, "0"},    {-0.0, "0"}, {10, "10"},   {10.25, "10.25"}, {123, "123"},
     };
     for (auto [value, expected] : cases) EXPECT_EQ(shortest_decimal(value), expected) << value;
 }

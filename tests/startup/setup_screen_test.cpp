@@ -125,8 +125,7 @@ TEST_F(SetupScreen, ColourTextsAreReadAndSavedWithF10) {
         EXPECT_EQ(twin->beeps, c.accepted ? 0 : 1) << c.typed;
         if (left) {
             EXPECT_EQ(settings.menu_color, c.menu) << c.typed;
-            EXPECT_NE(profile().find("MENU COLOR       " + colour_text(c.menu) + "\r\n"), std::string::npos)
-                << c.typed;
+            EXPECT_NE(profile().find("MENU COLOR       " + colour_text(c.menu) + "\r\n"), std::string::npos) << c.typed;
         }
     }
 }

@@ -21,8 +21,8 @@ struct FontPicture {
 
 inline std::string header_field(int value, bool right) {
     std::string digits = std::to_string(value);
-    std::string field = right ? std::string(4 - digits.size(), ' ') + digits
-                              : digits + std::string(4 - digits.size(), ' ');
+    std::string field =
+        right ? std::string(4 - digits.size(), ' ') + digits : digits + std::string(4 - digits.size(), ' ');
     return field;
 }
 

@@ -12,8 +12,7 @@ namespace tvtest {
 // A portable bitmap (P4) read back: 1 is black. Empty when unreadable.
 inline std::vector<bool> read_pbm(const std::string& bytes, int& width, int& height) {
     std::smatch m;
-    if (!std::regex_search(bytes, m, std::regex("^P4\\s+(?:#[^\n]*\n\\s*)*(\\d+)\\s+(\\d+)\\s")))
-        return {};
+    if (!std::regex_search(bytes, m, std::regex("^P4\\s+(?:#[^\n]*\n\\s*)*(\\d+)\\s+(\\d+)\\s"))) return {};
     width = std::stoi(m[1]);
     height = std::stoi(m[2]);
     const std::size_t row_bytes = std::size_t(width + 7) / 8;
@@ -24,7 +23,8 @@ inline std::vector<bool> read_pbm(const std::string& bytes, int& width, int& hei
         for (int x = 0; x < width; ++x)
             pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
                 (static_cast<unsigned char>(bytes[at + std::size_t(y) * row_bytes + std::size_t(x / 8)]) >>
-                 (7 - x % 8)) & 1;
+                 (7 - x % 8)) &
+                1;
     return pixels;
 }
 

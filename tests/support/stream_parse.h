@@ -23,10 +23,26 @@ inline std::vector<Command> parse_stream(const std::string& s) {
         const unsigned char c = byte(i);
         if (c == 27 && i + 1 < s.size()) {
             const char k = s[i + 1];
-            if (k == '3') { out.push_back({'S', byte(i + 2), {}}); i += 3; continue; }
-            if (k == 'U') { out.push_back({'U', byte(i + 2), {}}); i += 3; continue; }
-            if (k == 'O') { out.push_back({'O', 0, {}}); i += 2; continue; }
-            if (k == '2') { out.push_back({'2', 0, {}}); i += 2; continue; }
+            if (k == '3') {
+                out.push_back({'S', byte(i + 2), {}});
+                i += 3;
+                continue;
+            }
+            if (k == 'U') {
+                out.push_back({'U', byte(i + 2), {}});
+                i += 3;
+                continue;
+            }
+            if (k == 'O') {
+                out.push_back({'O', 0, {}});
+                i += 2;
+                continue;
+            }
+            if (k == '2') {
+                out.push_back({'2', 0, {}});
+                i += 2;
+                continue;
+            }
             if (k == 'L') {
                 const std::size_t n = byte(i + 2) + 256u * byte(i + 3);
                 out.push_back({'G', static_cast<int>(n), s.substr(i + 4, n)});

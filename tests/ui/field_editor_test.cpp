@@ -154,9 +154,11 @@ TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
         {"End goes past the text", {key::end}, "ong/name/_", 29},
         {"typing past the columns", {key::end, 'R', '.', 'P', 'R', 'N'}, "ame/R.PRN_", 29},
         {"Home comes back", {key::end, 'X', key::home}, "/home/some", 20},
-        {"Left scrolls back", {key::end, key::left, key::left, key::left, key::left, key::left, key::left,
-                               key::left, key::left, key::left, key::left, key::left},
-         "/long/name", 20},
+        {"Left scrolls back",
+         {key::end, key::left, key::left, key::left, key::left, key::left, key::left, key::left, key::left, key::left,
+          key::left, key::left},
+         "/long/name",
+         20},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -167,8 +169,7 @@ TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
         twin->keys.assign(c.keys.begin(), c.keys.end());
         try {
             edit_field(text, 5, 20, {.shown_width = 10});
-        } catch (const KeysRanOut&) {
-        }
+        } catch (const KeysRanOut&) {}
         EXPECT_EQ(screen_row_text(5).substr(19, 10), c.shown) << c.what;
         EXPECT_EQ(screen.cursor_col, c.cursor_col) << c.what;
         EXPECT_EQ(screen_row_text(5).substr(29, 1), ".") << c.what;  // the column after the field

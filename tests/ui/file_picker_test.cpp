@@ -108,11 +108,16 @@ TEST_F(FilePickerTest, NamesInUtf8AreShownInTheScreensLetters) {
         const char* file;
         const char* shown;
     } cases[] = {
-        {"\xC3\xA9mile.PRN", "\x90MILE.PRN"},       // émile: É
-        {"\xC3\xA2ge.PRN", "\x83GE.PRN"},           // âge: â, code page 437 has no Â
-        {"\xC3\xB1" "and\xC3\xBA.PRN", "\xA5" "AND\xA3.PRN"},  // ñandú: Ñ, ú
-        {"\xE2\x98\x83" "d\xC3\xB3.PRN", "?D\xA2.PRN"},  // ☃dó: no Ó
-        {"bad\xE9.PRN", "BAD?.PRN"},                 // not UTF-8
+        {"\xC3\xA9mile.PRN", "\x90MILE.PRN"},  // émile: É
+        {"\xC3\xA2ge.PRN", "\x83GE.PRN"},      // âge: â, code page 437 has no Â
+        {"\xC3\xB1"
+         "and\xC3\xBA.PRN",
+         "\xA5"
+         "AND\xA3.PRN"},  // ñandú: Ñ, ú
+        {"\xE2\x98\x83"
+         "d\xC3\xB3.PRN",
+         "?D\xA2.PRN"},               // ☃dó: no Ó
+        {"bad\xE9.PRN", "BAD?.PRN"},  // not UTF-8
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir.path / "names");
@@ -155,8 +160,12 @@ TEST_F(FilePickerTest, ABlankDataFolderBecomesTheCurrentOneWithASeparator) {
     const struct {
         const char* given;
         const char* completed;
-    } cases[] = {{"", "./"}, {"   ", "./"}, {"REPORTS", "REPORTS\\"}, {"data/reports", "data/reports/"},
-                 {"C:\\WORK\\", "C:\\WORK\\"}, {"/tmp/", "/tmp/"}};
+    } cases[] = {{"", "./"},
+                 {"   ", "./"},
+                 {"REPORTS", "REPORTS\\"},
+                 {"data/reports", "data/reports/"},
+                 {"C:\\WORK\\", "C:\\WORK\\"},
+                 {"/tmp/", "/tmp/"}};
     for (const auto& c : cases) {
         settings.data_directory = c.given;
         build_print_file_list();

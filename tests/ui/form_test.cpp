@@ -59,7 +59,11 @@ TEST_F(FormTest, KeysMoveBetweenFieldsAndOffTheForm) {
         {"Enter stores each field and leads past the table", {'5', key::enter, 'n', key::enter}, 2, " 5", "N", 0},
         {"Esc leaves without storing the field", {'7', key::esc}, off_back, " 1", "Y", 0},
         {"a refused value is edited again as it was left",
-         {key::enter, 'x', key::enter, 'N', key::enter}, 2, " 1", "N", 1},
+         {key::enter, 'x', key::enter, 'N', key::enter},
+         2,
+         " 1",
+         "N",
+         1},
         {"Up goes back, F10 leaves forward", {key::enter, 'N', key::up, '3', key::f10}, off_forward, "3 ", "N", 0},
         {"Home and End", {key::end, key::end, key::home, key::home, key::esc}, off_back, " 1", "Y", 0},
     };

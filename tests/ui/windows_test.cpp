@@ -36,8 +36,7 @@ struct WindowsTest : ::testing::Test {
     void fill_pattern() {
         for (int r = 0; r < screen_rows; ++r)
             for (int c = 0; c < screen_cols; ++c)
-                screen.cells[r][c] = Cell{std::uint8_t('!' + (r * 7 + c) % 90),
-                                          std::uint8_t(1 + (r + c) % 127)};
+                screen.cells[r][c] = Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r + c) % 127)};
     }
 };
 
@@ -107,8 +106,7 @@ TEST_F(WindowsTest, MonochromeBoxes) {
     EXPECT_EQ(screen_row_text(12).substr(19, 6), "\xC8\xCD\xCD\xCD\xCD\xBC");
 
     draw_box(15, 20, 6, 3, message);  // the message colour stays plain
-    for (int r = 15; r <= 17; ++r)
-        EXPECT_EQ(screen_row_text(r).substr(19, 6), std::string(6, ' '));
+    for (int r = 15; r <= 17; ++r) EXPECT_EQ(screen_row_text(r).substr(19, 6), std::string(6, ' '));
     EXPECT_EQ(screen_attr(16, 20), message);
 }
 
@@ -132,10 +130,10 @@ TEST_F(WindowsTest, KeyLegendBrightensKeysOrWords) {
         draw_key_legend(25, 38);
         EXPECT_EQ(screen_row_text(25).substr(37, legend.size()), legend) << mono;
         const std::uint8_t bright = background | 0x08;
-        EXPECT_EQ(screen_attr(25, 38), mono ? bright : background) << mono;          // <F10>
-        EXPECT_EQ(screen_attr(25, 43), mono ? background : bright) << mono;          // Next Screen
-        EXPECT_EQ(screen_attr(25, 56), mono ? bright : background) << mono;          // <Esc>
-        EXPECT_EQ(screen_attr(25, 75), mono ? background : bright) << mono;          // Previous Screen
+        EXPECT_EQ(screen_attr(25, 38), mono ? bright : background) << mono;  // <F10>
+        EXPECT_EQ(screen_attr(25, 43), mono ? background : bright) << mono;  // Next Screen
+        EXPECT_EQ(screen_attr(25, 56), mono ? bright : background) << mono;  // <Esc>
+        EXPECT_EQ(screen_attr(25, 75), mono ? background : bright) << mono;  // Previous Screen
         EXPECT_EQ(screen_attr(25, 76), 0x07) << mono;
     }
 }
@@ -152,12 +150,10 @@ struct MessageCase {
 // which a restore puts back cell for cell.
 TEST_F(WindowsTest, MessageWindowGeometry) {
     const MessageCase cases[] = {
-        {false, 20, 0, 29}, {false, 21, 0, 28}, {true, 20, 0, 29},
-        {true, 21, 0, 28},  {false, 20, -3, 29},
+        {false, 20, 0, 29}, {false, 21, 0, 28}, {true, 20, 0, 29}, {true, 21, 0, 28}, {false, 20, -3, 29},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mono " << c.mono << " n " << c.length
-                                          << " offset " << c.offset);
+        SCOPED_TRACE(::testing::Message() << "mono " << c.mono << " n " << c.length << " offset " << c.offset);
         twin = &use_headless();
         settings.mono = c.mono;
         fill_pattern();
@@ -174,8 +170,7 @@ TEST_F(WindowsTest, MessageWindowGeometry) {
             for (int col = 1; col <= screen_cols; ++col) {
                 bool inside = r >= v + 9 && r <= v + 15 && col >= left - 1 && col <= right + 2;
                 if (!inside) {
-                    ASSERT_EQ(screen.cells[r - 1][col - 1], before.cells[r - 1][col - 1])
-                        << r << "," << col;
+                    ASSERT_EQ(screen.cells[r - 1][col - 1], before.cells[r - 1][col - 1]) << r << "," << col;
                 }
             }
         for (int r = v + 10; r <= v + 14; ++r) {
