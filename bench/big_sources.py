@@ -8,6 +8,8 @@ worst case for the importer's cost.
   noise-max.psf  PSF 2 with a Unicode table, 500 glyphs of 255 by 255 (4.0 MB)
   tall.psf       PSF 2, 256 glyphs of 64 by 2,000 dots (4.0 MB)
   giant.psf      PSF 2, "H" and "M" of 4,000 by 4,000 dots (4.0 MB)
+  skinny.psf     PSF 2, "H" of 8 by 4,000,000 dots (4.0 MB): the most
+                 source rows a file of this size can hold
   noise.bdf      BDF, 230 glyphs of 255 by 255 dots (3.8 MB)
   noise.pcf      PCF, 256 glyphs of 255 by 255 dots (2.1 MB)
 """
@@ -81,5 +83,6 @@ psf2('noise.psf', 256, 255, 255)
 psf2('noise-max.psf', 500, 255, 255, table=list(range(32, 532)))
 psf2('tall.psf', 256, 64, 2000)
 psf2('giant.psf', 2, 4000, 4000, table=[ord('H'), ord('M')])
+psf2('skinny.psf', 1, 8, 4000000, table=[ord('H')])
 bdf('noise.bdf', 230, 255)
 pcf('noise.pcf', 256, 255)

@@ -1,6 +1,7 @@
 #include "fontimport/resampling.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -144,7 +145,7 @@ double overlap(double a_lo, double a_hi, double b_lo, double b_hi) {
 // working room kept from line to line.
 struct LineScratch {
     std::vector<std::size_t> first, last;                    // the runs [first[c], last[c]) that meet cell c
-    std::vector<std::pair<std::size_t, std::size_t>> meets;  // (run, cell)
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> meets;  // (run, cell): a source holds far fewer than 4G
 };
 
 void resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans, std::vector<bool>& ink,
@@ -172,7 +173,8 @@ void resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans
     auto& meets = scratch.meets;
     meets.clear();
     for (std::size_t c = 0; c < spans.size(); ++c)
-        for (std::size_t k = first[c]; k < last[c]; ++k) meets.emplace_back(k, c);
+        for (std::size_t k = first[c]; k < last[c]; ++k)
+            meets.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(c));
     const auto by_run = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(meets.begin(), meets.end(), by_run)) std::stable_sort(meets.begin(), meets.end(), by_run);
     for (std::size_t i = 0; i < meets.size();) {
@@ -253,6 +255,27 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
     std::vector<bool> ink;
     std::vector<double> share;
     LineScratch scratch;
+    // The target rows' bands of source rows, from the lowest up.
+    struct Band {
+        double lo, hi;
+        std::size_t row;
+    };
+    std::vector<Band> bands;
+    for (std::size_t row = 0; row < rows_n; ++row)
+        if (row_spans[row].hi > row_spans[row].lo) bands.push_back({row_spans[row].lo, row_spans[row].hi, row});
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+    // Bands that overlap (none of a font's do) are all looked at, each row.
+    const bool stacked = std::adjacent_find(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
+                             return b.lo < a.hi;
+                         }) == bands.end();
+    std::size_t first_band = 0;
+    // Room for every row at once: grown by doubling, a glyph of millions
+    // of rows would move and fault in its rows again and again.
+    if (rows.top >= bottom) {
+        const auto n = static_cast<std::size_t>(rows.top - bottom + 1);
+        across_y.reserve(n);
+        across_ink.reserve(n * cells_n);
+    }
     for (int y = bottom; y <= rows.top; ++y) {
         inside.clear();
         for_each_run(rows, y, [&](int lo, int hi) {
@@ -263,13 +286,15 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
         if (inside.empty()) continue;
         resample_line(inside, col_spans, ink, share, scratch);
         across_y.push_back(y);
-        across_ink.insert(across_ink.end(), ink.begin(), ink.end());
-        for (int row = 0; row < letter_rows(d); ++row) {
-            const Span& s = row_spans[static_cast<std::size_t>(row)];
-            const double o = s.hi > s.lo ? overlap(y, y + 1, s.lo, s.hi) / (s.hi - s.lo) : 0.0;
+        for (const bool b : ink) across_ink.push_back(b);
+        // The target rows whose band holds source row y: the bands lie one
+        // above the other, so the first that can is found by moving on.
+        while (stacked && first_band < bands.size() && bands[first_band].hi <= y) ++first_band;
+        for (std::size_t k = first_band; k < bands.size() && bands[k].lo < y + 1; ++k) {
+            const Band& b = bands[k];
+            const double o = overlap(y, y + 1, b.lo, b.hi) / (b.hi - b.lo);
             if (o <= 0.0) continue;
-            for (std::size_t col = 0; col < cells_n; ++col)
-                out.coverage[static_cast<std::size_t>(row)][col] += o * share[col];
+            for (std::size_t col = 0; col < cells_n; ++col) out.coverage[b.row][col] += o * share[col];
         }
     }
 
