@@ -144,7 +144,7 @@ double overlap(double a_lo, double a_hi, double b_lo, double b_hi) {
 // `ink` and `share` (each cell's inked share) are filled; `scratch` is
 // working room kept from line to line.
 struct LineScratch {
-    std::vector<std::size_t> first, last;                    // the runs [first[c], last[c]) that meet cell c
+    std::vector<std::size_t> first, last;                        // the runs [first[c], last[c]) that meet cell c
     std::vector<std::pair<std::uint32_t, std::uint32_t>> meets;  // (run, cell): a source holds far fewer than 4G
 };
 
@@ -265,9 +265,8 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
         if (row_spans[row].hi > row_spans[row].lo) bands.push_back({row_spans[row].lo, row_spans[row].hi, row});
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
     // Bands that overlap (none of a font's do) are all looked at, each row.
-    const bool stacked = std::adjacent_find(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
-                             return b.lo < a.hi;
-                         }) == bands.end();
+    const bool stacked = std::adjacent_find(bands.begin(), bands.end(),
+                                            [](const Band& a, const Band& b) { return b.lo < a.hi; }) == bands.end();
     std::size_t first_band = 0;
     // Room for every row at once: grown by doubling, a glyph of millions
     // of rows would move and fault in its rows again and again.
