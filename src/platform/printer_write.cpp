@@ -188,6 +188,9 @@ PipedChild spawn_piped(const char* program, const char* const argv[], bool outpu
 void end_child_group(pid_t child) {
     if (child <= 0) return;
     ::kill(-child, SIGTERM);
+    // A stopped group would only meet the kill: woken, it ends as asked
+    // and cleans up after itself (the renderer removes its partial file).
+    ::kill(-child, SIGCONT);
     for (int i = 0; i < 100; ++i) {
         int status = 0;
         const pid_t got = ::waitpid(child, &status, WNOHANG);

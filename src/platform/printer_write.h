@@ -80,8 +80,9 @@ struct PipedChild {
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
                        bool keep_reader = false);
 
-// Ends the process group led by `child` (SIGTERM, then SIGKILL when it has
-// not ended within about a second) and collects the child.
+// Ends the process group led by `child` (SIGTERM and SIGCONT, for a group
+// that was stopped, then SIGKILL when it has not ended within about a
+// second) and collects the child.
 void end_child_group(pid_t child);
 
 // Waits for a child to end; its wait status, -1 when there is none.

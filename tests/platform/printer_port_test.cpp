@@ -248,6 +248,30 @@ TEST(PrinterPort, AbandoningAJobEndsTheCommandsProcessGroup) {
     EXPECT_TRUE(ends_soon(sleeper));
 }
 
+// A command that was stopped (Ctrl-Z in another terminal, a debugger)
+// still gets the ending signal, not only the kill that follows it, so that
+// it can clean up (the renderer removes its partial output).
+TEST(PrinterPort, AbandoningAStoppedCommandLetsItCleanUp) {
+    TempDir tmp;
+    const fs::path cleaned = tmp.path / "cleaned";
+    const fs::path pid_file = tmp.path / "pid";
+    tv::set_printer_sink(tv::make_pipe_sink("trap 'echo > \"" + cleaned.string() + "\"; exit 0' TERM; echo $$ > '" +
+                                            pid_file.string() + "'; kill -STOP $$; sleep 60"));
+    tv::printer_begin_job();
+    ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
+    const pid_t shell = pid_in(pid_file);
+    bool stopped = false;
+    for (int i = 0; i < 500 && !stopped; ++i) {
+        const std::string stat = read_file("/proc/" + std::to_string(shell) + "/stat");
+        const std::size_t name_end = stat.rfind(')');
+        stopped = name_end != std::string::npos && stat.compare(name_end + 1, 2, " T") == 0;
+        if (!stopped) usleep(10000);
+    }
+    ASSERT_TRUE(stopped);
+    tv::printer_abandon();
+    EXPECT_TRUE(fs::exists(cleaned));
+}
+
 TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
     // It reads the whole stream, then waits for ever (as a filter writing
     // to a printer that is off would): the job's end must not wait with it.
