@@ -106,6 +106,10 @@ struct PreviewSink : PrinterSink {
         if (exit_status == 2 || exit_status == 6)
             throw ProgramExit{1, "The preview cannot use this paper size: " + line.substr(0, line.find('\n')) + "."};
         const int code = exit_status == 3 ? 70 : exit_status == 4 ? 61 : exit_status == 5 ? 76 : 57;
+        if (line.empty() && status >= 0 && WIFSIGNALED(status))
+            throw ProgramError(
+                code, 0,
+                "the preview renderer was ended by a signal (" + std::string(strsignal(WTERMSIG(status))) + ")");
         throw ProgramError(code, 0, line.empty() ? "the preview renderer failed" : line);
     }
 

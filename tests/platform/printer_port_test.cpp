@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/printer_write.h"
 #include "platform/program_error.h"
 #include "support/temp_dir.h"
 
@@ -436,6 +437,27 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
 
 // The preview's failures arrive under the program's own codes, with the
 // renderer's reason.
+// A renderer killed from outside is named as such, not as a bare failure.
+TEST(PrinterPort, ARendererKilledBySignalIsToldSo) {
+    TempDir tmp;
+    tv::set_printer_sink(tv::make_preview_sink(false, (tmp.path / "OUT.PDF").string()));
+    tv::printer_begin_job();
+    ASSERT_EQ(tv::send_printer_byte('\r'), tv::printer_ready);
+    ASSERT_GT(tv::printer_child_group, 0);
+    kill(tv::printer_child_group, SIGKILL);
+    try {
+        // The stream goes on until a write meets the renderer's end.
+        for (int i = 0; i < 1000000; ++i)
+            if (tv::send_printer_byte('\r') == tv::printer_not_responding) tv::printer_drain(1);
+        tv::printer_end_job();
+        ADD_FAILURE() << "a killed renderer ended the job well";
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 57);
+        EXPECT_NE(std::string(e.what()).find("ended by a signal (Killed)"), std::string::npos) << e.what();
+    }
+    tv::printer_abandon();
+}
+
 TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
     TempDir tmp;
     tv::job_paper = tv::JobPaper{};
