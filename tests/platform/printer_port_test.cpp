@@ -224,15 +224,19 @@ pid_t pid_in(const fs::path& file) {
     return std::stoi(read_file(file));
 }
 
+// The state letter of a process as /proc shows it (R, S, T, Z ...), or 0.
+char process_state(pid_t pid) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < stat.size() ? stat[name_end + 2] : 0;
+}
+
 // True when the process has ended within 2 s. One that ended but waits
 // to be collected by a parent other than this program (a zombie) has
 // ended: when that parent gets round to it is none of the program's doing.
 bool ends_soon(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
-        if (kill(pid, 0) != 0) return true;
-        const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-        const std::size_t name_end = stat.rfind(')');
-        if (name_end != std::string::npos && stat.compare(name_end + 1, 2, " Z") == 0) return true;
+        if (kill(pid, 0) != 0 || process_state(pid) == 'Z') return true;
         usleep(10000);
     }
     return false;
@@ -261,14 +265,8 @@ TEST(PrinterPort, AbandoningAStoppedCommandLetsItCleanUp) {
     tv::printer_begin_job();
     ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
     const pid_t shell = pid_in(pid_file);
-    bool stopped = false;
-    for (int i = 0; i < 500 && !stopped; ++i) {
-        const std::string stat = read_file("/proc/" + std::to_string(shell) + "/stat");
-        const std::size_t name_end = stat.rfind(')');
-        stopped = name_end != std::string::npos && stat.compare(name_end + 1, 2, " T") == 0;
-        if (!stopped) usleep(10000);
-    }
-    ASSERT_TRUE(stopped);
+    for (int i = 0; i < 500 && process_state(shell) != 'T'; ++i) usleep(10000);
+    ASSERT_EQ(process_state(shell), 'T');
     tv::printer_abandon();
     EXPECT_TRUE(fs::exists(cleaned));
 }
