@@ -1,40 +1,48 @@
 #include "preview/deflate.h"
 
-#include <libdeflate.h>
+#include <isa-l/igzip_lib.h>
 
 #include <array>
-#include <memory>
-#include <new>
+#include <limits>
+#include <string>
 #include <stdexcept>
 
 namespace tv::preview {
 
 namespace {
 
-struct FreeCompressor {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
-// One compressor a level and a thread, made when first asked for: making
-// one costs more than compressing a small page.
-libdeflate_compressor* compressor(int level) {
-    thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCompressor>, 13> made;
-    if (level < 0 || level >= static_cast<int>(made.size())) throw std::invalid_argument("no such deflate level");
-    auto& c = made[static_cast<std::size_t>(level)];
-    if (!c) c.reset(libdeflate_alloc_compressor(level));
-    if (!c) throw std::bad_alloc();
-    return c.get();
+// The scratch each level works in, one a thread, made when first asked
+// for. Level 0 needs none.
+std::uint8_t* level_buffer(int level, std::uint32_t& size) {
+    constexpr std::array<std::uint32_t, 4> sizes = {0, ISAL_DEF_LVL1_SMALL, ISAL_DEF_LVL2_LARGE, ISAL_DEF_LVL3_LARGE};
+    thread_local std::array<std::vector<std::uint8_t>, 4> made;
+    if (level < fastest_deflate || level > smallest_deflate) throw std::invalid_argument("no such deflate level");
+    const auto l = static_cast<std::size_t>(level);
+    size = sizes[l];
+    if (made[l].size() < size) made[l].resize(size);
+    return size ? made[l].data() : nullptr;
 }
 
 }  // namespace
 
 void deflate_text(std::string_view text, std::vector<std::uint8_t>& out, int level) {
-    libdeflate_compressor* c = compressor(level);
-    out.resize(libdeflate_zlib_compress_bound(c, text.size()));
-    // The bound holds the whole result, so 0 (no room) cannot happen.
-    const std::size_t n = libdeflate_zlib_compress(c, text.data(), text.size(), out.data(), out.size());
-    if (n == 0) throw std::length_error("a page too large to compress");
-    out.resize(n);
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+        throw std::length_error("a page too large to compress");
+    isal_zstream z;
+    isal_deflate_stateless_init(&z);
+    z.level = static_cast<std::uint32_t>(level);
+    z.level_buf = level_buffer(level, z.level_buf_size);
+    z.gzip_flag = IGZIP_ZLIB;
+    z.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<std::uint32_t>(text.size());
+    // At worst the text is stored as it is: five bytes of header for every
+    // 65,535 bytes, around the zlib format's own six.
+    out.resize(text.size() + 5 * (text.size() / 65535 + 1) + 64);
+    z.next_out = out.data();
+    z.avail_out = static_cast<std::uint32_t>(out.size());
+    const int result = isal_deflate_stateless(&z);
+    if (result != COMP_OK) throw std::runtime_error("deflating a page failed (" + std::to_string(result) + ")");
+    out.resize(z.total_out);
 }
 
 }  // namespace tv::preview

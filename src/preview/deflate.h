@@ -1,6 +1,7 @@
 // Text compressed in the zlib format, as a PDF stream with /Filter
-// /FlateDecode holds it (libdeflate: whole buffers, faster than zlib at
-// the same size).
+// /FlateDecode holds it (ISA-L's igzip, whole buffers at once: at its
+// fastest level several times faster than zlib's fastest, for a tenth
+// more bytes).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,12 @@
 
 namespace tv::preview {
 
-// Replaces `out` with `text` deflated in the zlib format at `level` (1
-// fastest to 12 smallest). Throws std::bad_alloc when out of memory.
-void deflate_text(std::string_view text, std::vector<std::uint8_t>& out, int level = 6);
+// The levels: 0 fastest to 3 smallest.
+constexpr int fastest_deflate = 0;
+constexpr int smallest_deflate = 3;
+
+// Replaces `out` with `text` deflated in the zlib format at `level`.
+// Throws std::bad_alloc when out of memory.
+void deflate_text(std::string_view text, std::vector<std::uint8_t>& out, int level = smallest_deflate);
 
 }  // namespace tv::preview

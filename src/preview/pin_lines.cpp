@@ -1,6 +1,8 @@
 #include "preview/pin_lines.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace tv::preview {
 
@@ -26,15 +28,45 @@ std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step, const 
     return h;
 }
 
+// Four columns, lowest first, each masked with `pins4` (the pins in each
+// 16-bit lane).
+std::uint64_t four_columns(const std::uint16_t* columns, std::uint64_t pins4) {
+    std::uint64_t w;
+    std::memcpy(&w, columns, sizeof w);
+    return w & pins4;
+}
+
+constexpr std::uint64_t lanes = 0x0001000100010001;
+
+// The first column of `count` where a pin of `pins` fires, or `count`; the
+// blanks are passed four columns at a time.
+std::size_t first_inked(const std::uint16_t* columns, std::size_t count, unsigned pins) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        if (const std::uint64_t w = four_columns(columns + i, pins * lanes))
+            return i + static_cast<std::size_t>(std::countr_zero(w)) / 16;
+    while (i < count && !(columns[i] & pins)) ++i;
+    return i;
+}
+
+// How many of the `count` columns remain when the blank ones at the end are
+// left out.
+std::size_t after_last_inked(const std::uint16_t* columns, std::size_t count, unsigned pins) {
+    std::size_t end = count;
+    for (; end >= 4; end -= 4)
+        if (const std::uint64_t w = four_columns(columns + end - 4, pins * lanes))
+            return end - static_cast<std::size_t>(std::countl_zero(w)) / 16;
+    while (end > 0 && !(columns[end - 1] & pins)) --end;
+    return end;
+}
+
 }  // namespace
 
 void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
                   std::size_t count, unsigned pins) {
     pins &= 0x1FF;
-    std::size_t begin = 0;
-    while (begin < count && !(columns[begin] & pins)) ++begin;
-    std::size_t end = count;
-    while (end > begin && !(columns[end - 1] & pins)) --end;
+    const std::size_t begin = first_inked(columns, count, pins);
+    const std::size_t end = begin + after_last_inked(columns + begin, count - begin, pins);
     if (begin == end) return;
     x += static_cast<std::int32_t>(begin) * step;
     const std::size_t n = end - begin;

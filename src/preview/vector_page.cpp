@@ -3,7 +3,9 @@
 #include "preview/units.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 namespace tv::preview {
@@ -20,21 +22,11 @@ constexpr std::uint32_t gap_columns = 16;
 // each to 1/256 of a pixel, would otherwise draw the end of a long line up
 // to two pixels short (at 288 pixels to the inch).
 constexpr std::uint32_t run_columns = 32;
+// One in each 16-bit lane of a word of four columns.
+constexpr std::uint64_t lanes = 0x0001000100010001;
 
-// Writes v in decimal at `out`; returns the end.
-char* put_number(char* out, std::int64_t v) {
-    char text[24];
-    char* at = text + sizeof text;
-    const bool negative = v < 0;
-    std::uint64_t u = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    do {
-        *--at = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (negative) *out++ = '-';
-    while (at < text + sizeof text) *out++ = *at++;
-    return out;
-}
+// Writes v in decimal at `out` (room for 20 characters); returns the end.
+char* put_number(char* out, std::int64_t v) { return std::to_chars(out, out + 20, v).ptr; }
 
 // Where the text of a page stands: the start of its last run.
 struct Pen {
@@ -52,10 +44,14 @@ char* move_to(char* out, Pen& pen, std::int64_t x, std::int64_t y) {
     return out;
 }
 
-// Pin bytes that a literal string cannot hold as they are: the delimiters
-// and the backslash, and a carriage return, which a reader would take for
-// a line's end.
-constexpr bool needs_escape(std::uint8_t b) { return b == '(' || b == ')' || b == '\\' || b == '\r'; }
+// Glyph bytes that a literal string cannot hold as they are: the
+// delimiters and the backslash, and a carriage return, which a reader
+// would take for a line's end.
+constexpr std::array<bool, 256> needs_escape = [] {
+    std::array<bool, 256> a{};
+    for (const int b : {'(', ')', '\\', '\r'}) a[b] = true;
+    return a;
+}();
 
 // The page's text, written through a pointer into a buffer that only ever
 // grows: the bytes past `used` are spare room, never cleared, so that a
@@ -77,72 +73,129 @@ struct PageText {
     }
 };
 
+// Four columns, lowest first, each masked with `pins`.
+std::uint64_t four_columns(const std::uint16_t* columns, std::uint64_t pins4) {
+    std::uint64_t w;
+    std::memcpy(&w, columns, sizeof w);
+    return w & pins4;
+}
+
 // The first column from `i` on where a pin of `pins` fires, or `count`.
 // A line is mostly blank between the letters it crosses: the blanks are
 // passed eight columns at a time.
 std::uint32_t next_inked(const std::uint16_t* columns, std::uint32_t i, std::uint32_t count, std::uint16_t pins) {
-    const std::uint64_t four = pins * std::uint64_t{0x0001000100010001};
+    const std::uint64_t pins4 = pins * lanes;
     while (i + 8 <= count) {
-        std::uint64_t w[2];
-        std::memcpy(w, columns + i, sizeof w);
-        // The lowest set bit names the first inked column (the columns lie
-        // lowest first in each word).
-        if (const std::uint64_t a = w[0] & four) return i + static_cast<std::uint32_t>(std::countr_zero(a)) / 16;
-        if (const std::uint64_t b = w[1] & four) return i + 4 + static_cast<std::uint32_t>(std::countr_zero(b)) / 16;
+        // The lowest set bit names the first inked column.
+        if (const std::uint64_t a = four_columns(columns + i, pins4))
+            return i + static_cast<std::uint32_t>(std::countr_zero(a)) / 16;
+        if (const std::uint64_t b = four_columns(columns + i + 4, pins4))
+            return i + 4 + static_cast<std::uint32_t>(std::countr_zero(b)) / 16;
         i += 8;
     }
     while (i < count && !(columns[i] & pins)) ++i;
     return i;
 }
 
-// Shows one row of glyphs of a line whose first column stands at (x, y):
-// the glyph of a column is its pins of `pins`, moved by `shift` (right for
-// a positive one, left for a negative one). Long blank stretches are passed
-// over, long runs cut, by placing the next run.
+// The first column from `i` on where no pin of `pins` fires, or `count`.
+std::uint32_t next_blank(const std::uint16_t* columns, std::uint32_t i, std::uint32_t count, std::uint16_t pins) {
+    const std::uint64_t pins4 = pins * lanes;
+    while (i + 4 <= count) {
+        // A lane below 0x8000 that is zero borrows from its top bit; the
+        // lowest lane so marked is the first blank column (a borrow only
+        // runs on into the lanes above it).
+        const std::uint64_t w = four_columns(columns + i, pins4);
+        if (const std::uint64_t z = (w - lanes) & ~w & (lanes << 15))
+            return i + static_cast<std::uint32_t>(std::countr_zero(z)) / 16;
+        i += 4;
+    }
+    while (i < count && (columns[i] & pins)) ++i;
+    return i;
+}
+
+// Whether any of the columns fires the ninth pin (bit 0).
+bool fires_ninth_pin(const std::uint16_t* columns, std::uint32_t count) {
+    std::uint64_t fired = 0;
+    std::uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) fired |= four_columns(columns + i, lanes);
+    for (; i < count; ++i) fired |= columns[i] & 1u;
+    return fired != 0;
+}
+
+// The rows of glyphs a line is shown in: the top eight pins, and the
+// ninth pin shown apart as the top pin's glyph, eight pins lower.
+enum class Row { top, ninth };
+template <Row row>
+constexpr std::uint16_t row_pins = row == Row::top ? 0x1FE : 0x001;
+
+template <Row row>
+std::uint8_t glyph(std::uint16_t column) {
+    if constexpr (row == Row::top) return static_cast<std::uint8_t>((column & row_pins<row>) >> 1);
+    else return static_cast<std::uint8_t>((column & row_pins<row>) << 7);
+}
+
+// Shows one row of glyphs of a line whose first column stands at (x, y).
+// Long blank stretches are passed over, long runs cut, by placing the
+// next run.
+template <Row row>
 void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const std::uint16_t* columns,
-              std::uint32_t count, std::int32_t step, std::uint16_t pins, int shift, GlyphsUsed& used) {
+              std::uint32_t count, std::int32_t step, GlyphsUsed& used) {
+    constexpr std::uint16_t pins = row_pins<row>;
     // At most two bytes a column, and a placement (two numbers of up to 20
     // characters and "Td(" ")Tj\n") a run.
     const std::size_t runs = count / gap_columns + count / run_columns + 2;
     char* out = text.reserve(2 * std::size_t{count} + 56 * runs);
-    const auto glyph = [pins, shift](std::uint16_t c) {
-        const unsigned fired = c & pins;
-        return static_cast<std::uint8_t>(shift >= 0 ? fired >> shift : fired << -shift);
-    };
     std::uint32_t i = next_inked(columns, 0, count, pins);
     while (i < count) {
-        out = move_to(out, pen, x + std::int64_t{i} * step, y);
-        *out++ = '(';
-        // The run ends after the inked column that reaches its length, or
-        // before blanks that reach the line's end or make a gap; shorter
-        // blanks are shown as the blank glyph.
+        // The run ends after the stretch of inked columns that reaches its
+        // length, or before blanks that reach the line's end or make a gap;
+        // shorter blanks are shown as the blank glyph.
+        const std::uint32_t begin = i;
         const std::uint32_t last = i + run_columns - 1;
         const std::uint32_t stop = std::min(count, last + 1);
+        std::uint32_t end;
         for (;;) {
-            do {  // a stretch of inked columns
-                const std::uint8_t b = glyph(columns[i++]);
-                used[b] = true;
-                if (needs_escape(b)) {
-                    *out++ = '\\';
-                    *out++ = b == '\r' ? 'r' : static_cast<char>(b);
-                } else {
-                    *out++ = static_cast<char>(b);
-                }
-            } while (i < stop && (columns[i] & pins));
-            const std::uint32_t end = next_inked(columns, i, count, pins);
-            if (i > last || end == count || end - i >= gap_columns) {
-                i = end;
-                break;
-            }
-            used[0] = true;
-            std::memset(out, 0, end - i);
-            out += end - i;
+            ++i;  // a stretch of inked columns, at least one
+            if (i < stop) i = next_blank(columns, i, stop, pins);
+            end = next_inked(columns, i, count, pins);
+            if (i > last || end == count || end - i >= gap_columns) break;
             i = end;
+        }
+        out = move_to(out, pen, x + std::int64_t{begin} * step, y);
+        *out++ = '(';
+        std::uint32_t k = begin;
+        if constexpr (row == Row::top) {
+            // Four columns at a time while none needs an escape: a column's
+            // glyph is the low byte of its 16 bits moved right by one.
+            for (; k + 4 <= i; k += 4) {
+                std::uint64_t w;
+                std::memcpy(&w, columns + k, sizeof w);
+                w = (w >> 1) & 0x00FF00FF00FF00FF;
+                const auto b0 = static_cast<std::uint8_t>(w), b1 = static_cast<std::uint8_t>(w >> 16),
+                           b2 = static_cast<std::uint8_t>(w >> 32), b3 = static_cast<std::uint8_t>(w >> 48);
+                if (needs_escape[b0] | needs_escape[b1] | needs_escape[b2] | needs_escape[b3]) break;
+                used[b0] = used[b1] = used[b2] = used[b3] = true;
+                w = (w | w >> 8) & 0x0000FFFF0000FFFF;
+                const auto four = static_cast<std::uint32_t>(w | w >> 16);
+                std::memcpy(out, &four, sizeof four);
+                out += sizeof four;
+            }
+        }
+        for (; k < i; ++k) {
+            const std::uint8_t b = glyph<row>(columns[k]);
+            used[b] = true;
+            if (needs_escape[b]) {
+                *out++ = '\\';
+                *out++ = b == '\r' ? 'r' : static_cast<char>(b);
+            } else {
+                *out++ = static_cast<char>(b);
+            }
         }
         *out++ = ')';
         *out++ = 'T';
         *out++ = 'j';
         *out++ = '\n';
+        i = end;
     }
     text.done(out);
 }
@@ -166,12 +219,10 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
         // The top eight pins are a column's glyph; the ninth is shown apart
         // as the top pin's glyph, eight pins lower. Lines of eight-pin
         // graphics never fire it, and their second row is passed by.
-        show_row(text, pen, l.x, l.y, columns, l.count, step, 0x1FE, 1, used);
-        std::uint16_t fired = 0;
-        for (std::uint32_t i = 0; i < l.count; ++i) fired |= columns[i];
-        if (fired & 1)
-            show_row(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step, 0x001, -7,
-                     used);
+        show_row<Row::top>(text, pen, l.x, l.y, columns, l.count, step, used);
+        if (fires_ninth_pin(columns, l.count))
+            show_row<Row::ninth>(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step,
+                                 used);
     }
     text.add("ET Q\n");
     return {buffer.data(), text.used};
