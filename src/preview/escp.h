@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "preview/pin_lines.h"
@@ -45,6 +46,10 @@ struct Sheet {
     Bitmap bitmap;
     std::vector<Dot> dots;
     PinLines lines;
+    // The page's content stream drawn from `lines` ahead of writing:
+    // text[0, text_size); none when text_size is 0.
+    std::string text;
+    std::size_t text_size = 0;
 };
 
 // Receives every sheet in order, blank sheets included. It may take the

@@ -60,10 +60,19 @@ std::size_t after_last_inked(const std::uint16_t* columns, std::size_t count, un
     return end;
 }
 
+// Whether any of the columns fires the ninth pin (bit 0).
+bool fires_ninth_pin(const std::uint16_t* columns, std::size_t count) {
+    std::uint64_t fired = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) fired |= four_columns(columns + i, lanes);
+    for (; i < count; ++i) fired |= columns[i] & 1u;
+    return fired != 0;
+}
+
 }  // namespace
 
 void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
-                  std::size_t count, unsigned pins) {
+                  std::size_t count, unsigned pins, bool nine_pin) {
     pins &= 0x1FF;
     const std::size_t begin = first_inked(columns, count, pins);
     const std::size_t end = begin + after_last_inked(columns + begin, count - begin, pins);
@@ -90,7 +99,7 @@ void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step
         }
     }
     s.seen.emplace(key, static_cast<std::uint32_t>(s.lines.size()));
-    s.lines.push_back({x, y, step, first, static_cast<std::uint32_t>(n)});
+    s.lines.push_back({x, y, step, first, static_cast<std::uint32_t>(n), nine_pin && fires_ninth_pin(at, n)});
 }
 
 }  // namespace tv::preview

@@ -21,6 +21,7 @@ struct PinLine {
     std::int32_t step;    // 1/1440 inch from one column to the next
     std::uint32_t first;  // its columns are columns[first .. first + count)
     std::uint32_t count;
+    bool ninth;  // some column fires the ninth pin
 };
 
 struct PinLines {
@@ -34,7 +35,8 @@ inline bool is_blank(const PinLines& s) { return s.lines.empty(); }
 // Notes a line of `count` columns, the first at x, each column's pins
 // masked with `pins`; its blank columns at either end are left out, and a
 // line with nothing left, or the same as one noted before, is not noted.
+// Only a line of nine-pin graphics (`nine_pin`) can fire the ninth pin.
 void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
-                  std::size_t count, unsigned pins = 0x1FF);
+                  std::size_t count, unsigned pins = 0x1FF, bool nine_pin = true);
 
 }  // namespace tv::preview

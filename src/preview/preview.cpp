@@ -12,6 +12,7 @@
 
 #include "preview/escp.h"
 #include "preview/sheet_writer.h"
+#include "preview/vector_page.h"
 
 namespace tv::preview {
 
@@ -20,13 +21,17 @@ namespace tv::preview {
 // and one waiting between them, so that each side can run ahead while the
 // other is held up by a slow sheet, and memory stays that of three sheets
 // whatever the stream. A blank sheet is handed on without a bitmap. A
-// PDF drawn with the pin font is read without bitmaps: each sheet travels
-// with its graphics lines, and the writer turns them into the page.
+// PDF drawn with the pin font is read without bitmaps: the reading thread
+// writes each sheet's content stream from its graphics lines as the sheet
+// is handed on, and the writer compresses and writes it, so that the two
+// halves of the work fall to the two threads; the texts' buffers take
+// turns as the bitmaps do.
 struct SheetHandOver {
     std::mutex mutex;
     std::condition_variable changed;
-    std::optional<Sheet> waiting;  // handed on, not yet taken by the writer
-    std::vector<Bitmap> spares;    // blank, for the printer's next inked sheets
+    std::optional<Sheet> waiting;    // handed on, not yet taken by the writer
+    std::vector<Bitmap> spares;      // blank, for the printer's next inked sheets
+    std::vector<std::string> texts;  // written, for the next drawn pages' text
     bool closing = false;
     std::exception_ptr failure;  // from writing a sheet
 };
@@ -36,6 +41,7 @@ struct Job {
     Printer printer;
     SheetHandOver hand_over;
     std::thread writer;
+    GlyphsUsed glyphs{};  // by the pages drawn ahead
     bool finished = false;
     bool failed = false;
     std::string line;
@@ -73,11 +79,12 @@ struct Job {
             try {
                 const bool inked = !is_blank(sheet.bitmap);
                 write_sheet(output, sheet);
-                if (inked) {
-                    clear_bitmap(sheet.bitmap);
+                if (inked) clear_bitmap(sheet.bitmap);
+                if (inked || sheet.text_size) {
                     {
                         std::lock_guard lock(hand_over.mutex);
-                        hand_over.spares.push_back(std::move(sheet.bitmap));
+                        if (inked) hand_over.spares.push_back(std::move(sheet.bitmap));
+                        if (sheet.text_size) hand_over.texts.push_back(std::move(sheet.text));
                     }
                     hand_over.changed.notify_all();
                 }
@@ -96,6 +103,18 @@ struct Job {
     // inked sheet's bitmap is swapped for a spare, once the writer has
     // given one back.
     void hand_on(Sheet& sheet) {
+        std::string text;
+        std::size_t text_size = 0;
+        if (output.format == Format::pdf && !is_blank(sheet.lines)) {
+            {
+                std::lock_guard lock(hand_over.mutex);
+                if (!hand_over.texts.empty()) {
+                    text = std::move(hand_over.texts.back());
+                    hand_over.texts.pop_back();
+                }
+            }
+            text_size = vector_page(sheet.lines, output.pdf.height, text, glyphs).size();
+        }
         std::unique_lock lock(hand_over.mutex);
         const bool inked = !is_blank(sheet.bitmap);
         hand_over.changed.wait(lock, [&] {
@@ -106,6 +125,8 @@ struct Job {
         Sheet handed;
         handed.number = sheet.number;
         handed.lines = std::move(sheet.lines);
+        handed.text = std::move(text);
+        handed.text_size = text_size;
         if (inked) {
             handed.bitmap = std::move(sheet.bitmap);
             sheet.bitmap = std::move(hand_over.spares.back());
@@ -173,6 +194,7 @@ std::string finish(Job& job) {
     const int sheets = finish_printer(job.printer);
     job.stop_writer();
     job.rethrow_failure();
+    for (std::size_t b = 0; b < job.glyphs.size(); ++b) job.output.glyphs[b] = job.output.glyphs[b] || job.glyphs[b];
     close_output(job.output, sheets > 0);
     job.failed = false;
     job.finished = true;

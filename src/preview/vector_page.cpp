@@ -113,15 +113,6 @@ std::uint32_t next_blank(const std::uint16_t* columns, std::uint32_t i, std::uin
     return i;
 }
 
-// Whether any of the columns fires the ninth pin (bit 0).
-bool fires_ninth_pin(const std::uint16_t* columns, std::uint32_t count) {
-    std::uint64_t fired = 0;
-    std::uint32_t i = 0;
-    for (; i + 4 <= count; i += 4) fired |= four_columns(columns + i, lanes);
-    for (; i < count; ++i) fired |= columns[i] & 1u;
-    return fired != 0;
-}
-
 // The rows of glyphs a line is shown in: the top eight pins, and the
 // ninth pin shown apart as the top pin's glyph, eight pins lower.
 enum class Row { top, ninth };
@@ -220,7 +211,7 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
         // as the top pin's glyph, eight pins lower. Lines of eight-pin
         // graphics never fire it, and their second row is passed by.
         show_row<Row::top>(text, pen, l.x, l.y, columns, l.count, step, used);
-        if (fires_ninth_pin(columns, l.count))
+        if (l.ninth)
             show_row<Row::ninth>(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step,
                                  used);
     }
