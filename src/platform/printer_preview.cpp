@@ -61,6 +61,7 @@ struct PreviewSink : PrinterSink {
     std::string path;
     bool turn;       // the PDF's pages turned for viewing
     int input = -1;  // the renderer's standard input
+    int whole = -1;  // a byte here tells it the stream is whole
     ChildSaid said;  // its standard output and error
     pid_t child = -1;
     int ended_status = -1;     // its wait status once it ended by itself
@@ -74,6 +75,7 @@ struct PreviewSink : PrinterSink {
     // Closes the renderer's input and collects it: its wait status and
     // everything it said.
     int stop(std::string* told = nullptr) {
+        close_whole();
         if (input >= 0) ::close(input);
         input = -1;
         read_child_said(said, true, 16384);
@@ -85,6 +87,11 @@ struct PreviewSink : PrinterSink {
         ended_status = -1;
         printer_child_group = 0;
         return status;
+    }
+
+    void close_whole() {
+        if (whole >= 0) ::close(whole);
+        whole = -1;
     }
 
     // What the renderer said, as one line, without its name in front.
@@ -121,18 +128,25 @@ struct PreviewSink : PrinterSink {
         const double h = job_paper.height;
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        const char* argv[] = {"torvel-render",
-                              "-",
-                              path.c_str(),
-                              "--paper",
-                              paper.c_str(),
-                              png ? "--png" : "--pdf",
-                              turn && !png ? "--turn" : nullptr,
+        const char* argv[] = {"torvel-render", "-",           path.c_str(),
+                              "--paper",       paper.c_str(), png ? "--png" : "--pdf",
+                              "--whole-on",    "3",           turn && !png ? "--turn" : nullptr,
                               nullptr};
-        // A group of its own: a signal that ends the program ends it first,
-        // so that it never takes the end of its input for a whole job.
-        const PipedChild started = spawn_piped(program.c_str(), argv, true, true);
-        if (started.pid < 0) throw ProgramError(53, 0, "cannot start " + program);
+        // A group of its own: a signal that ends the program ends it first.
+        // And the renderer keeps its output only when told on its
+        // descriptor 3 that the stream is whole, so that the end of its
+        // input after this program was killed outright (SIGKILL leaves no
+        // time to end it) is not taken for the end of the job.
+        int mark[2];
+        if (::pipe2(mark, O_CLOEXEC) != 0)
+            throw ProgramError(53, 0, "cannot start " + program + ": " + std::strerror(errno));
+        const PipedChild started = spawn_piped(program.c_str(), argv, true, true, false, mark[0]);
+        ::close(mark[0]);
+        if (started.pid < 0) {
+            ::close(mark[1]);
+            throw ProgramError(53, 0, "cannot start " + program);
+        }
+        whole = mark[1];
         child = started.pid;
         printer_child_group = child;
         input = started.input;
@@ -167,6 +181,11 @@ struct PreviewSink : PrinterSink {
     // reading it) does not respond after the stall limit.
     bool finished() override {
         if (!input_ended) {
+            // Said before the stream ends: the renderer looks for it then.
+            // A renderer that has ended already leaves the pipe broken,
+            // which its own exit status reports.
+            if (whole >= 0) (void)!::write(whole, "\n", 1);
+            close_whole();
             if (input >= 0) ::close(input);
             input = -1;
             input_ended = true;

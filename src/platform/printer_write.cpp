@@ -100,7 +100,8 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms) {
     nap.us = std::min(nap.us * 2, ReaderNap::last_us);
 }
 
-int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd, bool own_group) {
+int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd, bool own_group,
+                int fd3) {
     ::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -109,6 +110,7 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     if (err_fd >= 0) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     else posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;
@@ -165,7 +167,7 @@ void wait_child_end(pid_t child, int ms) {
 }
 
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
-                       bool keep_reader) {
+                       bool keep_reader, int fd3) {
     int in[2], said[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return {};
     if (::pipe2(said, O_CLOEXEC) != 0) {
@@ -173,7 +175,7 @@ PipedChild spawn_piped(const char* program, const char* const argv[], bool outpu
         ::close(in[1]);
         return {};
     }
-    const int pid = spawn_child(program, argv, in[0], output_said ? said[1] : -1, said[1], own_group);
+    const int pid = spawn_child(program, argv, in[0], output_said ? said[1] : -1, said[1], own_group, fd3);
     if (!keep_reader || pid < 0) ::close(in[0]);
     ::close(said[1]);
     if (pid < 0) {

@@ -1,10 +1,13 @@
 // torvel-render: draws a saved 9-pin printer stream on sheets, the same way
 // the program's preview does, as a PDF or a folder of PNG files.
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -23,7 +26,7 @@ namespace {
 
 constexpr const char* usage_line =
     "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
-    "                     [--turn]\n";
+    "                     [--turn] [--whole-on FD]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet, each pin's dot drawn as a vector\n"
@@ -36,6 +39,10 @@ constexpr const char* usage_text =
     "               inch, as the PNG files are, instead\n"
     "  --turn       turns every PDF page a quarter turn anticlockwise for viewing,\n"
     "               so the sideways lines read upright (PNG files are not turned)\n"
+    "  --whole-on FD  keeps the output only when a byte arrives on the open\n"
+    "               descriptor FD by the end of the stream: a program feeding\n"
+    "               the renderer says so once its stream is whole, so that its\n"
+    "               death is never taken for the end of the stream\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
     "Each file is written under a temporary name (NAME.part) and takes its\n"
@@ -51,6 +58,7 @@ struct Options {
     int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
     bool turn = false;
     bool raster = false;
+    int whole_fd = -1;  // --whole-on
 };
 
 // Exit statuses that tell the program what went wrong.
@@ -112,6 +120,26 @@ tv::preview::Paper parse_paper(const std::string& text) {
     return paper;
 }
 
+// A descriptor's number that must fill the whole text and be open.
+int descriptor(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = text.empty() ? -1 : std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || errno || *end != '\0' || v < 0 || v > INT_MAX)
+        throw UsageError{"\"" + text + "\" is not a descriptor's number"};
+    if (::fcntl(static_cast<int>(v), F_GETFD) < 0) throw UsageError{"descriptor " + text + " is not open"};
+    return static_cast<int>(v);
+}
+
+// Whether a byte arrives on `fd` before all its writers have closed it.
+bool said_whole(int fd) {
+    char byte;
+    ssize_t n;
+    do n = ::read(fd, &byte, 1);
+    while (n < 0 && errno == EINTR);
+    return n == 1;
+}
+
 Options parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> names;
@@ -130,6 +158,9 @@ Options parse(int argc, char** argv) {
             o.turn = true;
         } else if (arg == "--raster") {
             o.raster = true;
+        } else if (arg == "--whole-on") {
+            if (i + 1 == argc) throw UsageError{"--whole-on needs an open descriptor"};
+            o.whole_fd = descriptor(argv[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg};
         } else {
@@ -186,6 +217,8 @@ std::string render(const Options& o) {
         if (n < buffer.size()) break;
         n = read_some(in, o.stream, buffer);
     }
+    if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
+        throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
     return tv::preview::finish(*job);
 }
 

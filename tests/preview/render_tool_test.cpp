@@ -1,5 +1,6 @@
 // torvel-render as the program starts it: what its command line refuses,
-// and that a stream it cannot read leaves no output behind.
+// and that a stream it cannot read, or one not said to be whole, leaves no
+// output behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,3 +101,41 @@ TEST(RenderTool, RasterDrawsThePdfAsImages) {
 }
 
 }  // namespace
+
+// The program that feeds the renderer says on a descriptor of its own that
+// its stream is whole; a stream that ends without it (the program was
+// killed outright) is not taken for a whole job, and an earlier preview
+// stays as it was.
+TEST(RenderTool, AStreamNotSaidWholeLeavesTheEarlierOutputAlone) {
+    tvtest::TempDir s;
+    const fs::path stream = s.path / "S.PRN";
+    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80\x0c", 6);  // one dot, then a form feed
+    const fs::path said_whole = s.path / "WHOLE";
+    std::ofstream(said_whole) << "\n";
+    const struct {
+        const char* what;
+        std::string descriptor;
+        int status;
+    } rows[] = {
+        {"nothing said", "3</dev/null", 1},
+        {"a byte said", "3<'" + said_whole.string() + "'", 0},
+    };
+    for (const auto& row : rows) {
+        tvtest::TempDir out;
+        const fs::path pdf = out.path / "OUT.PDF";
+        std::ofstream(pdf) << "earlier";
+        const Ran r =
+            run_renderer(out, "'" + stream.string() + "' '" + pdf.string() + "' --whole-on 3 " + row.descriptor);
+        EXPECT_EQ(r.status, row.status) << row.what << ": " << r.said;
+        if (row.status != 0) {
+            EXPECT_NE(r.said.find("ended before the program writing it said it was whole"), std::string::npos)
+                << r.said;
+            EXPECT_EQ(tvtest::read_file(pdf), "earlier") << row.what;
+        } else {
+            EXPECT_EQ(tvtest::read_file(pdf).rfind("%PDF-", 0), 0u) << row.what;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out.path), fs::directory_iterator()), 1) << row.what;
+    }
+    const Ran closed = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "X.PDF").string() + "' --whole-on 9");
+    EXPECT_EQ(closed.status, 2) << closed.said;
+}
