@@ -1,15 +1,74 @@
 // The 9-pin interpreter over an arbitrary byte stream, fed in pieces: every
 // dot must lie on its sheet, sheets must come in order, and the sheets the
-// printer stamps as it goes, and the lines it traces, must draw what its
-// list of dots draws.
+// printer stamps as it goes, the lines it traces and the page drawn from
+// those lines must show what its list of dots shows.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "preview/escp.h"
+#include "preview/vector_page.h"
+
+namespace {
+
+std::string page_text;
+
+// The dots a page's content stream shows, read back the way the page is
+// written: "N Tc" sets the column spacing, "DX DY Td" places a run
+// relative to the one before, and each byte of the run's string is a
+// column's glyph (bit 7 the top pin, pins 3 units apart). Every glyph
+// shown must be one the page notes as used.
+std::vector<std::pair<int, int>> shown_dots(std::string_view text, const tv::preview::GlyphsUsed& used) {
+    std::vector<std::pair<int, int>> dots;
+    long long x = 0, y = 0, step = 0;
+    std::size_t at = text.find("Tf\n");
+    fuzz::expect(at != std::string_view::npos, "a page without its font");
+    at += 3;
+    const auto number = [&] {
+        std::size_t end = at;
+        while (end < text.size() && text[end] != ' ') ++end;
+        const long long v = std::stoll(std::string(text.substr(at, end - at)));
+        at = end + 1;
+        return v;
+    };
+    while (at < text.size() && text.compare(at, 5, "ET Q\n") != 0) {
+        const long long a = number();
+        if (text.compare(at, 3, "Tc\n") == 0) {
+            step = a;
+            at += 3;
+            continue;
+        }
+        const long long b = number();
+        fuzz::expect(text.compare(at, 3, "Td(") == 0, "a page's run not placed by Td");
+        x += a;
+        y += b;
+        at += 3;
+        for (long long column = x;; column += step) {
+            unsigned char g = static_cast<unsigned char>(text[at++]);
+            if (g == ')') break;
+            if (g == '\\') {
+                g = static_cast<unsigned char>(text[at++]);
+                if (g == 'r') g = '\r';
+            }
+            fuzz::expect(used[g], "a glyph shown but not noted as used");
+            for (int k = 0; k < 8; ++k)
+                if (g & (0x80u >> k))
+                    dots.emplace_back(static_cast<int>(column), static_cast<int>(y + k * tv::preview::pin_pitch));
+        }
+        fuzz::expect(text.compare(at, 3, "Tj\n") == 0, "a page's run not shown by Tj");
+        at += 3;
+    }
+    std::sort(dots.begin(), dots.end());
+    dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+    return dots;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -76,6 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 dots->erase(std::unique(dots->begin(), dots->end()), dots->end());
             }
             fuzz::expect(want == got, "a sheet's traced lines differ from its listed dots");
+            if (!tv::preview::is_blank(s)) {
+                tv::preview::GlyphsUsed used{};
+                fuzz::expect(shown_dots(tv::preview::vector_page(s, "792", page_text, used), used) == want,
+                             "a sheet's page shows other dots than its listed ones");
+            }
         },
         tv::preview::Strikes::traced);
 

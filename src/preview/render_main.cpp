@@ -239,6 +239,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, end_on_signal);
+    // An output whose reader has gone (a FIFO named as the PDF) fails its
+    // write with EPIPE, reported with the file's name, instead of ending
+    // the renderer without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     // Every sheet's lines and pages are made and dropped in turn, in
     // blocks of a few hundred kilobytes: memory given back to the system
     // after each sheet and faulted in anew for the next costs a long

@@ -470,17 +470,25 @@ TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
     }
     // (A folder that does not exist is refused before the renderer starts:
     // printer_faults_test.cpp.)
+    // A FIFO named as the PDF whose reader leaves after a few bytes.
+    const std::string fifo = (tmp.path / "FIFO.PDF").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
         double paper_width;
         int code;
         bool needs_small_disk;
+        std::string says;  // in the error's text
     } cases[] = {
-        {disk + "/OUT.PDF", 8.5, 61, true},
-        {(tmp.path / "OUT.PDF").string(), 99, 0, false},
+        {disk + "/OUT.PDF", 8.5, 61, true, "No space left on device"},
+        {(tmp.path / "OUT.PDF").string(), 99, 0, false, ""},
+        {fifo, 8.5, 57, false, "Cannot write " + fifo + ": Broken pipe"},
     };
     for (const auto& c : cases) {
         if (c.needs_small_disk && !small_disk) continue;
+        if (c.path == fifo) {
+            ASSERT_EQ(std::system(("head -c 100 '" + fifo + "' >/dev/null &").c_str()), 0);
+        }
         tv::job_paper.width = c.paper_width;
         tv::set_printer_sink(tv::make_preview_sink(false, c.path));
         tv::printer_begin_job();
@@ -490,6 +498,7 @@ TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
             ADD_FAILURE() << "no failure for " << c.path;
         } catch (const tv::ProgramError& e) {
             EXPECT_EQ(e.code, c.code) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         } catch (const tv::ProgramExit& e) {
             EXPECT_EQ(c.code, 0) << e.message;
             EXPECT_EQ(e.message.rfind("The preview cannot use this paper size", 0), 0u) << e.message;
