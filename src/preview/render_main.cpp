@@ -45,8 +45,9 @@ constexpr const char* usage_text =
     "               death is never taken for the end of the stream\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
-    "Each file is written under a temporary name (NAME.part) and takes its\n"
-    "name when complete; a stream without sheets leaves an earlier PDF alone.\n"
+    "Each file is written without a name (where the file system cannot do\n"
+    "that, under a temporary one, NAME.XXXXXX.part) and takes its name when\n"
+    "complete; a stream without sheets leaves an earlier PDF alone.\n"
     "Exit status: 0 drawn, 1 failed, 2 wrong usage, 3 the output could not\n"
     "be created, 4 the disk is full, 5 the folder does not exist, 6 the\n"
     "paper size cannot be drawn.\n";

@@ -3,13 +3,9 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <bit>
-#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -35,43 +31,14 @@ namespace {
     throw OutputError("Cannot " + what + " " + name + ": " + why, 0);
 }
 
-// The name of the file being written, for remove_partial_output; `ready`
-// is clear while it changes.
-char partial_name[4096];
-volatile std::sig_atomic_t partial_ready = 0;
-
-void set_partial(const std::string& name) {
-    partial_ready = 0;
-    const std::size_t n = std::min(name.size(), sizeof partial_name - 1);
-    std::memcpy(partial_name, name.data(), n);
-    partial_name[n] = '\0';
-    partial_ready = !name.empty() && n == name.size();
-}
-
-// Creates `out.file_name` under its temporary name beside it; a device or
-// a FIFO is written as it is.
+// Creates `out.file_name`, to be named when complete (preview/pending_file.h).
 void create_file(Output& out) {
-    struct stat st;
-    const bool special = ::stat(out.file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-    // A temporary name of its own, so that two jobs writing the same file
-    // at once never write into each other's.
-    out.temp_name = special ? std::string() : out.file_name + ".XXXXXX.part";
-    const int fd = special ? -1 : ::mkostemps(out.temp_name.data(), 5, O_CLOEXEC);
-    if (fd >= 0) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
-    set_partial(fd >= 0 ? out.temp_name : std::string());
-    out.file = special ? std::fopen(out.file_name.c_str(), "wb") : fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    const int fd = open_pending(out.pending, out.file_name);
+    out.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!out.file) {
         const int err = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(out.temp_name.c_str());
-        }
-        out.temp_name.clear();
-        set_partial({});
+        if (fd >= 0) ::close(fd);
+        drop_pending(out.pending);
         fail("create", out.file_name, err);
     }
     std::setvbuf(out.file, nullptr, _IOFBF, 1 << 20);
@@ -79,17 +46,8 @@ void create_file(Output& out) {
 
 // Gives the written file its own name, or drops it.
 void settle_file(Output& out, bool keep) {
-    const std::string temp = std::move(out.temp_name);
-    out.temp_name.clear();
-    if (temp.empty()) return;
-    if (keep && std::rename(temp.c_str(), out.file_name.c_str()) != 0) {
-        const int err = errno;
-        std::remove(temp.c_str());
-        set_partial({});
-        fail("write", out.file_name, err);
-    }
-    if (!keep) std::remove(temp.c_str());
-    set_partial({});
+    if (!keep) return drop_pending(out.pending);
+    if (const int err = name_pending(out.pending)) fail("write", out.file_name, err);
 }
 
 // Closes the current file, reporting a failure to write its last bytes.
@@ -278,13 +236,7 @@ void close_output(Output& out, bool keep) {
 void abandon_output(Output& out) noexcept {
     if (out.file) std::fclose(out.file);
     out.file = nullptr;
-    if (!out.temp_name.empty()) std::remove(out.temp_name.c_str());
-    out.temp_name.clear();
-    set_partial({});
-}
-
-void remove_partial_output() noexcept {
-    if (partial_ready) ::unlink(partial_name);
+    drop_pending(out.pending);
 }
 
 }  // namespace tv::preview

@@ -13,6 +13,7 @@
 #include "preview/escp.h"
 #include "preview/g4_coder.h"
 #include "preview/pdf_file.h"
+#include "preview/pending_file.h"
 #include "preview/pin_font.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
@@ -36,7 +37,7 @@ struct Output {
     PdfFile pdf;
     std::FILE* file = nullptr;  // the file being written
     std::string file_name;      // its name, for messages
-    std::string temp_name;      // the name it is written under
+    PendingFile pending;        // how it takes its name
     int write_errno = 0;        // first failed write
     int sheets = 0;
 };

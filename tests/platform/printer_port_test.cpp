@@ -1,6 +1,7 @@
 #include "platform/printer_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -436,12 +437,30 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
 // The preview's failures arrive under the program's own codes, with the
 // renderer's reason.
 // A renderer killed from outside is named as such, not as a bare failure.
+// Whether process `pid` holds a file of `folder` open (by name, or without
+// one: the link then names the folder too).
+bool holds_file_in(pid_t pid, const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const fs::path target = fs::read_symlink(fd.path(), ec);
+        if (!ec && target.string().rfind(folder.string() + "/", 0) == 0) return true;
+    }
+    return false;
+}
+
 TEST(PrinterPort, ARendererKilledBySignalIsToldSo) {
     TempDir tmp;
     tv::set_printer_sink(tv::make_preview_sink(false, (tmp.path / "OUT.PDF").string()));
     tv::printer_begin_job();
     ASSERT_EQ(tv::send_printer_byte('\r'), tv::printer_ready);
     ASSERT_GT(tv::printer_child_group, 0);
+    // Killed while it writes its output: enough of a stream for it to
+    // begin, and a wait until it has.
+    for (int i = 0; i < 70000; ++i)
+        if (tv::send_printer_byte('\r') == tv::printer_not_responding) tv::printer_drain(1);
+    for (int tries = 0; tries < 500 && !holds_file_in(tv::printer_child_group, tmp.path); ++tries)
+        ::poll(nullptr, 0, 10);
+    EXPECT_TRUE(holds_file_in(tv::printer_child_group, tmp.path));
     kill(tv::printer_child_group, SIGKILL);
     try {
         // The stream goes on until a write meets the renderer's end.
@@ -454,6 +473,13 @@ TEST(PrinterPort, ARendererKilledBySignalIsToldSo) {
         EXPECT_NE(std::string(e.what()).find("ended by a signal (Killed)"), std::string::npos) << e.what();
     }
     tv::printer_abandon();
+    // Nothing is left of its output where the file system can hold a file
+    // without a name.
+    const int probe = ::open(tmp.path.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        EXPECT_TRUE(fs::is_empty(tmp.path));
+    }
 }
 
 TEST(PrinterPort, PreviewFailuresKeepTheirCodes) {
