@@ -41,7 +41,7 @@ std::string folder_of(const std::string& name) {
 // process without privileges to give an unnamed file a name.
 std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// A file without a name in the folder `name` will have, or -1 where the
+// A file without a name in the folder that `name` is in, or -1 where the
 // file system (or a missing /proc) does not allow one.
 int open_unnamed(const std::string& name) {
     const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -79,9 +79,10 @@ int name_unnamed(PendingFile& f) {
         const std::string temp = temporary_name(f.name);
         set_partial(temp);
         if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            const int err = errno;
             set_partial({});
-            if (errno == EEXIST) continue;
-            return errno;
+            if (err == EEXIST) continue;
+            return err;
         }
         const int err = std::rename(temp.c_str(), f.name.c_str()) == 0 ? 0 : errno;
         if (err) ::unlink(temp.c_str());
