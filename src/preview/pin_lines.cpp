@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace tv::preview {
 
@@ -28,22 +27,12 @@ std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step, const 
     return h;
 }
 
-// Four columns, lowest first, each masked with `pins4` (the pins in each
-// 16-bit lane).
-std::uint64_t four_columns(const std::uint16_t* columns, std::uint64_t pins4) {
-    std::uint64_t w;
-    std::memcpy(&w, columns, sizeof w);
-    return w & pins4;
-}
-
-constexpr std::uint64_t lanes = 0x0001000100010001;
-
 // The first column of `count` where a pin of `pins` fires, or `count`; the
 // blanks are passed four columns at a time.
 std::size_t first_inked(const std::uint16_t* columns, std::size_t count, unsigned pins) {
     std::size_t i = 0;
     for (; i + 4 <= count; i += 4)
-        if (const std::uint64_t w = four_columns(columns + i, pins * lanes))
+        if (const std::uint64_t w = four_columns(columns + i, pins * column_lanes))
             return i + static_cast<std::size_t>(std::countr_zero(w)) / 16;
     while (i < count && !(columns[i] & pins)) ++i;
     return i;
@@ -54,7 +43,7 @@ std::size_t first_inked(const std::uint16_t* columns, std::size_t count, unsigne
 std::size_t after_last_inked(const std::uint16_t* columns, std::size_t count, unsigned pins) {
     std::size_t end = count;
     for (; end >= 4; end -= 4)
-        if (const std::uint64_t w = four_columns(columns + end - 4, pins * lanes))
+        if (const std::uint64_t w = four_columns(columns + end - 4, pins * column_lanes))
             return end - static_cast<std::size_t>(std::countl_zero(w)) / 16;
     while (end > 0 && !(columns[end - 1] & pins)) --end;
     return end;
@@ -64,7 +53,7 @@ std::size_t after_last_inked(const std::uint16_t* columns, std::size_t count, un
 bool fires_ninth_pin(const std::uint16_t* columns, std::size_t count) {
     std::uint64_t fired = 0;
     std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) fired |= four_columns(columns + i, lanes);
+    for (; i + 4 <= count; i += 4) fired |= four_columns(columns + i, column_lanes);
     for (; i < count; ++i) fired |= columns[i] & 1u;
     return fired != 0;
 }

@@ -8,7 +8,9 @@
 // with how often the stream struck it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +33,17 @@ struct PinLines {
 };
 
 inline bool is_blank(const PinLines& s) { return s.lines.empty(); }
+
+// Columns are scanned four to a 64-bit word, one in each 16-bit lane,
+// lowest first: `column_lanes` times a column's pins masks them in every
+// lane.
+static_assert(std::endian::native == std::endian::little, "columns are read four to a word, lowest first");
+constexpr std::uint64_t column_lanes = 0x0001000100010001;
+inline std::uint64_t four_columns(const std::uint16_t* columns, std::uint64_t pins4) {
+    std::uint64_t w;
+    std::memcpy(&w, columns, sizeof w);
+    return w & pins4;
+}
 
 // Notes a line of `count` columns, the first at x, each column's pins
 // masked with `pins`; its blank columns at either end are left out, and a

@@ -10,8 +10,6 @@
 
 namespace tv::preview {
 
-static_assert(std::endian::native == std::endian::little, "next_inked reads columns lowest first");
-
 namespace {
 
 // Blank columns inside a line are passed over by moving the text when
@@ -22,8 +20,6 @@ constexpr std::uint32_t gap_columns = 16;
 // each to 1/256 of a pixel, would otherwise draw the end of a long line up
 // to two pixels short (at 288 pixels to the inch).
 constexpr std::uint32_t run_columns = 32;
-// One in each 16-bit lane of a word of four columns.
-constexpr std::uint64_t lanes = 0x0001000100010001;
 
 // Writes v in decimal at `out` (room for 20 characters); returns the end.
 char* put_number(char* out, std::int64_t v) { return std::to_chars(out, out + 20, v).ptr; }
@@ -73,18 +69,11 @@ struct PageText {
     }
 };
 
-// Four columns, lowest first, each masked with `pins`.
-std::uint64_t four_columns(const std::uint16_t* columns, std::uint64_t pins4) {
-    std::uint64_t w;
-    std::memcpy(&w, columns, sizeof w);
-    return w & pins4;
-}
-
 // The first column from `i` on where a pin of `pins` fires, or `count`.
 // A line is mostly blank between the letters it crosses: the blanks are
 // passed eight columns at a time.
 std::uint32_t next_inked(const std::uint16_t* columns, std::uint32_t i, std::uint32_t count, std::uint16_t pins) {
-    const std::uint64_t pins4 = pins * lanes;
+    const std::uint64_t pins4 = pins * column_lanes;
     while (i + 8 <= count) {
         // The lowest set bit names the first inked column.
         if (const std::uint64_t a = four_columns(columns + i, pins4))
@@ -99,13 +88,13 @@ std::uint32_t next_inked(const std::uint16_t* columns, std::uint32_t i, std::uin
 
 // The first column from `i` on where no pin of `pins` fires, or `count`.
 std::uint32_t next_blank(const std::uint16_t* columns, std::uint32_t i, std::uint32_t count, std::uint16_t pins) {
-    const std::uint64_t pins4 = pins * lanes;
+    const std::uint64_t pins4 = pins * column_lanes;
     while (i + 4 <= count) {
         // A lane below 0x8000 that is zero borrows from its top bit; the
         // lowest lane so marked is the first blank column (a borrow only
         // runs on into the lanes above it).
         const std::uint64_t w = four_columns(columns + i, pins4);
-        if (const std::uint64_t z = (w - lanes) & ~w & (lanes << 15))
+        if (const std::uint64_t z = (w - column_lanes) & ~w & (column_lanes << 15))
             return i + static_cast<std::uint32_t>(std::countr_zero(z)) / 16;
         i += 4;
     }
