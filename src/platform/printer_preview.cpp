@@ -140,18 +140,6 @@ struct PreviewSink : PrinterSink {
         int mark[2];
         if (::pipe2(mark, O_CLOEXEC) != 0)
             throw ProgramError(53, 0, "cannot start " + program + ": " + std::strerror(errno));
-        if (mark[0] < 3) {
-            // A standard descriptor this program was started without: moved
-            // out of the way of the child's own.
-            const int moved = ::fcntl(mark[0], F_DUPFD_CLOEXEC, 3);
-            const int err = errno;
-            ::close(mark[0]);
-            mark[0] = moved;
-            if (moved < 0) {
-                ::close(mark[1]);
-                throw ProgramError(53, 0, "cannot start " + program + ": " + std::strerror(err));
-            }
-        }
         const PipedChild started = spawn_piped(program.c_str(), argv, true, true, false, mark[0]);
         ::close(mark[0]);
         if (started.pid < 0) {

@@ -103,6 +103,15 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms) {
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd, bool own_group,
                 int fd3) {
     ::signal(SIGPIPE, SIG_IGN);
+    // A descriptor 3 that is one of the standard ones (this program was
+    // started without them) is moved out of their way first: the child's
+    // own are set before it.
+    int moved = -1;
+    if (fd3 >= 0 && fd3 < 3) {
+        moved = ::fcntl(fd3, F_DUPFD_CLOEXEC, 3);
+        if (moved < 0) return -1;
+        fd3 = moved;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
@@ -127,6 +136,7 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     const int err = ::posix_spawn(&child, program, &actions, &attr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    if (moved >= 0) ::close(moved);
     if (err != 0) {
         errno = err;
         return -1;

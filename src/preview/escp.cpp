@@ -108,8 +108,7 @@ void trace_line(Printer& p) {
     const int on_sheet = static_cast<int>(std::min<std::int64_t>(pin_count, (room + pin_pitch - 1) / pin_pitch));
     const unsigned all = (1u << pin_count) - 1;
     const unsigned upper = all & ~((1u << (pin_count - on_sheet)) - 1);  // the pins on this sheet
-    add_pin_line(sheet_lines(p, index), p.line_x, top, p.column_step, p.line.data(), p.line.size(), upper,
-                 p.nine_pin);
+    add_pin_line(sheet_lines(p, index), p.line_x, top, p.column_step, p.line.data(), p.line.size(), upper, p.nine_pin);
     if (upper != all)
         add_pin_line(sheet_lines(p, index + 1), p.line_x, static_cast<std::int32_t>(top - p.sheet_height),
                      p.column_step, p.line.data(), p.line.size(), all & ~upper, p.nine_pin);

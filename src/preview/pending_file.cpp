@@ -1,7 +1,6 @@
 #include "preview/pending_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <random>
 
 #include "preview/preview.h"
 
@@ -53,18 +52,11 @@ int open_unnamed(const std::string& name) {
     return fd;
 }
 
-// A name beside `name` that nothing has yet, with a random middle.
+// A name beside `name` with a random middle, which nothing is likely to have.
 std::string temporary_name(const std::string& name) {
-    static unsigned long counter = 0;
-    unsigned char bits[8] = {};
-    if (::getrandom(bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
-        const unsigned long v = static_cast<unsigned long>(::getpid()) << 24 ^ ++counter ^
-                                static_cast<unsigned long>(std::time(nullptr)) << 40;
-        std::memcpy(bits, &v, sizeof v);
-    }
-    char middle[16];
-    std::snprintf(middle, sizeof middle, "%02x%02x%02x%02x%02x%02x", bits[0], bits[1], bits[2], bits[3], bits[4],
-                  bits[5]);
+    std::random_device random;
+    char middle[20];
+    std::snprintf(middle, sizeof middle, "%08x%04x", random(), random() & 0xFFFFu);
     return name + "." + middle + ".part";
 }
 

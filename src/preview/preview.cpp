@@ -41,7 +41,6 @@ struct Job {
     Printer printer;
     SheetHandOver hand_over;
     std::thread writer;
-    GlyphsUsed glyphs{};  // by the pages drawn ahead
     bool finished = false;
     bool failed = false;
     std::string line;
@@ -113,7 +112,8 @@ struct Job {
                     hand_over.texts.pop_back();
                 }
             }
-            text_size = vector_page(sheet.lines, output.pdf.height, text, glyphs).size();
+            // The writer leaves the glyphs alone until the job ends.
+            text_size = vector_page(sheet.lines, output.pdf.height, text, output.glyphs).size();
         }
         std::unique_lock lock(hand_over.mutex);
         const bool inked = !is_blank(sheet.bitmap);
@@ -194,7 +194,6 @@ std::string finish(Job& job) {
     const int sheets = finish_printer(job.printer);
     job.stop_writer();
     job.rethrow_failure();
-    for (std::size_t b = 0; b < job.glyphs.size(); ++b) job.output.glyphs[b] = job.output.glyphs[b] || job.glyphs[b];
     close_output(job.output, sheets > 0);
     job.failed = false;
     job.finished = true;

@@ -76,11 +76,8 @@ constexpr int page_level = 1;
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
-    if (out.format == Format::pdf && !is_blank(sheet.lines)) {
-        const std::string_view text = sheet.text_size
-                                          ? std::string_view(sheet.text.data(), sheet.text_size)
-                                          : vector_page(sheet.lines, out.pdf.height, out.content, out.glyphs);
-        deflate_text(text, out.deflated, page_level);
+    if (out.format == Format::pdf && sheet.text_size) {
+        deflate_text({sheet.text.data(), sheet.text_size}, out.deflated, page_level);
         if (!out.pin_font) out.pin_font = pdf_reserve(out.pdf);
         pdf_drawn_page(out.pdf,
                        std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) + " 0 R >> >>",

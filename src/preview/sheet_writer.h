@@ -1,6 +1,7 @@
 // Drawn sheets written out: a PDF with a page per sheet (drawn with the
-// pin font from the sheet's graphics lines, preview/vector_page.h, or
-// one image coded in CCITT Group 4, preview/pdf_file.h), or a folder of
+// pin font, its content stream written from the sheet's graphics lines
+// by preview/vector_page.h before the sheet gets here, or one image coded
+// in CCITT Group 4, preview/pdf_file.h), or a folder of
 // 1-bit PNG files (SHEET001.PNG, SHEET002.PNG, ...) through libpng. Each
 // sheet is written and forgotten before the next, so memory stays bounded.
 #pragma once
@@ -30,10 +31,10 @@ struct Output {
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     G4Coder g4;                            // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;     // PDF: the bitmap coded for the page
-    std::string content;                   // PDF: room for a drawn page's content stream
     std::vector<std::uint8_t> deflated;    // PDF: the same compressed
     std::uint32_t pin_font = 0;            // PDF: the font's object, once a page uses it
-    GlyphsUsed glyphs{};                   // PDF: the font's glyphs the pages show
+    GlyphsUsed glyphs{};                   // PDF: the font's glyphs the pages show (noted by
+                                           // whoever draws the pages' text)
     PdfFile pdf;
     std::FILE* file = nullptr;  // the file being written
     std::string file_name;      // its name, for messages
@@ -47,8 +48,8 @@ struct Output {
 // Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
                  std::int64_t sheet_height, bool turn = false);
-// Writes one sheet (its bitmap or its lines, or blank when it has none). Throws
-// OutputError on a write failure.
+// Writes one sheet (its bitmap or its drawn page text, or blank when it has
+// neither). Throws OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);
 // Completes the output; a PDF takes its name only when `keep` (it holds
 // sheets). Throws OutputError on a write failure.

@@ -302,11 +302,17 @@ TEST(PrinterPort, CommandThatNeverEndsDoesNotRespondAndCanBeAbandoned) {
     tv::set_printer_stall_limit(15000);
 }
 
+// A FIFO at `fifo` and a reader of it that never waits; -1 when either
+// cannot be made.
+int fifo_with_reader(const fs::path& fifo) {
+    if (mkfifo(fifo.c_str(), 0600) != 0) return -1;
+    return open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+}
+
 TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
     TempDir tmp;
     const fs::path fifo = tmp.path / "lp";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = fifo_with_reader(fifo);
     ASSERT_GE(reader, 0);
     tv::HeadlessBackend& clock = tv::use_headless();  // the stall limit runs on this clock
     tv::set_printer_stall_limit(20);
@@ -349,8 +355,7 @@ TEST(PrinterPort, StalledDeviceDoesNotRespondUntilItTakesBytesAgain) {
 TEST(PrinterPort, FifoWhoseReaderLeavesWithBytesUnreadRefusesAtOnce) {
     TempDir tmp;
     const fs::path fifo = tmp.path / "lp";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int reader = fifo_with_reader(fifo);
     ASSERT_GE(reader, 0);
     tv::use_headless();        // its clock stands: no stall limit is reached
     signal(SIGPIPE, SIG_IGN);  // as the program has it
