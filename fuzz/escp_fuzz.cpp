@@ -19,8 +19,9 @@ namespace {
 std::string page_text;
 
 // The dots a page's content stream shows, read back the way the page is
-// written: "N Tc" sets the column spacing, "DX DY Td" places a run
-// relative to the one before, and each byte of the run's string is a
+// written: "N Tc" sets the column spacing, "/R 1 Tf" and "/P 1 Tf" choose
+// the raised pin font and the pin font, "DX DY Td" places a run relative to
+// the one before, and each byte of the run's string is a
 // column's glyph (bit 7 the top pin, pins 3 units apart). Every glyph
 // shown must be one the page notes as used.
 std::vector<std::pair<int, int>> shown_dots(std::string_view text, const tv::preview::GlyphsUsed& used) {
@@ -36,7 +37,17 @@ std::vector<std::pair<int, int>> shown_dots(std::string_view text, const tv::pre
         at = end + 1;
         return v;
     };
+    long long raised = 0;  // how far the current font draws above its origin
     while (at < text.size() && text.compare(at, 5, "ET Q\n") != 0) {
+        if (text[at] == '/') {
+            raised = text.compare(at, 8, std::string(tv::preview::raised_font_name) + " 1 Tf\n") == 0
+                         ? tv::preview::raised_by
+                         : 0;
+            fuzz::expect(raised || text.compare(at, 8, std::string(tv::preview::pin_font_name) + " 1 Tf\n") == 0,
+                         "a page's font neither pin font");
+            at += 8;
+            continue;
+        }
         const long long a = number();
         if (text.compare(at, 3, "Tc\n") == 0) {
             step = a;
@@ -51,14 +62,17 @@ std::vector<std::pair<int, int>> shown_dots(std::string_view text, const tv::pre
         for (long long column = x;; column += step) {
             unsigned char g = static_cast<unsigned char>(text[at++]);
             if (g == ')') break;
+            fuzz::expect(g != '\n' && g != '\r', "a line end written as it is in a run");
             if (g == '\\') {
                 g = static_cast<unsigned char>(text[at++]);
                 if (g == 'r') g = '\r';
+                if (g == 'n') g = '\n';
             }
-            fuzz::expect(used[g], "a glyph shown but not noted as used");
+            fuzz::expect(used[(raised ? 256 : 0) + g], "a glyph shown but not noted as used");
             for (int k = 0; k < 8; ++k)
                 if (g & (0x80u >> k))
-                    dots.emplace_back(static_cast<int>(column), static_cast<int>(y + k * tv::preview::pin_pitch));
+                    dots.emplace_back(static_cast<int>(column),
+                                      static_cast<int>(y - raised + k * tv::preview::pin_pitch));
         }
         fuzz::expect(text.compare(at, 3, "Tj\n") == 0, "a page's run not shown by Tj");
         at += 3;

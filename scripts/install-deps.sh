@@ -11,10 +11,11 @@ packages="$packages xfonts-base"
 # the test that prints through a real cupsd and for cupstestppd; groff and
 # man-db render the man pages in their test.
 packages="$packages libcups2-dev cups cups-client groff-base man-db"
-# ghostscript and qpdf check the preview's PDF in the tests.
-packages="$packages ghostscript qpdf"
+# ghostscript and qpdf check the preview's PDF in the tests; poppler's and
+# mupdf's tools draw it as the other viewers do.
+packages="$packages ghostscript qpdf poppler-utils mupdf-tools"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages enscript time poppler-utils"
+    packages="$packages enscript time"
 fi
 # Every bitmap font of the Linux font packages, for bench/import_all.sh.
 if [ "${1:-}" = "--fonts-all" ]; then

@@ -1,5 +1,7 @@
 #include "preview/pin_font.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -22,17 +24,18 @@ std::string glyph_name(int b) {
 
 }  // namespace
 
-std::string pin_glyph(std::uint8_t b) {
+std::string pin_glyph(std::uint8_t b, int raised) {
     static_assert(dot_width == 20 && dot_height == 3 && pin_pitch == 3,
                   "the dot's path below is written for these sizes");
-    std::string s = "0 0 0 0 20 " + std::to_string(8 * pin_pitch + dot_height) + " d1\n";
+    std::string s =
+        "0 0 0 " + std::to_string(-raised) + " 20 " + std::to_string(8 * pin_pitch + dot_height - raised) + " d1\n";
     for (int k = 0; k < 8; ++k) {
         if (!(b & (0x80u >> k))) continue;
         // A circle of four Bézier curves (control points 0.5523 of the
         // radius from the axes) in the dot's square: centre (10, top +
         // 1.5), radii 10 across and 1.5 down, both 1/144 inch.
-        const int top = k * pin_pitch;
-        char path[200];
+        const int top = k * pin_pitch - raised;
+        char path[256];
         std::snprintf(path, sizeof path,
                       "20 %g m 20 %g 15.52 %d 10 %d c 4.48 %d 0 %g 0 %g c "
                       "0 %g 4.48 %d 10 %d c 15.52 %d 20 %g 20 %g c\n",
@@ -44,7 +47,11 @@ std::string pin_glyph(std::uint8_t b) {
     return s;
 }
 
-void write_pin_font(PdfFile& pdf, std::uint32_t font, GlyphsUsed used) {
+namespace {
+
+// Writes one of the fonts as object `font`, its glyphs drawn `raised`
+// units above their origin, with the glyphs of `used`.
+void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, int raised) {
     int first = -1, last = 0;
     for (int b = 0; b < 256; ++b)
         if (used[b]) {
@@ -59,7 +66,7 @@ void write_pin_font(PdfFile& pdf, std::uint32_t font, GlyphsUsed used) {
     for (int b = first; b <= last; ++b) {
         widths += (b - first) % 32 == 0 ? "\n0" : " 0";
         if (!used[b]) continue;
-        deflate_text(pin_glyph(static_cast<std::uint8_t>(b)), packed);
+        deflate_text(pin_glyph(static_cast<std::uint8_t>(b), raised), packed);
         const std::uint32_t n = pdf_stream(pdf, 0, "/Filter /FlateDecode ", packed.data(), packed.size());
         const char* space = listed++ % 8 == 0 ? "\n" : " ";
         procs += space + glyph_name(b) + " " + std::to_string(n) + " 0 R";
@@ -67,11 +74,21 @@ void write_pin_font(PdfFile& pdf, std::uint32_t font, GlyphsUsed used) {
     }
     const std::uint32_t char_procs = pdf_object(pdf, 0, procs + " >>");
     pdf_object(pdf, font,
-               "<< /Type /Font /Subtype /Type3 /FontBBox [ 0 0 20 27 ]"
-               " /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " +
+               "<< /Type /Font /Subtype /Type3 /FontBBox [ 0 " + std::to_string(-raised) + " 20 " +
+                   std::to_string(8 * pin_pitch + dot_height - raised) + " ] /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " +
                    std::to_string(char_procs) + " 0 R\n/Encoding << /Type /Encoding /Differences " + differences +
                    " ] >>\n/FirstChar " + std::to_string(first) + " /LastChar " + std::to_string(last) + " /Widths " +
                    widths + " ]\n/Resources << >> >>");
+}
+
+}  // namespace
+
+void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used) {
+    std::array<bool, 256> pin, raised;
+    std::copy(used.begin(), used.begin() + 256, pin.begin());
+    std::copy(used.begin() + 256, used.end(), raised.begin());
+    write_font(pdf, fonts.pin, pin, 0);
+    write_font(pdf, fonts.raised, raised, raised_by);
 }
 
 }  // namespace tv::preview

@@ -9,6 +9,11 @@
 // glyph has no width: the columns' spacing is the text's character
 // spacing, so one font serves every density. A ninth pin is glyph 0x80
 // set one pin pitch lower.
+//
+// The raised pin font has the same glyphs drawn eight pins higher, above
+// the origin: a line that begins above the sheet's top edge (one that ran on
+// from the sheet before) is placed with it, so that no run's origin lies
+// off the page, where some viewers (cairo) drop the whole run.
 #pragma once
 
 #include <array>
@@ -19,15 +24,26 @@
 
 namespace tv::preview {
 
-// The glyphs a file's pages show.
-using GlyphsUsed = std::array<bool, 256>;
+// The glyphs a file's pages show: byte b of the pin font at b, of the
+// raised pin font at 256 + b.
+using GlyphsUsed = std::array<bool, 512>;
 
-// The glyph procedure of byte `b`.
-std::string pin_glyph(std::uint8_t b);
+// How far the raised pin font draws its glyphs above their origin, in
+// units along the sheet: eight pins.
+constexpr int raised_by = 24;
 
-// Writes the font as object `font` (reserved earlier), with the glyphs in
-// `used` (glyph 0 when none is), and its glyph procedures as objects of
-// their own.
-void write_pin_font(PdfFile& pdf, std::uint32_t font, GlyphsUsed used);
+// The glyph procedure of byte `b`, its dots drawn `raised` units above
+// where the pin font draws them.
+std::string pin_glyph(std::uint8_t b, int raised = 0);
+
+// The objects of the two fonts, reserved when a page first uses them.
+struct PinFonts {
+    std::uint32_t pin = 0, raised = 0;
+};
+
+// Writes the pin font and the raised pin font as the objects of `fonts`,
+// each with its glyphs in `used` (glyph 0 when none is), and their glyph
+// procedures as objects of their own.
+void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used);
 
 }  // namespace tv::preview

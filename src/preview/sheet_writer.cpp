@@ -78,9 +78,10 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
     if (out.format == Format::pdf && sheet.text_size) {
         deflate_text({sheet.text.data(), sheet.text_size}, out.deflated, page_level);
-        if (!out.pin_font) out.pin_font = pdf_reserve(out.pdf);
+        if (!out.pin_fonts.pin) out.pin_fonts = {pdf_reserve(out.pdf), pdf_reserve(out.pdf)};
         pdf_drawn_page(out.pdf,
-                       std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_font) + " 0 R >> >>",
+                       std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_fonts.pin) + " 0 R " +
+                           raised_font_name + " " + std::to_string(out.pin_fonts.raised) + " 0 R >> >>",
                        out.deflated);
     } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);
@@ -221,7 +222,7 @@ void write_sheet(Output& out, const Sheet& sheet) {
 
 void close_output(Output& out, bool keep) {
     if (out.format == Format::png) return;
-    if (out.pin_font) write_pin_font(out.pdf, out.pin_font, out.glyphs);
+    if (out.pin_fonts.pin) write_pin_fonts(out.pdf, out.pin_fonts, out.glyphs);
     pdf_end(out.pdf);
     out.write_errno = out.pdf.write_errno;
     close_file(out);

@@ -32,7 +32,7 @@ struct Output {
     G4Coder g4;                            // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;     // PDF: the bitmap coded for the page
     std::vector<std::uint8_t> deflated;    // PDF: the same compressed
-    std::uint32_t pin_font = 0;            // PDF: the font's object, once a page uses it
+    PinFonts pin_fonts;                    // PDF: the fonts' objects, once a page uses them
     GlyphsUsed glyphs{};                   // PDF: the font's glyphs the pages show (noted by
                                            // whoever draws the pages' text)
     PdfFile pdf;

@@ -41,13 +41,16 @@ char* move_to(char* out, Pen& pen, std::int64_t x, std::int64_t y) {
 }
 
 // Glyph bytes that a literal string cannot hold as they are: the
-// delimiters and the backslash, and a carriage return, which a reader
-// would take for a line's end.
+// delimiters and the backslash, and the two line ends, which a reader may
+// take for a line's end (ghostscript reads two line feeds in a row as one).
 constexpr std::array<bool, 256> needs_escape = [] {
     std::array<bool, 256> a{};
-    for (const int b : {'(', ')', '\\', '\r'}) a[b] = true;
+    for (const int b : {'(', ')', '\\', '\r', '\n'}) a[b] = true;
     return a;
 }();
+
+// How a byte that needs an escape is written after its backslash.
+constexpr char escaped(std::uint8_t b) { return b == '\r' ? 'r' : b == '\n' ? 'n' : static_cast<char>(b); }
 
 // The page's text, written through a pointer into a buffer that only ever
 // grows: the bytes past `used` are spare room, never cleared, so that a
@@ -114,12 +117,12 @@ std::uint8_t glyph(std::uint16_t column) {
     else return static_cast<std::uint8_t>((column & row_pins<row>) << 7);
 }
 
-// Shows one row of glyphs of a line whose first column stands at (x, y).
-// Long blank stretches are passed over, long runs cut, by placing the
-// next run.
+// Shows one row of glyphs of a line whose first column stands at (x, y),
+// noting the glyphs in `used` (the font's 256). Long blank stretches are
+// passed over, long runs cut, by placing the next run.
 template <Row row>
 void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const std::uint16_t* columns,
-              std::uint32_t count, std::int32_t step, GlyphsUsed& used) {
+              std::uint32_t count, std::int32_t step, bool* used) {
     constexpr std::uint16_t pins = row_pins<row>;
     // At most two bytes a column, and a placement (two numbers of up to 20
     // characters and "Td(" ")Tj\n") a run.
@@ -166,7 +169,7 @@ void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const st
             used[b] = true;
             if (needs_escape[b]) {
                 *out++ = '\\';
-                *out++ = b == '\r' ? 'r' : static_cast<char>(b);
+                *out++ = escaped(b);
             } else {
                 *out++ = static_cast<char>(b);
             }
@@ -180,13 +183,29 @@ void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const st
     text.done(out);
 }
 
+// Shows a row as show_row does; a row whose top pin lies above the sheet
+// while some of its pins reach onto it is shown in the raised font, from an
+// origin eight pins lower, on the sheet.
+template <Row row>
+void show_row_on_sheet(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const std::uint16_t* columns,
+                       std::uint32_t count, std::int32_t step, GlyphsUsed& used) {
+    const bool raised = y < 0 && y + raised_by >= 0;
+    if (raised) text.add(std::string(raised_font_name) + " 1 Tf\n");
+    show_row<row>(text, pen, x, raised ? y + raised_by : y, columns, count, step, used.data() + (raised ? 256 : 0));
+    if (raised) text.add(std::string(pin_font_name) + " 1 Tf\n");
+}
+
 }  // namespace
 
 std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer,
                              GlyphsUsed& used) {
     PageText text{buffer};
-    // User space in the sheet's exact units, y down from the top edge.
-    text.add("q .05 0 0 -.3333333333 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n");
+    // User space in the sheet's exact units, y down from the top edge. A
+    // third written a hair long, not short: a renderer that rounds a glyph's
+    // origin down to its pixel (poppler) would otherwise put a place meant
+    // for the edge of a pixel a whole pixel higher; the hair adds up to far
+    // less than a pixel over any sheet.
+    text.add("q .05 0 0 -.3333333334 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n");
     static_assert(x_units_per_inch == 1440 && y_units_per_inch == 216, "the matrix above");
     Pen pen;
     std::int32_t step = 0;
@@ -199,10 +218,10 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
         // The top eight pins are a column's glyph; the ninth is shown apart
         // as the top pin's glyph, eight pins lower. Lines of eight-pin
         // graphics never fire it, and their second row is passed by.
-        show_row<Row::top>(text, pen, l.x, l.y, columns, l.count, step, used);
+        show_row_on_sheet<Row::top>(text, pen, l.x, l.y, columns, l.count, step, used);
         if (l.ninth)
-            show_row<Row::ninth>(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns, l.count, step,
-                                 used);
+            show_row_on_sheet<Row::ninth>(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns,
+                                          l.count, step, used);
     }
     text.add("ET Q\n");
     return {buffer.data(), text.used};

@@ -13,8 +13,9 @@
 
 namespace tv::preview {
 
-// The name the page's resources give the pin font.
+// The names the page's resources give the pin font and the raised one.
 constexpr const char* pin_font_name = "/P";
+constexpr const char* raised_font_name = "/R";
 
 // Writes the page's content stream for a sheet `height_pt` high (as the
 // page's box says) into `buffer`, which it keeps as a scratch area that

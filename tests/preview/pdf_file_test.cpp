@@ -70,12 +70,14 @@ TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
         if (format == Format::pdf_images) {
             EXPECT_EQ(count(pdf, "/Subtype /Image"), 2);  // the blank sheet has none
         } else {
-            // The inked sheets show the one pin font, which shows the one glyph
-            // they use.
-            EXPECT_EQ(count(pdf, "/Font << /P \\d+ 0 R >>"), 2);
-            EXPECT_EQ(count(pdf, "/Subtype /Type3 "), 1);
+            // The inked sheets name the pin font, which shows the one glyph
+            // they use, and the raised one, which none of their lines
+            // needs and so shows only glyph 0.
+            EXPECT_EQ(count(pdf, "/Font << /P \\d+ 0 R /R \\d+ 0 R >>"), 2);
+            EXPECT_EQ(count(pdf, "/Subtype /Type3 "), 2);
             EXPECT_EQ(count(pdf, "/Differences \\[\n128 /p80 \\]"), 1);
-            EXPECT_EQ(count(pdf, "/Filter /FlateDecode "), 3);
+            EXPECT_EQ(count(pdf, "/Differences \\[\n0 /p00 \\]"), 1);
+            EXPECT_EQ(count(pdf, "/Filter /FlateDecode "), 4);
         }
     }
 }
