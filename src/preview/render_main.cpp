@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pending_file.h"
 #include "preview/preview.h"
 
 namespace {
@@ -84,7 +85,7 @@ int status_of(int error_number, int otherwise) {
 
 // An ended renderer keeps no partial output.
 extern "C" void end_on_signal(int sig) {
-    tv::preview::remove_partial_output();
+    tv::remove_partial_pending_file();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
