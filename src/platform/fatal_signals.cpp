@@ -3,13 +3,12 @@
 #include "platform/fatal_signals.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "platform/pending_file.h"
 #include "platform/printer_write.h"
 
 namespace tv {
@@ -17,9 +16,6 @@ namespace tv {
 namespace {
 
 volatile SignalRestorer restorer = nullptr;
-
-char partial_file[PATH_MAX];
-volatile sig_atomic_t partial_set = 0;
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -29,7 +25,7 @@ extern "C" void end_on_signal(int sig) {
     // the end of its input for the end of a whole job.
     const pid_t group = printer_child_group;
     if (group > 0) end_child_group(group);
-    if (partial_set) ::unlink(partial_file);
+    remove_partial_pending_file();
     if (const SignalRestorer r = restorer) r();
     errno = saved_errno;
     // Installed with SA_RESETHAND | SA_NODEFER: the default action is back
@@ -65,14 +61,5 @@ void install_fatal_signal_handlers() {
 }
 
 void set_signal_restorer(SignalRestorer r) { restorer = r; }
-
-void set_partial_printer_file(const char* path) {
-    partial_set = 0;
-    if (path == nullptr || *path == '\0') return;
-    const std::size_t n = std::strlen(path);
-    if (n >= sizeof partial_file) return;
-    std::memcpy(partial_file, path, n + 1);
-    partial_set = 1;
-}
 
 }  // namespace tv

@@ -22,9 +22,4 @@ void install_fatal_signal_handlers();
 using SignalRestorer = void (*)();
 void set_signal_restorer(SignalRestorer restorer);
 
-// The printer file being written under its temporary name, removed when a
-// signal ends the program (empty: none). Names longer than the system's
-// path limit are not kept.
-void set_partial_printer_file(const char* path);
-
 }  // namespace tv

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/pending_file.h"
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
 #include "platform/program_error.h"
@@ -42,17 +43,23 @@ std::string inches(double value) {
 
 // Why the renderer could not open the destination at all, as the system
 // says it; empty when it may. A PDF's folder must be there (the file is
-// created in it); a PNG folder is made with its parents when missing.
+// created in it); a PNG folder may be made, but not the folders above it.
+// Nothing new is made among the devices: a name there that does not exist
+// is a printer that is not there.
 std::string cannot_open(bool png, const std::string& path) {
     struct stat st;
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (png) return exists && !S_ISDIR(st.st_mode) ? std::strerror(ENOTDIR) : "";
+    if (png && exists) return S_ISDIR(st.st_mode) ? "" : std::strerror(ENOTDIR);
     if (exists && S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (exists) return "";
+    struct stat link;
+    if (::lstat(path.c_str(), &link) == 0) return png ? std::strerror(ENOENT) : "";  // a dangling link
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat f;
     if (::stat(folder.c_str(), &f) != 0) return std::strerror(errno);
     if (!S_ISDIR(f.st_mode)) return std::strerror(ENOTDIR);
+    if (among_devices(path)) return std::strerror(ENOENT);
     return "";
 }
 

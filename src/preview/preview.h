@@ -38,10 +38,6 @@ struct PaperError : std::runtime_error {
 bool paper_within_limits(Paper paper);
 extern const char* const paper_limits;
 
-// Removes the output being written under its temporary name, if any.
-// Safe in a signal handler: an ended renderer leaves no partial output.
-void remove_partial_output() noexcept;
-
 }  // namespace tv::preview
 
 // Lets std::unique_ptr<Job> be destroyed where Job is incomplete; an

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pending_file.h"
 #include "preview/preview.h"
 
 namespace {
@@ -45,9 +46,13 @@ constexpr const char* usage_text =
     "               death is never taken for the end of the stream\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
-    "Each file is written without a name (where the file system cannot do\n"
-    "that, under a temporary one, NAME.XXXXXX.part) and takes its name when\n"
-    "complete; a stream without sheets leaves an earlier PDF alone.\n"
+    "A PDF is written without a name (where the file system cannot do\n"
+    "that, under a temporary one, .NAME.XXXXXX) and takes its name when\n"
+    "complete; a link is followed and the file it names written in place.\n"
+    "A FOLDER is made when missing (never the folders above it, nothing\n"
+    "under /dev) and after a whole job holds its sheets only: earlier\n"
+    "SHEETnnn.PNG beyond them are removed. A stream without sheets leaves\n"
+    "an earlier PDF or earlier sheets alone.\n"
     "Exit status: 0 drawn, 1 failed, 2 wrong usage, 3 the output could not\n"
     "be created, 4 the disk is full, 5 the folder does not exist, 6 the\n"
     "paper size cannot be drawn.\n";
@@ -84,7 +89,7 @@ int status_of(int error_number, int otherwise) {
 
 // An ended renderer keeps no partial output.
 extern "C" void end_on_signal(int sig) {
-    tv::preview::remove_partial_output();
+    tv::remove_partial_pending_file();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }

@@ -3,13 +3,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "preview/deflate.h"
 #include "preview/g4_coder.h"
@@ -31,9 +30,11 @@ namespace {
     throw OutputError("Cannot " + what + " " + name + ": " + why, 0);
 }
 
-// Creates `out.file_name`, to be named when complete (preview/pending_file.h).
-void create_file(Output& out) {
-    const int fd = open_pending(out.pending, out.file_name);
+// Creates `out.file_name`: a PDF to be named when complete
+// (platform/pending_file.h), a sheet in the job's work folder.
+void create_file(Output& out, const std::string& work_path = {}) {
+    const int fd = work_path.empty() ? open_pending(out.pending, out.file_name)
+                                     : ::open(work_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     out.file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!out.file) {
         const int err = errno;
@@ -153,11 +154,10 @@ bool code_png(png_structp png, png_infop info, const Bitmap& shape, const Bitmap
 }
 
 void write_png_file(Output& out, const Sheet& sheet) {
-    char name[32];
-    std::snprintf(name, sizeof name, "SHEET%03d.PNG", sheet.number);
-    out.file_name = (std::filesystem::path(out.path) / name).string();
+    out.file_name = out.path + "/" + sheet_name(sheet.number);
     out.write_errno = 0;
-    create_file(out);
+    create_file(out, sheet_work_path(out.folder, sheet.number));
+    ++out.folder.sheets;
     // Every blank sheet of a job is the same file: coded once, then copied.
     const bool blank = is_blank(sheet.bitmap);
     if (blank && !out.blank_png.empty()) {
@@ -165,11 +165,7 @@ void write_png_file(Output& out, const Sheet& sheet) {
         if (std::fwrite(out.blank_png.data(), 1, out.blank_png.size(), out.file) != out.blank_png.size())
             out.write_errno = errno ? errno : EIO;
         close_file(out);
-        if (out.write_errno) {
-            settle_file(out, false);
-            fail("write", out.file_name, out.write_errno);
-        }
-        settle_file(out, true);
+        if (out.write_errno) fail("write", out.file_name, out.write_errno);
         return;
     }
     PngState state{&out, "out of memory", blank ? &out.blank_png : nullptr};
@@ -183,12 +179,8 @@ void write_png_file(Output& out, const Sheet& sheet) {
     png_destroy_write_struct(&png, &info);
     close_file(out);
     if (out.write_errno || !written) out.blank_png.clear();
-    if (out.write_errno || !written) {
-        settle_file(out, false);
-        if (out.write_errno) fail("write", out.file_name, out.write_errno);
-        fail("write", out.file_name, std::string(state.message));
-    }
-    settle_file(out, true);
+    if (out.write_errno) fail("write", out.file_name, out.write_errno);
+    if (!written) fail("write", out.file_name, std::string(state.message));
 }
 
 }  // namespace
@@ -203,10 +195,7 @@ void open_output(Output& out, Format format, const std::string& path, std::int32
     out.file_name = path;
     if (format == Format::png) {
         out.blank_row.assign(static_cast<std::size_t>(out.shape.words_per_row), 0);
-        std::error_code ec;
-        std::filesystem::create_directories(path, ec);
-        if (!ec && !std::filesystem::is_directory(path, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-        if (ec) fail("create", path, ec.value());
+        open_sheet_folder(out.folder, path);
         return;
     }
     create_file(out);
@@ -221,7 +210,11 @@ void write_sheet(Output& out, const Sheet& sheet) {
 }
 
 void close_output(Output& out, bool keep) {
-    if (out.format == Format::png) return;
+    if (out.format == Format::png) {
+        if (keep) settle_sheet_folder(out.folder);
+        drop_sheet_folder(out.folder);
+        return;
+    }
     if (out.pin_fonts.pin) write_pin_fonts(out.pdf, out.pin_fonts, out.glyphs);
     pdf_end(out.pdf);
     out.write_errno = out.pdf.write_errno;
@@ -235,6 +228,7 @@ void abandon_output(Output& out) noexcept {
     if (out.file) std::fclose(out.file);
     out.file = nullptr;
     drop_pending(out.pending);
+    drop_sheet_folder(out.folder);
 }
 
 }  // namespace tv::preview

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/pending_file.h"
 #include "preview/escp.h"
 #include "preview/g4_coder.h"
 #include "preview/pdf_file.h"
-#include "preview/pending_file.h"
 #include "preview/pin_font.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
+#include "preview/sheet_folder.h"
 
 namespace tv::preview {
 
@@ -38,7 +39,8 @@ struct Output {
     PdfFile pdf;
     std::FILE* file = nullptr;  // the file being written
     std::string file_name;      // its name, for messages
-    PendingFile pending;        // how it takes its name
+    PendingFile pending;        // PDF: how it takes its name
+    SheetFolder folder;         // PNG: where the sheets wait for the job's end
     int write_errno = 0;        // first failed write
     int sheets = 0;
 };
@@ -51,8 +53,9 @@ void open_output(Output& out, Format format, const std::string& path, std::int32
 // Writes one sheet (its bitmap or its drawn page text, or blank when it has
 // neither). Throws OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);
-// Completes the output; a PDF takes its name only when `keep` (it holds
-// sheets). Throws OutputError on a write failure.
+// Completes the output; a PDF takes its name, and PNG sheets their
+// places, only when `keep` (the job has sheets). Throws OutputError on a
+// write failure.
 void close_output(Output& out, bool keep = true);
 // Releases everything without reporting (after a failure).
 void abandon_output(Output& out) noexcept;

@@ -106,26 +106,30 @@ TEST(PrinterFaults, TwoJobsToOneFileLeaveOneWholeJob) {
     EXPECT_EQ(names_in(tmp.path), std::vector<std::string>{"out.prn"});
 }
 
+// The job has no name until its end, so only its folder can be taken
+// from under it: a new file, and a file written in place through a link.
 TEST(PrinterFaults, ARemovedDestinationFailsTheJobWithItsReason) {
     const struct {
         const char* what;
-        bool remove_folder;
-    } cases[] = {{"the folder", true}, {"the files", false}};
+        bool through_link;
+    } cases[] = {{"a new file", false}, {"a file through a link", true}};
     for (const auto& c : cases) {
         TempDir tmp;
         const fs::path folder = tmp.path / "out";
         fs::create_directories(folder);
         const fs::path out = folder / "job.prn";
+        if (c.through_link) {
+            write_file(folder / "target.prn", "old");
+            fs::create_symlink("target.prn", out);
+        }
         tv::set_printer_sink(tv::make_file_sink(out));
         ASSERT_EQ(tv::printer_begin_job(), "");
         ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
         ASSERT_EQ(tv::printer_flush(), tv::printer_ready);
-        if (c.remove_folder) fs::remove_all(folder);
-        else
-            for (const auto& e : fs::directory_iterator(folder)) fs::remove(e.path());
+        fs::remove_all(folder);
         try {
             const std::string line = tv::printer_end_job();
-            ADD_FAILURE() << "removing " << c.what << " ended with: " << line;
+            ADD_FAILURE() << c.what << " ended with: " << line;
         } catch (const tv::ProgramError& e) {
             EXPECT_EQ(std::string(e.what()),
                       "Cannot write the printer file " + out.string() + ": No such file or directory")

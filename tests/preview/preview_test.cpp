@@ -122,7 +122,7 @@ std::vector<std::uint8_t> png_pixels(const fs::path& file, int& width, int& heig
 
 TEST(Preview, PngFilesShowBlackDotsOnWhite) {
     tvtest::TempDir s;
-    const fs::path folder = s.path / "SHEETS" / "NEW";  // made when missing
+    const fs::path folder = s.path / "NEW";  // made when missing
     EXPECT_EQ(render(Format::png, folder, two_sheets), "2 sheets written to " + folder.string());
     struct Probe {
         const char* file;
