@@ -27,4 +27,10 @@ void set_signal_restorer(SignalRestorer restorer);
 // path limit are not kept.
 void set_partial_printer_file(const char* path);
 
+// Ends the program as SIGHUP would, whether or not SIGHUP is ignored: the
+// terminal is gone (its input ended), so nobody can answer the program any
+// more. The print command's group and the printer file go first, as on
+// the ending signals.
+[[noreturn]] void end_as_on_hangup();
+
 }  // namespace tv
