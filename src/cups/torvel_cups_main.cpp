@@ -38,7 +38,7 @@ using tv::cups::log_line;
 // The print run's error, in words, without the request for a key.
 std::string error_text(const std::exception& e) {
     if (const auto* error = dynamic_cast<const tv::ProgramError*>(&e))
-        return tv::without_key_prompt(tv::error_message(error->code, error->location));
+        return tv::without_key_prompt(tv::error_message(*error));
     const tv::ProgramError error = tv::error_for_exception(e);
     return tv::without_key_prompt(tv::error_message(error.code, error.location));
 }

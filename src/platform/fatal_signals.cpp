@@ -19,14 +19,20 @@ volatile SignalRestorer restorer = nullptr;
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-extern "C" void end_on_signal(int sig) {
-    const int saved_errno = errno;
+// What ending on a signal does before the program itself ends; only
+// async-signal-safe calls.
+void end_the_job() {
     // While the command's input is still held open here, it cannot take
     // the end of its input for the end of a whole job.
     const pid_t group = printer_child_group;
     if (group > 0) end_child_group(group);
     remove_partial_pending_file();
     if (const SignalRestorer r = restorer) r();
+}
+
+extern "C" void end_on_signal(int sig) {
+    const int saved_errno = errno;
+    end_the_job();
     errno = saved_errno;
     // Installed with SA_RESETHAND | SA_NODEFER: the default action is back
     // and takes this signal at once.
@@ -61,5 +67,18 @@ void install_fatal_signal_handlers() {
 }
 
 void set_signal_restorer(SignalRestorer r) { restorer = r; }
+
+void end_as_on_hangup() {
+    end_the_job();
+    // SIGHUP may have been ignored from the start (nohup): the program ends
+    // all the same, as the hangup would have ended it.
+    ::signal(SIGHUP, SIG_DFL);
+    sigset_t hangup;
+    sigemptyset(&hangup);
+    sigaddset(&hangup, SIGHUP);
+    ::sigprocmask(SIG_UNBLOCK, &hangup, nullptr);
+    ::raise(SIGHUP);
+    ::_exit(128 + SIGHUP);
+}
 
 }  // namespace tv

@@ -22,4 +22,10 @@ void install_fatal_signal_handlers();
 using SignalRestorer = void (*)();
 void set_signal_restorer(SignalRestorer restorer);
 
+// Ends the program as SIGHUP would, whether or not SIGHUP is ignored: the
+// terminal is gone (its input ended), so nobody can answer the program any
+// more. The print command's group and the printer file go first, as on
+// the ending signals.
+[[noreturn]] void end_as_on_hangup();
+
 }  // namespace tv

@@ -1,6 +1,7 @@
 // Where printer bytes go, chosen from the environment only: a profile in a
 // shared folder must not decide where bytes go or what command runs.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -27,6 +28,17 @@ bool is_device(const std::string& path) {
     return path.starts_with("/dev/") && !path.starts_with("/dev/shm/");
 }
 
+bool on_standard_output = false;
+
+// True when `path` names the file that standard output is (its device and
+// inode), whatever the name.
+bool is_standard_output(const std::string& path) {
+    struct stat named;
+    struct stat out;
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 && named.st_dev == out.st_dev &&
+           named.st_ino == out.st_ino;
+}
+
 // Relative names are taken from the current folder now, so the closing
 // line can say exactly where the output is.
 std::string absolute(const std::string& path) {
@@ -47,6 +59,7 @@ void choose_printer_from_environment() {
     const char* env = std::getenv("TORVEL_PRINTER");
     std::string dest = env && *env ? env : "pdf:TORVEL.PDF";
     std::unique_ptr<PrinterSink> sink;
+    on_standard_output = false;
     const char* turn_env = std::getenv("TORVEL_PDF_TURN");
     const bool turn = turn_env && std::string_view(turn_env) == "1";
     if (dest.starts_with("|")) sink = make_pipe_sink(dest.substr(1));
@@ -54,7 +67,10 @@ void choose_printer_from_environment() {
     else if (has_prefix(dest, "png:")) sink = make_preview_sink(true, absolute(dest.substr(4)));
     else if (is_device(dest)) sink = make_device_sink(dest);
     else sink = make_file_sink(absolute(dest));
+    if (!dest.starts_with("|")) on_standard_output = is_standard_output(sink->target.empty() ? dest : sink->target);
     set_printer_sink(std::move(sink));
 }
+
+bool printer_is_standard_output() { return on_standard_output; }
 
 }  // namespace tv

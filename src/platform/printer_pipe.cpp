@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/backend.h"
 #include "platform/printer_port.h"
 #include "platform/printer_write.h"
@@ -19,7 +20,8 @@ namespace tv {
 
 namespace {
 
-// The last few lines of what the command said, as one line.
+// The last few lines of what the command said, as one line, made harmless
+// to show: it may hold anything, escape sequences included.
 std::string last_lines(const std::string& said, std::size_t count = 3) {
     std::vector<std::string> lines;
     std::string line;
@@ -33,7 +35,7 @@ std::string last_lines(const std::string& said, std::size_t count = 3) {
     }
     std::string joined;
     for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
-        joined += (joined.empty() ? "" : " / ") + lines[i];
+        joined += (joined.empty() ? "" : " / ") + harmless_text(lines[i]);
     return joined;
 }
 
@@ -106,7 +108,7 @@ struct PipeSink : PrinterSink {
                                ? "The print command ended with status " + std::to_string(WEXITSTATUS(status))
                                : "The print command was ended by signal " + std::to_string(WTERMSIG(status));
         const std::string last = last_lines(said.tail);
-        throw ProgramError(57, 0, last.empty() ? line : line + ": " + last);
+        throw printer_failure(last.empty() ? line : line + ": " + last);
     }
 
     bool begin_job() override {
@@ -140,9 +142,8 @@ struct PipeSink : PrinterSink {
 
     [[noreturn]] void ended_early() {
         const std::string last = last_lines(said.tail);
-        throw ProgramError(
-            57, 0,
-            "The print command ended before it had read everything" + (last.empty() ? std::string() : ": " + last));
+        throw printer_failure("The print command ended before it had read everything" +
+                              (last.empty() ? std::string() : ": " + last));
     }
 
     // Also follows the pace the command reads at, which sets how much may

@@ -166,4 +166,10 @@ std::unique_ptr<PrinterSink> make_stdout_sink();
 // folder. TORVEL_PDF_TURN=1 turns the pages of a "pdf:" preview for viewing.
 void choose_printer_from_environment();
 
+// True when the destination chosen is the program's own standard output
+// (/dev/stdout, /proc/self/fd/1, or any name of the same file): then every
+// message of the program goes to standard error, so that none is taken
+// into the job.
+bool printer_is_standard_output();
+
 }  // namespace tv

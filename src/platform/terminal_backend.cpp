@@ -5,7 +5,9 @@
 #include "terminal_backend.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,9 +38,28 @@ char reset_sequence[512];
 std::size_t reset_length = 0;
 volatile sig_atomic_t curses_active = 0;
 
+// True when the program's process group has the terminal in the
+// foreground. A program outside it (stopped, then ended by a signal from
+// the shell) that wrote to the terminal or set its modes would be stopped
+// by SIGTTOU, and the terminal is the shell's then: it is left alone.
+// Async-signal-safe.
+bool in_foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+
+// True when the terminal's input has ended: it hung up (the terminal
+// emulator or the connection went away) or reads as the end of a file.
+// Called when curses found no key.
+bool input_ended() {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&in, 1, 0) <= 0) return false;
+    if (in.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+    // Readable with nothing to read: a read would return the end of file.
+    int waiting = 0;
+    return (in.revents & POLLIN) != 0 && ::ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
 // The terminal's part of ending on a signal (fatal_signals.h).
 extern "C" void restore_terminal_on_signal() {
-    if (!curses_active) return;
+    if (!curses_active || !in_foreground()) return;
     if (reset_length > 0) {
         ssize_t ignored = write(STDOUT_FILENO, reset_sequence, reset_length);
         (void)ignored;
@@ -263,7 +284,7 @@ struct TerminalBackend : Backend {
             show_size_message();
             wtimeout(stdscr, 250);
             wint_t ignored = 0;
-            wget_wch(stdscr, &ignored);
+            if (wget_wch(stdscr, &ignored) == ERR) end_if_input_ended();
             wtimeout(stdscr, 0);
         }
         must_clear = true;
@@ -322,10 +343,18 @@ struct TerminalBackend : Backend {
     }
 
     // Moves every keyboard result that is already waiting into `pending`.
+    // A terminal whose input has ended (gone while SIGHUP is ignored) ends
+    // the program as the hangup would: nothing can be read or answered.
     void take_waiting_events() {
         wint_t w = 0;
-        for (int r; (r = wget_wch(stdscr, &w)) != ERR;)
+        bool any = false;
+        for (int r; (r = wget_wch(stdscr, &w)) != ERR; any = true)
             pending.push_back(CursesKey{static_cast<int>(w), r == KEY_CODE_YES});
+        if (!any) end_if_input_ended();
+    }
+
+    void end_if_input_ended() {
+        if (input_ended()) end_as_on_hangup();
     }
 
     int read_key() override {
@@ -351,6 +380,7 @@ struct TerminalBackend : Backend {
         int r = wget_wch(stdscr, &w);
         wtimeout(stdscr, 0);
         if (r != ERR) pending.push_back(CursesKey{static_cast<int>(w), r == KEY_CODE_YES});
+        else end_if_input_ended();
     }
 
     void bell() override {
@@ -437,16 +467,18 @@ void install_terminal_backend() {
 void close_terminal_backend() {
     if (!terminal.open) return;
     terminal.open = false;
-    endwin();
-    // With an alternate screen the shell's screen comes back by itself;
-    // without one (TERM=linux, vt100) the program's last screen would stay
-    // behind: leave it cleared, the cursor at the top left, for the
-    // closing line.
-    if (!capability_present("rmcup") && capability_present("clear")) {
-        putp(tigetstr("clear"));
-        std::fflush(stdout);
-    }
     forget_signal_restore();
+    if (in_foreground()) {
+        endwin();
+        // With an alternate screen the shell's screen comes back by itself;
+        // without one (TERM=linux, vt100) the program's last screen would
+        // stay behind: leave it cleared, the cursor at the top left, for the
+        // closing line.
+        if (!capability_present("rmcup") && capability_present("clear")) {
+            putp(tigetstr("clear"));
+            std::fflush(stdout);
+        }
+    }
     delscreen(terminal.term);
     terminal.term = nullptr;
     // Whatever still asks for keys now gets the Esc of the stand-in

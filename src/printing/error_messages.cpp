@@ -30,6 +30,13 @@ std::string error_message(int code, int location) {
     }
 }
 
+std::string error_message(const ProgramError& error) {
+    if (!error.told_in_detail) return error_message(error.code, error.location);
+    std::string said = error.what();
+    if (!said.ends_with('.')) said += '.';
+    return said + " Press a key.";
+}
+
 ProgramError error_for_exception(const std::exception& e) {
     if (const auto* program = dynamic_cast<const ProgramError*>(&e)) return *program;
     if (dynamic_cast<const std::bad_alloc*>(&e)) return ProgramError(7);

@@ -12,6 +12,10 @@ namespace tv {
 // The message shown for an error code and place; for error 14 the place
 // is the line of the print file that is too long (0: none).
 std::string error_message(int code, int location);
+// The message shown for a failure: the code's, or for a failure told in its
+// own words (a print command that failed) those words and the request for
+// a key.
+std::string error_message(const ProgramError& error);
 
 // The program's error for a failure that the C++ runtime reported: 7 for
 // a lack of memory, 9 for a size or index out of range, 6 for an

@@ -1,70 +1,12 @@
 #include "printsetup/print_setup.h"
 
-#include <algorithm>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "base/settings.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
 #include "printing/print_run.h"
 #include "printsetup/setup_forms.h"
-#include "ui/windows.h"
+#include "ui/long_message.h"
 
 namespace tv {
-
-namespace {
-
-constexpr int closing_text_width = 70;
-// The most rows of text the window holds on the screen (with its frame
-// rows, the key prompt and the shadow); a longer line (a path of
-// thousands of letters) is cut, its last row ending in "...".
-constexpr std::size_t closing_text_rows = 18;
-constexpr const char* closing_key_prompt = "Press a key.";
-
-// `text` broken into rows of at most `width` letters, at blanks where it
-// can be (a path longer than a row is cut where the row ends).
-std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
-    std::vector<std::string> rows;
-    while (text.size() > width) {
-        std::size_t cut = text.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) cut = width;
-        rows.emplace_back(text.substr(0, cut));
-        text.remove_prefix(cut);
-        if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    }
-    rows.emplace_back(text);
-    return rows;
-}
-
-// The job's closing line in a window of as many rows as it needs, in the
-// message colour, centred; waits for a key and puts the screen back.
-void show_closing_line(const std::string& line) {
-    std::vector<std::string> rows = wrapped(utf8_to_cp437(line), closing_text_width);
-    if (rows.size() > closing_text_rows) {
-        rows.resize(closing_text_rows);
-        std::string& last = rows.back();
-        last = last.substr(0, closing_text_width - 3) + "...";
-    }
-    rows.emplace_back();
-    rows.emplace_back(closing_key_prompt);
-    std::size_t widest = 0;
-    for (const std::string& r : rows) widest = std::max(widest, r.size());
-    const int width = static_cast<int>(widest) + 4;
-    const int height = static_cast<int>(rows.size()) + 2;
-    const int left = (80 - width) / 2 + 1;
-    const int top = std::max(2, (25 - height) / 2);
-    save_area(left, top, width + 1, height + 1);
-    draw_box(top, left, width, height, settings.message_color);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        write_at(top + 1 + static_cast<int>(i), left + 2, rows[i], settings.message_color);
-    hide_cursor();
-    wait_key();
-    restore_area();
-}
-
-}  // namespace
 
 // Screen 1 is the home of the set-up: Esc there goes back to the main
 // menu, and every print run, however it ends, comes back to it, after the
@@ -78,7 +20,7 @@ void print_setup() {
             case SetupStep::magnification: step = magnification_screen(); break;
             case SetupStep::margins: step = margins_screen(); break;
             case SetupStep::print:
-                if (const std::string line = closing_line(print_with_prompt()); !line.empty()) show_closing_line(line);
+                if (const std::string line = closing_line(print_with_prompt()); !line.empty()) tell_in_rows(line);
                 step = SetupStep::file_and_paper;
                 break;
         }

@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "ui/long_message.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -20,14 +21,14 @@ namespace {
 std::string closing_line(const ProgramError& error, const std::string& message) {
     const std::string detail = error.what();
     const std::string said = without_key_prompt(message);
-    if (detail.empty() || detail == "error " + std::to_string(error.code)) return said;
+    if (error.told_in_detail || detail.empty() || detail == "error " + std::to_string(error.code)) return said;
     return said + " (" + detail + ")";
 }
 
 }  // namespace
 
 void general_error_handler(const ProgramError& error) {
-    const std::string message = error_message(error.code, error.location);
+    const std::string message = error_message(error);
     printer_abandon();
     beep();
     // Without a terminal nobody sees a window: the closing line, which
@@ -45,7 +46,9 @@ void general_error_handler(const ProgramError& error) {
         close_all_files();
         throw ProgramExit{1, closing_line(error, message)};
     }
-    tell(message);
+    // Words of the printer's own may be longer than a row, and in UTF-8.
+    if (error.told_in_detail) tell_in_rows(without_key_prompt(message));
+    else tell(message);
     empty_page_buffer();
     empty_letter_cache();
     close_all_files();

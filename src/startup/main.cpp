@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/print_file.h"
+#include "base/text.h"
 #include "platform/command_tail.h"
 #include "platform/fatal_signals.h"
 #include "platform/printer_port.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
         message = std::string("torvel: ") + tv::error_for_exception(e).what();
     }
     tv::shutdown_backend();
-    if (!message.empty()) std::fprintf(status == 0 ? stdout : stderr, "%s\n", message.c_str());
+    // The closing line of a job that printed goes to standard output, unless
+    // that is where the job went; names and a print command's words in it
+    // come from outside and are shown harmlessly.
+    if (!message.empty()) {
+        std::FILE* out = status == 0 && !tv::printer_is_standard_output() ? stdout : stderr;
+        std::fprintf(out, "%s\n", tv::harmless_text(message).c_str());
+    }
     return status;
 }

@@ -66,6 +66,8 @@ TEST(ErrorHandler, WithoutATerminalTheFailureIsToldOnceWithItsDetail) {
     } cases[] = {
         {ProgramError(57, 0, "The print command ended with status 3"),
          "Program error has occurred. Error 57 at line 0. (The print command ended with status 3)"},
+        {printer_failure("The print command ended with status 1: lp: printer not found"),
+         "The print command ended with status 1: lp: printer not found."},
         {ProgramError(61), "Sorry, the disk is full. Can't save."},
         {ProgramError(7), "Insufficient memory to run Tor-Vel."},
     };

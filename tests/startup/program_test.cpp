@@ -1,5 +1,6 @@
 // The program itself, run as a user runs it: what it refuses as wrong
-// usage, and printing at once in a terminal that cannot draw.
+// usage, printing at once in a terminal that cannot draw, and what it says
+// where.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,6 +79,41 @@ TEST(Program, PrintingLeavesNoProfileBehind) {
     EXPECT_EQ(run_torvel("R.PRN /GO", "TORVEL_PRINTER=out.bin").status, 0);
     EXPECT_FALSE(std::filesystem::exists("TORVEL.PRO"));
     EXPECT_FALSE(std::filesystem::exists("torvel.pro"));
+}
+
+// A print command's standard error may hold anything: what reaches the
+// terminal is its reason, with no escape sequence or other control left.
+TEST(Program, APrintCommandsWordsReachStandardErrorHarmlessly) {
+    tvtest::TempDir dir;
+    tvtest::write_file("R.PRN", "HELLO\r\n");
+    const Ran r = run_torvel("R.PRN /GO",
+                             "TORVEL_PRINTER='|cat >/dev/null; printf \"bad\\033]2;PWNED\\007\\033[31mRED\\n\\233"
+                             "31m\" >&2; exit 1'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("The print command ended with status 1: bad?]2;PWNED??[31mRED / ?31m."), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Error 57"), std::string::npos) << r.err;
+    for (char c : r.err) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(static_cast<unsigned char>(c));
+}
+
+// Standard output as the printer, by any of its names: the job's bytes are
+// all it gets, and the closing line goes to standard error.
+TEST(Program, WhenThePrinterIsStandardOutputEveryMessageGoesToStandardError) {
+    tvtest::TempDir dir;
+    tvtest::write_file("R.PRN", "HELLO\r\n");
+    const std::string torvel = std::string(TORVEL_BINARY_DIR) + "/torvel";
+    ASSERT_EQ(std::system(("TORVEL_PRINTER=job.bin " + torvel + " R.PRN /GO </dev/null >/dev/null 2>&1").c_str()), 0);
+    const std::string job = tvtest::read_file("job.bin");
+    for (const char* name : {"/dev/stdout", "/proc/self/fd/1"}) {
+        // Standard output a pipe, as for `| lp -o raw`.
+        const int raw = std::system(
+            ("TORVEL_PRINTER=" + std::string(name) + " " + torvel + " R.PRN /GO </dev/null 2>err.txt | cat >out.bin")
+                .c_str());
+        EXPECT_EQ(raw, 0) << name;
+        EXPECT_EQ(tvtest::read_file("out.bin"), job) << name;
+        EXPECT_NE(tvtest::read_file("err.txt").find("1 page printed."), std::string::npos) << name;
+    }
 }
 
 }  // namespace
