@@ -11,6 +11,8 @@ packages="$packages xfonts-base"
 # the test that prints through a real cupsd and for cupstestppd; groff and
 # man-db render the man pages in their test.
 packages="$packages libcups2-dev cups cups-client groff-base man-db"
+# lintian checks the Debian package in its test.
+packages="$packages lintian"
 # ghostscript and qpdf check the preview's PDF in the tests; poppler's and
 # mupdf's tools draw it as the other viewers do.
 packages="$packages ghostscript qpdf poppler-utils mupdf-tools"

@@ -66,10 +66,13 @@ struct Settings {
     TextEncoding text_encoding = TextEncoding::automatic;
     // A tab moves to the next multiple of this many columns; 0 prints it
     // as one empty cell.
-    int tab_distance = 8;
+    int tab_distance = 8;  // 0 to max_tab_distance
 
     bool operator==(const Settings&) const = default;
 };
+
+// The widest tab stops a print file can ask for.
+constexpr int max_tab_distance = 80;
 
 extern Settings settings;
 

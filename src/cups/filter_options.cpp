@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "printing/printer_codes.h"
 
 namespace tv::cups {
 
@@ -21,6 +22,9 @@ const FilterOption filter_options[] = {
     {"TorvelLeftMargin", "/LM=n"},
     {"TorvelTopMargin", "/TM=n"},
     {"TorvelStartPage", "/SP=n"},
+    {"TorvelReading", "/UTF8 or /CP437"},
+    {"TorvelTabs", "/TABS=n"},
+    {"TorvelSevenBit", "/WS"},
     {"TorvelInit", "PRINTER INIT in TORVEL.PRO"},
     {"TorvelTerm", "PRINTER TERM in TORVEL.PRO"},
     {nullptr, nullptr},
@@ -78,10 +82,15 @@ std::string apply_boolean(std::string& field, std::string_view value) {
 // "None" is the PPD's choice for no string.
 std::string apply_notation(std::string& field, std::string_view value) {
     if (same_name(value, "None")) value = {};
-    for (const char c : value)
+    for (const char c : value) {
         if (static_cast<unsigned char>(c) < 32)
             return "must be written in the printer-code notation, <ESC> and the like";
+        // A letter beyond ASCII would go as the bytes of its UTF-8.
+        if (static_cast<unsigned char>(c) >= 128)
+            return "must be ASCII: a byte from 128 to 255 is written <128> to <255>";
+    }
     if (value.size() > 255) return "is longer than 255 characters";
+    if (std::string fault = notation_fault(value); !fault.empty()) return std::move(fault);
     field = std::string(value);
     return {};
 }
@@ -116,6 +125,31 @@ std::string apply_filter_option(std::string_view name, std::string_view value) {
     if (same_name(name, "TorvelLeftMargin")) return apply_number(s.left_margin, value, 0, 99, false);
     if (same_name(name, "TorvelTopMargin")) return apply_number(s.top_margin, value, 0, 14, false);
     if (same_name(name, "TorvelStartPage")) return apply_number(s.start_page, value, 1, 99, true);
+    if (same_name(name, "TorvelReading")) {
+        using Encoding = Settings::TextEncoding;
+        const struct {
+            const char* name;
+            Encoding encoding;
+        } readings[] = {{"Auto", Encoding::automatic}, {"UTF8", Encoding::utf8}, {"CP437", Encoding::cp437}};
+        for (const auto& r : readings)
+            if (same_name(value, r.name)) {
+                s.text_encoding = r.encoding;
+                return {};
+            }
+        return "must be Auto, UTF8 or CP437";
+    }
+    if (same_name(name, "TorvelTabs")) {
+        std::string tabs(2, ' ');
+        if (std::string why = apply_number(tabs, value, 0, max_tab_distance, true); !why.empty()) return why;
+        s.tab_distance = static_cast<int>(numeric_value(tabs));
+        return {};
+    }
+    if (same_name(name, "TorvelSevenBit")) {
+        std::string held(1, s.strip_high_bit ? 'Y' : 'N');
+        if (std::string why = apply_boolean(held, value); !why.empty()) return why;
+        s.strip_high_bit = held == "Y";
+        return {};
+    }
     if (same_name(name, "TorvelInit")) return apply_notation(s.printer_init, value);
     if (same_name(name, "TorvelTerm")) return apply_notation(s.printer_term, value);
     return "is not an option of this filter";

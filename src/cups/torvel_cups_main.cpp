@@ -11,8 +11,10 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "cups/filter_args.h"
+#include "cups/filter_input.h"
 #include "cups/filter_job.h"
 #include "cups/filter_log.h"
+#include "cups/filter_wording.h"
 #include "platform/files.h"
 #include "platform/key_prompt.h"
 #include "platform/printer_port.h"
@@ -31,7 +33,8 @@ const char* const usage_text =
     "PPD whose defaults apply. Options: TorvelFont, TorvelWidthMag,\n"
     "TorvelHeightMag, TorvelDoubleStrike, TorvelLinesPerPage, TorvelBetweenLetters,\n"
     "TorvelBetweenLines, TorvelLeftMargin, TorvelTopMargin, TorvelStartPage,\n"
-    "TorvelInit, TorvelTerm, and media (or PageSize).\n";
+    "TorvelReading, TorvelTabs, TorvelSevenBit, TorvelInit, TorvelTerm, and media\n"
+    "(or PageSize). See torvel-cups(8).\n";
 
 using tv::cups::log_line;
 
@@ -70,19 +73,18 @@ int print_job(const tv::cups::FilterArgs& args) {
     // The font by its path: never one of the current folder.
     tv::settings.default_font = font_file.substr(0, font_file.size() - 4);
 
-    if (args.file.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        tv::settings.print_file = tv::save_standard_input(tmp && *tmp ? tmp : "/tmp");
-    } else {
-        tv::settings.print_file = args.file;
-    }
+    tv::settings.print_file = tv::cups::job_input(args.file);
     tv::set_printer_sink(tv::make_stdout_sink());
 
-    std::string overrun;
+    tv::cups::use_filter_wording();
+    std::string overrun, reading;
     for (int copy = 1; copy <= args.copies; ++copy) {
         const tv::PrintResult result = tv::print_without_prompt();
         switch (result.outcome) {
-            case tv::PrintOutcome::printed: overrun = result.overrun; break;
+            case tv::PrintOutcome::printed:
+                overrun = result.overrun;
+                reading = result.reading;
+                break;
             case tv::PrintOutcome::no_page:
                 log_line("ERROR", "Nothing was printed: the file has " + std::to_string(result.pages) +
                                       (result.pages == 1 ? " page" : " pages") + ", printing was to start at page " +
@@ -93,6 +95,7 @@ int print_job(const tv::cups::FilterArgs& args) {
         }
     }
     if (!overrun.empty()) log_line("INFO", overrun);
+    if (!reading.empty()) log_line("WARNING", reading);
     return 0;
 }
 

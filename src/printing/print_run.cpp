@@ -135,6 +135,17 @@ bool refuse_empty_print_file() {
     return true;
 }
 
+// A print file that is not read as text (UTF-16) is refused as an empty
+// one is. True when refused.
+bool refuse_unread_print_file() {
+    const std::string reason = unread_text_reason(print_file_reader);
+    if (reason.empty()) return false;
+    if (settings.go_mode) end_with_line(reason);
+    tell(reason + " Press a key.");
+    close_all_files();
+    return true;
+}
+
 // Opens the job's font for the letters; a font that cannot be used is
 // refused in a window. Its path, or nothing when refused.
 std::optional<std::string> open_job_font() {
@@ -248,7 +259,7 @@ PrintResult run_job() {
 
     const std::string print_file = open_print_file();
     clear_screen(settings.menu_color);
-    if (refuse_empty_print_file()) return {};
+    if (refuse_empty_print_file() || refuse_unread_print_file()) return {};
     choose_print_text_reading(print_file_reader);
     const std::optional<std::string> font = open_job_font();
     if (!font) return {};

@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "platform/cp437.h"
 #include "platform/program_error.h"
+#include "printing/option_wording.h"
 
 namespace tv {
 
@@ -50,7 +51,16 @@ std::string reading_advice() {
     const PrintTextReading& r = print_text_reading;
     if (r.late_utf8_line == 0 || r.late_not_utf8) return {};
     return "Read as code page 437 (its first 64 KiB are plain ASCII), the file holds UTF-8 letters from line " +
-           std::to_string(r.late_utf8_line) + " on: /UTF8 prints them as UTF-8.";
+           std::to_string(r.late_utf8_line) + " on: " + option_wording.utf8_reading() + " prints them as UTF-8.";
+}
+
+std::string unread_text_reason(TextReader& reader) {
+    if (settings.text_encoding == Settings::TextEncoding::cp437) return {};
+    bool whole = true;
+    const std::string_view start = peek_text(reader, 2, whole).substr(0, 2);
+    if (start != "\xFF\xFE" && start != "\xFE\xFF") return {};
+    return "The print file is UTF-16 text (it begins with a UTF-16 byte order mark), which Tor-Vel does not read; "
+           "convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8).";
 }
 
 void choose_print_text_reading(TextReader& reader) {

@@ -38,6 +38,12 @@ bool looks_like_utf8(std::string_view start, bool whole);
 // option that reads them as UTF-8. Empty otherwise.
 std::string reading_advice();
 
+// Why a print file just opened is not read: a file that begins with a
+// UTF-16 byte order mark (every other byte of its text would print as a
+// blank), unless "/CP437" asks for its bytes as they are. Empty when it
+// is read.
+std::string unread_text_reason(TextReader& reader);
+
 // Chooses the reading of a print file just opened, from the settings
 // ("/UTF8", "/CP437", the tab distance) and the file's first 64 KiB.
 void choose_print_text_reading(TextReader& reader);

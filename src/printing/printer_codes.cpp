@@ -37,9 +37,10 @@ std::optional<int> alt_code(char c) {
 
 std::optional<int> notation_code(std::string name) {
     if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
-        const double value = numeric_value(name);
-        if (value > 511) return std::nullopt;
-        return static_cast<int>(round_even(value));
+        // A number is one byte: the codes above 255 are the keys' own.
+        const long code = round_even(numeric_value(name));
+        if (code > 255) return std::nullopt;
+        return static_cast<int>(code);
     }
     bool ctrl = false, alt = false, shift = false;
     if (starts_with(name, "ALT")) {
@@ -82,6 +83,17 @@ std::optional<int> notation_code(std::string name) {
     if (at == std::string_view::npos) return std::nullopt;
     const std::string_view digits = notation_table.substr(at + 3, 3);
     return static_cast<int>(round_even(numeric_value(digits)));
+}
+
+std::string notation_fault(std::string_view text) {
+    for (std::size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', open + 1)) {
+        const std::size_t close = text.find('>', open + 1);
+        if (close == std::string_view::npos) break;
+        const std::string name = trim_blanks(text.substr(open + 1, close - open - 1));
+        if (!name.empty() && name[0] >= '0' && name[0] <= '9' && !notation_code(name))
+            return "writes <" + name + ">, but a byte is <0> to <255>";
+    }
+    return {};
 }
 
 std::string convert_notation(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "printing/font_file.h"
+#include "printing/option_wording.h"
 #include "printing/page_composition.h"
 
 namespace tv {
@@ -73,7 +74,8 @@ std::string early_advice() {
     return plural(n, "line", "lines") + (n == 1 ? " begins " : " begin ") +
            shortest_decimal(-job.left_margin / units_per_inch) +
            " inches before the top of the sheet and crosses the perforation (the left margin is below "
-           "0); to fit: /LM=0.";
+           "0); to fit: " +
+           option_wording.left_margin("0") + ".";
 }
 
 // A paper too narrow for one line: every page then holds one line, which
@@ -85,7 +87,8 @@ std::string width_advice() {
                       "-inch paper (a line takes " + shortest_decimal(std::ceil(pitch / 1.2 - 1e-6) / 100) +
                       " inches): each sheet holds one line, running past its side";
     const double needed = std::max(shortest_paper_width, (pitch + job.top_margin) / 120.0);
-    if (needed <= widest_paper) return out + "; to fit: /PW=" + option_inches(needed, true) + ".";
+    if (needed <= widest_paper)
+        return out + "; to fit: " + option_wording.paper_width(option_inches(needed, true)) + ".";
     return out + ".";
 }
 
@@ -101,16 +104,17 @@ std::string end_advice() {
                       shortest_decimal(std::round(job.paper_height / units_per_inch * 100) / 100) + "-inch sheet)";
     std::vector<std::string> fixes;
     if (text <= job.paper_height)
-        fixes.push_back("/LM=" + option_inches((job.paper_height - text) / units_per_inch, false));
+        fixes.push_back(option_wording.left_margin(option_inches((job.paper_height - text) / units_per_inch, false)));
     // The command line takes no paper shorter than 3 inches.
-    if (needed <= longest_paper) fixes.push_back("/PH=" + option_inches(std::max(needed, shortest_paper), true));
+    if (needed <= longest_paper)
+        fixes.push_back(option_wording.paper_height(option_inches(std::max(needed, shortest_paper), true)));
     if (upper_case(trim_blanks(settings.default_font)) != narrow_font) {
         const auto narrow = read_font_dimensions(narrow_font);
         if (narrow && dims_usable(*narrow)) {
             const long width = static_cast<long>(job.mag_width) * letter_cells(*narrow);
             const long feed = std::max(3 * width + job.letter_spacing - 1, 21 * (width / 7));
             if (job.left_margin + o.longest * feed <= job.paper_height)
-                fixes.push_back(std::string("the font ") + narrow_font);
+                fixes.push_back(option_wording.font(narrow_font));
         }
     }
     if (fixes.empty()) return out + ".";

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "base/settings.h"
+
 namespace tv {
 
 // The command tail: arguments after the program name, leading blanks
@@ -29,7 +31,6 @@ extern std::string command_tail;
 // the program does not start with them.
 // No option's text holds another's or is held in one, since options are
 // found anywhere in the tail.
-constexpr int max_tab_distance = 80;
 void apply_command_line_options();
 
 // What is wrong with the options, as wrong usage, naming the option: a

@@ -40,7 +40,7 @@ void draw_title_screen() {
     for (int row = 3; row <= 24; ++row) write_at(row, 76, "\xDB", shadow);
     write_at(25, 62, std::string(15, '\xDF'), shadow);
     write_at(10, 4, "                ZEZOVUZI PRINTING PROGRAM", settings.menu_color);
-    write_at(12, 4, "                       Version 1.03", settings.menu_color);
+    write_at(12, 4, "                       Version " TORVEL_VERSION, settings.menu_color);
     write_at(24, 10, "Press <Enter> to start, or <F1> to customize", 0x07);
 }
 

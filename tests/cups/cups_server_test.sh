@@ -6,7 +6,8 @@
 # REPORT.PRN printed with lp. The output must equal the stream of
 # `torvel REPORT.PRN NARROW /GO`, byte for byte, and the job's log must
 # hold its PAGE: lines; a second job on A4 with two copies must equal two
-# copies of /GO's stream on that paper.
+# copies of /GO's stream on that paper. Then the queue's defaults, late
+# UTF-8 and the reading options, and a binary file, raw or as text.
 #
 # Usage: cups_server_test.sh TORVEL TORVEL-CUPS SOURCE-FOLDER
 # Exit 77 (skipped) only where cupsd cannot run here.
@@ -170,6 +171,49 @@ printf 'PRINTER INIT <ESC>@\r\n' >"$tmp/go/TORVEL.PRO"
     "$torvel" REPORT.PRN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO with an init string failed"
 cmp "$tmp/go/init.prn" "$tmp/out/third.prn" || fail "the queue's defaults did not reach the job"
 echo "job $job3: the queue's defaults as /GO's"
+
+# 4. UTF-8 past the first 64 KiB: warned with the option that reads it,
+#    and read as UTF-8 (tabs every 4) when asked, as /GO /UTF8 /TABS=4.
+awk 'BEGIN { for (i = 0; i < 4200; i++) print "plain\tASCII line"; print "Gr\303\266\303\237e" }' \
+    >"$tmp/go/LATE.TXT"
+chmod 644 "$tmp/go/LATE.TXT"
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/late.prn" || fail "lpadmin could not change the device"
+job4=$(lp -d dotmatrix "$tmp/go/LATE.TXT" | job_id)
+wait_job "$job4"
+grep -q "\[Job ${job4##*-}\] Read as code page 437 .* TorvelReading=UTF8 prints them as UTF-8" "$tmp/log/error_log" ||
+    fail "no warning of UTF-8 past the first 64 KiB naming TorvelReading=UTF8"
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/utf8.prn" || fail "lpadmin could not change the device"
+job5=$(lp -d dotmatrix -o TorvelReading=UTF8 -o TorvelTabs=4 "$tmp/go/LATE.TXT" | job_id)
+wait_job "$job5"
+(cd "$tmp/go" && TORVEL_FONTS="$src/fonts" TORVEL_PRINTER="$tmp/go/utf8.prn" \
+    "$torvel" LATE.TXT NARROW /UTF8 /TABS=4 /GO >/dev/null 2>&1) || fail "torvel /GO /UTF8 failed"
+cmp "$tmp/go/utf8.prn" "$tmp/out/utf8.prn" || fail "TorvelReading=UTF8 TorvelTabs=4 differ from /UTF8 /TABS=4"
+echo "jobs $job4, $job5: late UTF-8 warned, and read as UTF-8 when asked"
+
+# 5. A file that is not text goes to the printer raw, its own bytes, by
+#    CUPS's conversion rules; sent as text it goes through the filter. A
+#    raw job has no filter for a file: device to take its output from, so
+#    a backend of the test's own (run as root, as its mode 700 asks)
+#    stands for the printer.
+cat >"$tmp/bin/backend/tvcopy" <<'BACKEND'
+#!/bin/sh
+[ $# -eq 0 ] && { echo 'direct tvcopy "Unknown" "Copies the job to a file"'; exit 0; }
+if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"${DEVICE_URI#tvcopy:}"
+BACKEND
+chmod 700 "$tmp/bin/backend/tvcopy"
+head -c 3000 "$filter" >"$tmp/go/JOB.BIN"
+chmod 644 "$tmp/go/JOB.BIN"
+"$lpadmin" -p dotmatrix -v "tvcopy:$tmp/out/raw.prn" || fail "lpadmin could not change the device"
+job6=$(lp -d dotmatrix "$tmp/go/JOB.BIN" | job_id)
+wait_job "$job6"
+cmp "$tmp/go/JOB.BIN" "$tmp/out/raw.prn" || fail "a binary job did not go to the printer raw"
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/text.prn" || fail "lpadmin could not change the device"
+job7=$(lp -d dotmatrix -o document-format=text/plain "$tmp/go/JOB.BIN" | job_id)
+wait_job "$job7"
+(cd "$tmp/go" && TORVEL_FONTS="$src/fonts" TORVEL_PRINTER="$tmp/go/bin.prn" \
+    "$torvel" JOB.BIN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO of the binary file failed"
+cmp "$tmp/go/bin.prn" "$tmp/out/text.prn" || fail "a binary job sent as text differs from /GO's"
+echo "jobs $job6, $job7: a binary file raw, and as text through the filter"
 
 # No job was warned of an option CUPS passed on its own.
 if grep -E "\[Job [0-9]+\] .*(is not one of torvel-cups|is ignored)" "$tmp/log/error_log"; then

@@ -70,16 +70,34 @@ TEST(FilterOptions, RefusedValuesLeaveTheSettingAsItWas) {
         const char* name;
         const char* value;
     } cases[] = {
-        {"TorvelFont", "../etc/passwd"}, {"TorvelFont", ""},
-        {"TorvelFont", "A B"},           {"TorvelWidthMag", "0"},
-        {"TorvelWidthMag", "6"},         {"TorvelWidthMag", "2.5"},
-        {"TorvelHeightMag", "x"},        {"TorvelDoubleStrike", "maybe"},
-        {"TorvelLinesPerPage", "121"},   {"TorvelLinesPerPage", "0"},
-        {"TorvelLinesPerPage", "60x"},   {"TorvelBetweenLetters", "10"},
-        {"TorvelBetweenLines", "-1"},    {"TorvelLeftMargin", "100"},
-        {"TorvelLeftMargin", "nan"},     {"TorvelTopMargin", "15"},
-        {"TorvelStartPage", "0"},        {"TorvelStartPage", "100"},
-        {"TorvelInit", "a\nb"},          {"TorvelNoSuch", "1"},
+        {"TorvelFont", "../etc/passwd"},
+        {"TorvelFont", ""},
+        {"TorvelFont", "A B"},
+        {"TorvelWidthMag", "0"},
+        {"TorvelWidthMag", "6"},
+        {"TorvelWidthMag", "2.5"},
+        {"TorvelHeightMag", "x"},
+        {"TorvelDoubleStrike", "maybe"},
+        {"TorvelLinesPerPage", "121"},
+        {"TorvelLinesPerPage", "0"},
+        {"TorvelLinesPerPage", "60x"},
+        {"TorvelBetweenLetters", "10"},
+        {"TorvelBetweenLines", "-1"},
+        {"TorvelLeftMargin", "100"},
+        {"TorvelLeftMargin", "nan"},
+        {"TorvelTopMargin", "15"},
+        {"TorvelInit", "<300>"},
+        {"TorvelTerm", "<ESC>< 256 >"},
+        {"TorvelInit", "\xc3\xa9"},
+        {"TorvelTabs", "81"},
+        {"TorvelTabs", "-1"},
+        {"TorvelTabs", "4.5"},
+        {"TorvelReading", "Latin1"},
+        {"TorvelSevenBit", "sometimes"},
+        {"TorvelStartPage", "0"},
+        {"TorvelStartPage", "100"},
+        {"TorvelInit", "a\nb"},
+        {"TorvelNoSuch", "1"},
     };
     for (const auto& c : cases) {
         fresh_settings();
@@ -87,6 +105,45 @@ TEST(FilterOptions, RefusedValuesLeaveTheSettingAsItWas) {
         EXPECT_NE(apply_filter_option(c.name, c.value), "") << c.name << "=" << c.value;
         EXPECT_EQ(settings, before) << c.name << "=" << c.value;
     }
+}
+
+TEST(FilterOptions, TheReadingTabsAndSevenBitsAsTheCommandLineSetsThem) {
+    using Encoding = Settings::TextEncoding;
+    const struct {
+        const char* name;
+        const char* value;
+        Encoding encoding;
+        int tabs;
+        bool seven_bit;
+    } cases[] = {
+        {"TorvelReading", "UTF8", Encoding::utf8, 8, false},
+        {"TorvelReading", "cp437", Encoding::cp437, 8, false},
+        {"TorvelReading", "Auto", Encoding::automatic, 8, false},
+        {"TorvelTabs", "0", Encoding::automatic, 0, false},
+        {"TorvelTabs", "Custom.80", Encoding::automatic, 80, false},
+        {"TorvelSevenBit", "True", Encoding::automatic, 8, true},
+        {"TorvelSevenBit", "", Encoding::automatic, 8, true},
+        {"TorvelSevenBit", "False", Encoding::automatic, 8, false},
+    };
+    for (const auto& c : cases) {
+        fresh_settings();
+        settings.text_encoding = Encoding::automatic;
+        EXPECT_EQ(apply_filter_option(c.name, c.value), "") << c.name << "=" << c.value;
+        EXPECT_EQ(settings.text_encoding, c.encoding) << c.name << "=" << c.value;
+        EXPECT_EQ(settings.tab_distance, c.tabs) << c.name << "=" << c.value;
+        EXPECT_EQ(settings.strip_high_bit, c.seven_bit) << c.name << "=" << c.value;
+    }
+    // Every option of the filter is one the PPD offers, and the reverse.
+    ppd_file_t* ppd = ppdOpenFile(ppd_path.c_str());
+    ASSERT_NE(ppd, nullptr);
+    int offered = 0;
+    for (const FilterOption* o = filter_options; o->name; ++o, ++offered)
+        EXPECT_NE(ppdFindOption(ppd, o->name), nullptr) << o->name;
+    int torvel_options = 0;
+    for (ppd_option_t* o = ppdFirstOption(ppd); o; o = ppdNextOption(ppd))
+        if (std::string_view(o->keyword).starts_with("Torvel")) ++torvel_options;
+    EXPECT_EQ(torvel_options, offered);
+    ppdClose(ppd);
 }
 
 TEST(FilterOptions, AJobsOptionsAreTheFiltersThePapersStandardOrUnknown) {

@@ -126,6 +126,10 @@ TEST(FilterProgram, TheStreamIsGosForTheDefaultsAndForEachOption) {
         {"media=FanFoldUS", "", "PAPER WIDTH 14.8\r\nPAPER HEIGHT 11\r\n"},
         {"media=Custom.10x12in", "/PW=10 /PH=12", ""},
         {"TorvelFont=BOLD TorvelWidthMag=2 TorvelDoubleStrike media=Legal", "BOLD /WM=2 /DS /PH=14", ""},
+        {"TorvelReading=CP437", "/CP437", ""},
+        {"TorvelTabs=3", "/TABS=3", ""},
+        {"TorvelTabs=0", "/TABS=0", ""},
+        {"TorvelSevenBit", "/WS", ""},
     };
     for (const Same& c : cases) {
         tvtest::TempDir row;  // the filter's output of an earlier row is not this row's
@@ -203,7 +207,9 @@ TEST(FilterProgram, FailuresAreErrorLinesAndANonZeroStatus) {
     } cases[] = {
         {job_args("TorvelFont=NOPE", "small.txt"), "The font NOPE (NOPE.FNT) is not in " + fonts + "."},
         {job_args("", "empty.txt"), "The specified print file is empty. Nothing printed."},
-        {job_args("", "missing.txt"), "Can't find the specified print file."},
+        {job_args("", "missing.txt"), "The job's file missing.txt does not exist."},
+        {job_args("", "."), "The job's file . is a folder, not a file."},
+        {job_args("", "small.txt/x"), "The job's file small.txt/x cannot be read: Not a directory."},
         {job_args("TorvelStartPage=9 TorvelLinesPerPage=10", "small.txt"),
          "Nothing was printed: the file has 4 pages, printing was to start at page 9."},
         {job_args("media=Custom.16x11in", "small.txt"), "cannot be printed on"},
@@ -221,6 +227,19 @@ TEST(FilterProgram, FailuresAreErrorLinesAndANonZeroStatus) {
     // Nothing is printed before a failure found when the job is set up.
     EXPECT_TRUE(filter(dir.path, job_args("TorvelFont=NOPE", "small.txt")).out.empty());
     EXPECT_TRUE(filter(dir.path, job_args("", "empty.txt")).out.empty());
+
+    // Standard input saved where TMPDIR says: a folder that is not there,
+    // or a file in its place, is named with the reason.
+    write_file("small.txt", small_text());
+    const std::string input = (dir.path / "small.txt").string();
+    for (const std::string& tmp : {std::string("/no/such/folder"), input}) {
+        const FilterRun r = filter(dir.path, job_args("", ""), input, "PPD=" + quoted(ppd) + " TMPDIR=" + quoted(tmp));
+        EXPECT_EQ(r.status, 1) << tmp;
+        EXPECT_NE(r.err.find("ERROR: The job cannot be saved for printing in the folder " + tmp + " (TMPDIR): "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
 
     const FilterRun bad_ppd = filter(dir.path, job_args("", "small.txt"), "", "PPD=/no/such.ppd");
     EXPECT_EQ(bad_ppd.status, 1);
@@ -280,15 +299,60 @@ TEST(FilterProgram, BinaryJobsAndTheClosingNoteAsGoHasThem) {
 
     // Lines longer than the sheet: /GO's closing line tells what would make
     // them fit, and so does the job's log.
-    write_file("long.txt", std::string(300, 'W') + "\nshort\n");
+    write_file("long.txt", std::string(130, 'W') + "\nshort\n");
     std::string said;
     const std::string expected = go((dir.path / "long.txt").string(), "", "", &said);
     const FilterRun r = filter(dir.path, job_args("", "long.txt"));
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out == expected);
+    // The log names the queue's options where /GO names its own.
     const auto notes = lines_starting(r.err, "INFO: ");
     ASSERT_EQ(notes.size(), 1u) << r.err;
-    EXPECT_NE(said.find(notes[0].substr(6)), std::string::npos) << said << "\n" << notes[0];
+    EXPECT_NE(said.find("to fit: /LM=.16, /PH=12 or the font NARROW."), std::string::npos) << said;
+    EXPECT_NE(notes[0].find("to fit: TorvelLeftMargin=.16, media=Custom.8.5x12in or TorvelFont=NARROW."),
+              std::string::npos)
+        << notes[0];
+    EXPECT_EQ(notes[0].find("/"), std::string::npos) << notes[0];
+}
+
+TEST(FilterProgram, LateUtf8IsNotedWithTheOptionThatReadsItAndUtf16IsRefused) {
+    tvtest::TempDir dir;
+    std::string text;
+    while (text.size() < 70000) text += "plain ASCII line\n";
+    text +=
+        "Gr\xc3\xb6\xc3\x9f"
+        "e\n";
+    write_file("late.txt", text);
+    const std::string late = (dir.path / "late.txt").string();
+    const FilterRun plain = filter(dir.path, job_args("", late));
+    EXPECT_EQ(plain.status, 0);
+    const auto warnings = lines_starting(plain.err, "WARNING: ");
+    ASSERT_EQ(warnings.size(), 1u) << plain.err;
+    EXPECT_NE(warnings[0].find("from line 4119 on: TorvelReading=UTF8 prints them as UTF-8."), std::string::npos)
+        << warnings[0];
+    const FilterRun utf8 = filter(dir.path, job_args("TorvelReading=UTF8", late));
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_TRUE(lines_starting(utf8.err, "WARNING").empty()) << utf8.err;
+    EXPECT_TRUE(utf8.out == go(late, "/UTF8"));
+    EXPECT_FALSE(utf8.out == plain.out);
+
+    // UTF-16 with its byte order mark, either byte order: refused with the
+    // reason, by the queue and by /GO, unless code page 437 is asked for.
+    for (const std::string& bom : {std::string("\xFF\xFE"), std::string("\xFE\xFF")}) {
+        std::string wide = bom;
+        for (const char c : std::string("Hello\n"))
+            wide += bom[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        write_file("wide.txt", wide);
+        const FilterRun r = filter(dir.path, job_args("", "wide.txt"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find("ERROR: The print file is UTF-16 text"), std::string::npos) << r.err;
+        EXPECT_EQ(shell("cd " + quoted(dir.path.string()) + " && TORVEL_FONTS=" + quoted(fonts) +
+                        " TORVEL_PRINTER=go.prn " + quoted(binary + "/torvel") + " wide.txt /GO 2>go.err"),
+                  1);
+        EXPECT_NE(read_file(dir.path / "go.err").find("The print file is UTF-16 text"), std::string::npos);
+        EXPECT_EQ(filter(dir.path, job_args("TorvelReading=CP437", "wide.txt")).status, 0);
+    }
 }
 
 }  // namespace

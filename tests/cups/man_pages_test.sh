@@ -3,7 +3,7 @@
 set -eu
 dir=$1
 status=0
-for page in torvel.1 torvel-font.1 torvel-render.1; do
+for page in torvel.1 torvel-font.1 torvel-render.1 torvel-cups.8; do
     out=$(groff -ww -man -Tutf8 -z "$dir/$page" 2>&1)
     [ -z "$out" ] || { echo "groff on $page: $out"; status=1; }
     if command -v man >/dev/null 2>&1; then

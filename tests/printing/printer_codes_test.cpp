@@ -27,11 +27,13 @@ TEST(PrinterNotation, ConvertsEveryDocumentedForm) {
         {"a}b", "a\rb"},
         {"<}>", "\r"},
         {"<2 7>", bytes({27})},
-        {"<300>", bytes({0, 44})},
-        {"<511>", bytes({0, 255})},
-        {"<512>", "<512>"},
-        {"<511.4>", "<511.4>"},
-        {"<510.6>", bytes({0, 255})},
+        {"<128>", bytes({128})},
+        {"<255>", bytes({255})},
+        {"<255.4>", bytes({255})},
+        {"<255.6>", "<255.6>"},
+        {"<256>", "<256>"},
+        {"<300>", "<300>"},
+        {"<511>", "<511>"},
         {"<9X>", bytes({9})},
         {"<ALT-Q>", bytes({0, 16})},
         {"<ALT Q>", bytes({0, 16})},
@@ -72,6 +74,12 @@ TEST(PrinterNotation, ConvertsEveryDocumentedForm) {
         {"plain text", "plain text"},
     };
     for (const Case& c : cases) EXPECT_EQ(tv::convert_notation(c.text), c.expected) << c.text;
+}
+
+TEST(PrinterNotation, ANumberAbove255IsNoByteAndIsNamed) {
+    EXPECT_EQ(tv::notation_fault("<ESC>@<27><255><F10><ALT-Q>"), "");
+    EXPECT_EQ(tv::notation_fault("<ESC><300>x"), "writes <300>, but a byte is <0> to <255>");
+    EXPECT_EQ(tv::notation_fault("< 256 >"), "writes <256>, but a byte is <0> to <255>");
 }
 
 TEST(PrinterNotation, ScanningResumesAfterTheFirstByteOfAReplacement) {

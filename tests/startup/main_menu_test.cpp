@@ -56,7 +56,9 @@ TEST_F(ProgramRun, TheTitleScreenComesFirst) {
     run({});
     EXPECT_TRUE(on_title());
     EXPECT_EQ(row(10).substr(3, 41), "                ZEZOVUZI PRINTING PROGRAM");
-    EXPECT_EQ(row(12).substr(3, 35), "                       Version 1.03");
+    // The project's version, where the title has always shown it.
+    const std::string version = "                       Version " TORVEL_VERSION;
+    EXPECT_EQ(row(12).substr(3, version.size()), version);
     EXPECT_EQ(screen_attr(24, 10), 0x07);
     EXPECT_EQ(screen_attr(10, 20), settings.menu_color);
     EXPECT_EQ(screen_attr(2, 5), settings.message_color);    // the banner

@@ -18,6 +18,7 @@
 #include "ui/file_picker.h"
 #endif
 #if __has_include("printing/page_composition.h")
+#include "printing/option_wording.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
 #endif
@@ -51,6 +52,7 @@ void reset_program_state() {
     tv::empty_page_buffer();
     tv::empty_letter_cache();
     tv::paper_position = 0;
+    tv::option_wording = tv::command_line_wording;
 #endif
 #if __has_include("startup/command_line.h")
     tv::command_tail.clear();
