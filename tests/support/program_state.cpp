@@ -20,6 +20,7 @@
 #if __has_include("printing/page_composition.h")
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/page_selection.h"
 #endif
 #if __has_include("startup/command_line.h")
 #include "startup/command_line.h"
@@ -51,6 +52,8 @@ void reset_program_state() {
     tv::empty_page_buffer();
     tv::empty_letter_cache();
     tv::paper_position = 0;
+    tv::sheets_fed = 0;
+    tv::page_selection = tv::PageSelection{};
 #endif
 #if __has_include("startup/command_line.h")
     tv::command_tail.clear();
