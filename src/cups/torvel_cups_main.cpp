@@ -12,12 +12,14 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "cups/banner_page.h"
 #include "cups/discarding_sink.h"
 #include "cups/filter_args.h"
 #include "cups/filter_job.h"
 #include "cups/filter_log.h"
 #include "platform/files.h"
 #include "platform/key_prompt.h"
+#include "platform/path_read.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/standard_input.h"
@@ -74,6 +76,24 @@ std::string job_font_file(const std::string& queue_font) {
     return {};
 }
 
+// A banner page is printed as the text of its lines: the print file
+// becomes that text. False when the banner file cannot be read.
+bool print_banner_as_text(const tv::cups::FilterArgs& args, const std::string& tmp) {
+    constexpr std::size_t banner_limit = 1 << 20;
+    std::vector<unsigned char> bytes;
+    if (const int err = tv::read_regular_file(tv::settings.print_file, banner_limit, bytes); err != 0) {
+        log_line("ERROR",
+                 "The banner file " + tv::settings.print_file + " cannot be read: " + std::strerror(err) + ".");
+        return false;
+    }
+    const char* printer = std::getenv("PRINTER");
+    const std::string text = tv::cups::banner_text(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), args, printer ? printer : "");
+    tv::settings.print_file = tv::save_as_input(tmp, text);
+    log_line("INFO", "Printing the banner page as text.");
+    return true;
+}
+
 // Why a print run that printed no page printed none.
 std::string no_page_text(const tv::PrintResult& result) {
     const std::string pages = std::to_string(result.pages) + (result.pages == 1 ? " page" : " pages");
@@ -101,12 +121,10 @@ int print_job(const tv::cups::FilterArgs& args) {
     // The font by its path: never one of the current folder.
     tv::settings.default_font = font_file.substr(0, font_file.size() - 4);
 
-    if (args.file.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        tv::settings.print_file = tv::save_standard_input(tmp && *tmp ? tmp : "/tmp");
-    } else {
-        tv::settings.print_file = args.file;
-    }
+    const char* tmp_env = std::getenv("TMPDIR");
+    const std::string tmp = tmp_env && *tmp_env ? tmp_env : "/tmp";
+    tv::settings.print_file = args.file.empty() ? tv::save_standard_input(tmp) : args.file;
+    if (tv::cups::is_banner_job() && !print_banner_as_text(args, tmp)) return 1;
     tv::watch_for_termination();
 
     tv::cups::set_filter_log_quiet(true);

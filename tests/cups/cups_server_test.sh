@@ -6,7 +6,8 @@
 # REPORT.PRN printed with lp. The output must equal the stream of
 # `torvel REPORT.PRN NARROW /GO`, byte for byte, and the job's log must
 # hold its PAGE: lines; a second job on A4 with two copies must equal two
-# copies of /GO's stream on that paper.
+# copies of /GO's stream on that paper. Then page-ranges, page_log's
+# sheets, a failing job that leaves the queue printing, and banner pages.
 #
 # Usage: cups_server_test.sh TORVEL TORVEL-CUPS SOURCE-FOLDER
 # Exit 77 (skipped) only where cupsd cannot run here.
@@ -41,6 +42,7 @@ cleanup() {
         wait "$pid" 2>/dev/null || true
     fi
     [ -z "${KEEP_LOG:-}" ] || cp "$tmp/log/error_log" "$KEEP_LOG"
+    [ -z "${KEEP_LOG:-}" ] || cp "$tmp/log/page_log" "$KEEP_LOG.pages" 2>/dev/null || true
     rm -rf "$tmp"
 }
 trap cleanup EXIT INT TERM
@@ -170,6 +172,61 @@ printf 'PRINTER INIT <ESC>@\r\n' >"$tmp/go/TORVEL.PRO"
     "$torvel" REPORT.PRN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO with an init string failed"
 cmp "$tmp/go/init.prn" "$tmp/out/third.prn" || fail "the queue's defaults did not reach the job"
 echo "job $job3: the queue's defaults as /GO's"
+
+# 4. page-ranges reaches the filter: pages 2 and 3 of the report, as the
+#    filter prints them by hand, and page_log holds a line per sheet fed.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/ranges.prn" -o TorvelFont-default=NORMAL \
+    -o 'TorvelInit-default=None' || fail "lpadmin could not reset the queue"
+job4=$(lp -d dotmatrix -o page-ranges=2-3 "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job4" ] || fail "lp did not take the page-ranges job"
+wait_job "$job4"
+TORVEL_FONTS="$src/fonts" PPD="$src/cups/torvel.ppd" "$filter" 1 u t 1 page-ranges=2-3 \
+    "$src/examples/REPORT.PRN" >"$tmp/go/ranges.prn" 2>"$tmp/go/ranges.log" || fail "the filter by hand failed"
+cmp "$tmp/go/ranges.prn" "$tmp/out/ranges.prn" || fail "page-ranges=2-3 did not print pages 2 and 3"
+# Two sheets a page in the default font: pages 2 and 3 feed four, and
+# page_log's line for the job says so.
+sheets=$(sed -n "s/^dotmatrix [^ ]* ${job4##*-} \[[^]]*\] total \([0-9]*\) .*/\1/p" "$tmp/log/page_log")
+[ "$sheets" = 4 ] || fail "expected 4 sheets in page_log for pages 2-3, found '$sheets'"
+echo "job $job4: page-ranges=2-3, $sheets sheets in page_log"
+
+# 5. A job that cannot print (a line too long) sends nothing, and the
+#    queue goes on: the next job prints. CUPS marks a job whose filter
+#    failed as stopped, whatever the error policy.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/failed.prn" || fail "lpadmin could not change the device"
+awk 'BEGIN { for (i = 0; i < 2000; i++) print "a short line"; s = "W"; while (length(s) < 40000) s = s s; print s }' \
+    >"$tmp/go/long.txt"
+job5=$(lp -d dotmatrix "$tmp/go/long.txt" | job_id)
+[ -n "$job5" ] || fail "lp did not take the failing job"
+i=0
+until grep -q "\[Job ${job5##*-}\] Job stopped" "$tmp/log/error_log"; do
+    i=$((i + 1))
+    [ $i -lt 300 ] || fail "job $job5 did not fail within 60 seconds"
+    sleep 0.2
+done
+[ ! -s "$tmp/out/failed.prn" ] || fail "the failing job sent $(wc -c <"$tmp/out/failed.prn") bytes"
+grep -q "\[Job ${job5##*-}\] PAGE:" "$tmp/log/error_log" && fail "the failing job counted pages"
+lpstat -p dotmatrix | grep -q "disabled" && fail "the failing job stopped the queue"
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/after.prn" || fail "lpadmin could not change the device"
+job6=$(lp -d dotmatrix -o TorvelFont=NARROW "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job6" ] || fail "lp did not take the job after the failing one"
+wait_job "$job6"
+cmp "$tmp/go/expected.prn" "$tmp/out/after.prn" || fail "the job after the failing one differs from /GO's"
+cancel "$job5" 2>/dev/null || true
+echo "job $job5: refused before its first byte; job $job6 printed after it"
+
+# 6. Banner pages: a job with job-sheets=standard prints the banner as text,
+#    then the job.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/banner.prn" || fail "lpadmin could not change the device"
+job7=$(lp -d dotmatrix -o job-sheets=standard,none -o TorvelFont=NARROW "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job7" ] || fail "lp did not take the job with a banner"
+wait_job "$job7"
+size=$(wc -c <"$tmp/out/banner.prn")
+[ "$size" -gt "$(wc -c <"$tmp/go/expected.prn")" ] || fail "no banner page before the job"
+tail -c "$(wc -c <"$tmp/go/expected.prn")" "$tmp/out/banner.prn" | cmp - "$tmp/go/expected.prn" ||
+    fail "the job after its banner differs from /GO's"
+grep -q "\[Job ${job7##*-}\] Printing the banner page as text" "$tmp/log/error_log" ||
+    fail "the banner page was not printed by the filter"
+echo "job $job7: a banner page, then the job"
 
 # No job was warned of an option CUPS passed on its own.
 if grep -E "\[Job [0-9]+\] .*(is not one of torvel-cups|is ignored)" "$tmp/log/error_log"; then
