@@ -38,7 +38,7 @@ const char* const usage_text =
     "PPD whose defaults apply. Options: TorvelFont, TorvelWidthMag,\n"
     "TorvelHeightMag, TorvelDoubleStrike, TorvelLinesPerPage, TorvelBetweenLetters,\n"
     "TorvelBetweenLines, TorvelLeftMargin, TorvelTopMargin, TorvelStartPage,\n"
-    "TorvelInit, TorvelTerm, and media (or PageSize).\n";
+    "TorvelInit, TorvelTerm, media (or PageSize), page-ranges and page-set.\n";
 
 using tv::cups::log_line;
 
