@@ -7,7 +7,8 @@
 # `torvel REPORT.PRN NARROW /GO`, byte for byte, and the job's log must
 # hold its PAGE: lines; a second job on A4 with two copies must equal two
 # copies of /GO's stream on that paper. Then page-ranges, page_log's
-# sheets, a failing job that leaves the queue printing, and banner pages.
+# sheets, a failing job that leaves the queue printing, banner pages, and
+# a cancelled job that feeds its sheet out.
 #
 # Usage: cups_server_test.sh TORVEL TORVEL-CUPS SOURCE-FOLDER
 # Exit 77 (skipped) only where cupsd cannot run here.
@@ -36,7 +37,13 @@ id lp >/dev/null 2>&1 || skip "no user lp for cupsd's filters"
 
 tmp=$(mktemp -d /tmp/torvel-cups-test.XXXXXX)
 pid=""
+reader=""
 cleanup() {
+    # A slow printer left waiting is let go.
+    if [ -n "$reader" ]; then
+        touch "$tmp/out/slow.go" 2>/dev/null || true
+        kill "$reader" 2>/dev/null || true
+    fi
     if [ -n "$pid" ]; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -227,6 +234,35 @@ tail -c "$(wc -c <"$tmp/go/expected.prn")" "$tmp/out/banner.prn" | cmp - "$tmp/g
 grep -q "\[Job ${job7##*-}\] Printing the banner page as text" "$tmp/log/error_log" ||
     fail "the banner page was not printed by the filter"
 echo "job $job7: a banner page, then the job"
+
+# 7. cancel: a slow printer (a FIFO read 50,000 bytes, then held) prints
+#    part of a long job; cancelled, the filter finishes the command under
+#    way, feeds the sheet out and ends the job with its closing codes.
+mkfifo "$tmp/out/slow"
+chmod 666 "$tmp/out/slow"
+{ dd bs=1000 count=50 iflag=fullblock 2>/dev/null; touch "$tmp/out/slow.held"; until [ -e "$tmp/out/slow.go" ]; do
+    sleep 0.1; done; cat; } <"$tmp/out/slow" >"$tmp/out/slow.prn" &
+reader=$!
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/slow" || fail "lpadmin could not change the device"
+job8=$(lp -d dotmatrix -n 20 "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job8" ] || fail "lp did not take the long job"
+i=0
+until [ -e "$tmp/out/slow.held" ]; do
+    i=$((i + 1))
+    [ $i -lt 300 ] || fail "the long job did not begin within 60 seconds"
+    sleep 0.2
+done
+cancel "$job8" || fail "cancel refused job $job8"
+touch "$tmp/out/slow.go"
+wait "$reader"
+reader=""
+grep -q "\[Job ${job8##*-}\] The job was cancelled; the sheet in the printer was fed out" "$tmp/log/error_log" ||
+    fail "the cancelled job did not feed its sheet out"
+[ "$(tail -c 4 "$tmp/out/slow.prn" | od -An -tx1 | tr -d ' \n')" = 1b321b32 ] ||
+    fail "the cancelled job's stream does not end with the job's closing codes"
+[ "$(wc -c <"$tmp/out/slow.prn")" -lt $((10 * $(wc -c <"$tmp/out/first.prn"))) ] ||
+    fail "the cancelled job printed on"
+echo "job $job8: cancelled after $(wc -c <"$tmp/out/slow.prn") bytes, its sheet fed out"
 
 # No job was warned of an option CUPS passed on its own.
 if grep -E "\[Job [0-9]+\] .*(is not one of torvel-cups|is ignored)" "$tmp/log/error_log"; then
