@@ -17,6 +17,7 @@
 #include "cups/filter_args.h"
 #include "cups/filter_job.h"
 #include "cups/filter_log.h"
+#include "cups/stream_end.h"
 #include "platform/files.h"
 #include "platform/key_prompt.h"
 #include "platform/path_read.h"
@@ -143,20 +144,25 @@ int print_job(const tv::cups::FilterArgs& args) {
     }
 
     tv::set_printer_sink(tv::make_stdout_sink());
-    for (int copy = 1; copy <= args.copies; ++copy) {
-        tv::cups::begin_sheet_count();
-        const tv::PrintResult result = tv::print_without_prompt();
-        tv::cups::report_sheets_sent();
-        if (result.outcome == tv::PrintOutcome::stopped && tv::termination_requested()) {
-            // A cancelled job: the command under way was finished and the
-            // sheet fed out; the printer stands at the top of a sheet.
-            log_line("INFO", "The job was cancelled; the sheet in the printer was fed out.");
-            return 0;
+    try {
+        for (int copy = 1; copy <= args.copies; ++copy) {
+            tv::cups::begin_sheet_count();
+            const tv::PrintResult result = tv::print_without_prompt();
+            tv::cups::report_sheets_sent();
+            if (result.outcome == tv::PrintOutcome::stopped && tv::termination_requested()) {
+                // A cancelled job: the command under way was finished and the
+                // sheet fed out; the printer stands at the top of a sheet.
+                log_line("INFO", "The job was cancelled; the sheet in the printer was fed out.");
+                return 0;
+            }
+            if (result.outcome != tv::PrintOutcome::printed) {
+                log_line("ERROR", "Printing was stopped before the end.");
+                return 1;
+            }
         }
-        if (result.outcome != tv::PrintOutcome::printed) {
-            log_line("ERROR", "Printing was stopped before the end.");
-            return 1;
-        }
+    } catch (...) {
+        tv::cups::end_stream_after_failure();
+        throw;
     }
     if (!trial.overrun.empty()) log_line("INFO", trial.overrun);
     return 0;
