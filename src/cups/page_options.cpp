@@ -70,7 +70,7 @@ std::string apply_page_option(std::string_view name, std::string_view value) {
     if (same(name, "outputorder")) {
         if (same(value, "normal")) return {};
         if (same(value, "reverse"))
-            return "cannot be done: the sheets leave the printer as one fanfold stack, the first page first";
+            return "cannot be done, as the sheets leave the printer as one fanfold stack, the first page first";
         return "must be normal or reverse";
     }
     return "is not a page option";
