@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "base/settings.h"
+#include "cups/page_options.h"
 #include "platform/files.h"
+#include "printing/page_selection.h"
 
 // libcups marks its PPD functions deprecated in favour of the destination
 // API, which asks a running server about a queue; a filter is handed the
@@ -106,6 +108,7 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
     apply_defaults();
     apply_colour_defaults();
     settings.go_mode = true;
+    page_selection = PageSelection{};
 
     std::unique_ptr<ppd_file_t, PpdCloser> ppd;
     if (!ppd_path.empty()) {
@@ -132,6 +135,8 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
                                          ".");
     }
 
+    setup.queue_font = settings.default_font;
+
     Options options;
     const std::string text(options_text);
     options.count = cupsParseOptions(text.c_str(), 0, &options.list);
@@ -139,6 +144,12 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
     const char* paper_value = nullptr;
     for (int i = 0; i < options.count; ++i) {
         const cups_option_t& option = options.list[i];
+        if (is_page_option(option.name)) {
+            if (const std::string why = apply_page_option(option.name, option.value); !why.empty())
+                setup.warnings.push_back("The option " + std::string(option.name) + "=" + option.value +
+                                         " is ignored: it " + why + ".");
+            continue;
+        }
         switch (option_kind(option.name)) {
             case OptionKind::filter:
                 if (const std::string why = apply_filter_option(option.name, option.value); !why.empty())
@@ -165,7 +176,8 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
             setup.warnings.push_back("The paper " + std::string(paper_option) + "=" + paper_value +
                                      " is not known and is ignored.");
         else if (const std::string why = apply_paper(*paper); !why.empty())
-            setup.error = "The paper " + std::string(paper_value) + " cannot be printed on: " + why + ".";
+            setup.warnings.push_back("The paper " + std::string(paper_option) + "=" + paper_value +
+                                     " is ignored: it cannot be printed on, " + why + ".");
     }
     return setup;
 }

@@ -18,6 +18,7 @@ namespace tv::cups {
 struct JobSetup {
     std::vector<std::string> warnings;  // options ignored, and why
     std::string error;                  // not empty: the job cannot print
+    std::string queue_font;             // the font before the job's options: the PPD's default
 };
 
 // Sets `settings` for a job from its options text (the fifth argument of

@@ -120,10 +120,11 @@ std::string apply_filter_option(std::string_view name, std::string_view value) {
     if (same_name(name, "TorvelLinesPerPage")) return apply_number(s.lines_per_page, value, 1, 120, true);
     if (same_name(name, "TorvelBetweenLetters")) return apply_number(s.between_letters, value, 0, 9, true);
     if (same_name(name, "TorvelBetweenLines")) return apply_number(s.between_lines, value, 0, 9, true);
-    // Margins are kept in four characters (99.9 at most); a top margin
-    // that leaves no room on the paper becomes 0 in the print run.
-    if (same_name(name, "TorvelLeftMargin")) return apply_number(s.left_margin, value, 0, 99, false);
-    if (same_name(name, "TorvelTopMargin")) return apply_number(s.top_margin, value, 0, 14, false);
+    // Margins up to the PPD's largest choices: a job cannot feed sheets of
+    // paper blank before each page (the left margin runs along the feed),
+    // nor push the lines off the paper's width.
+    if (same_name(name, "TorvelLeftMargin")) return apply_number(s.left_margin, value, 0, max_left_margin, false);
+    if (same_name(name, "TorvelTopMargin")) return apply_number(s.top_margin, value, 0, max_top_margin, false);
     if (same_name(name, "TorvelStartPage")) return apply_number(s.start_page, value, 1, 99, true);
     if (same_name(name, "TorvelReading")) {
         using Encoding = Settings::TextEncoding;

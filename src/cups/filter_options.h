@@ -15,6 +15,11 @@ struct FilterOption {
     const char* go_option;  // what /GO takes for the same setting
 };
 
+// The largest margins a job or a queue may set, in inches: the PPD's
+// largest choices.
+constexpr int max_left_margin = 5;
+constexpr int max_top_margin = 3;
+
 // Every option the filter reads, in the order they are applied; ends with
 // a null name.
 extern const FilterOption filter_options[];

@@ -2,25 +2,33 @@
 // same print run as `torvel FILE FONT /GO`, its stream on standard output
 // for the queue's backend. No screen, no profile: the settings are the
 // print run's defaults, the PPD's defaults and the job's options.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "cups/banner_page.h"
+#include "cups/discarding_sink.h"
 #include "cups/filter_args.h"
 #include "cups/filter_input.h"
 #include "cups/filter_job.h"
 #include "cups/filter_log.h"
 #include "cups/filter_wording.h"
+#include "cups/stream_end.h"
 #include "platform/files.h"
 #include "platform/key_prompt.h"
+#include "platform/path_read.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
 #include "platform/standard_input.h"
+#include "platform/termination_request.h"
 #include "printing/error_messages.h"
+#include "printing/page_selection.h"
 #include "printing/print_run.h"
 
 namespace {
@@ -33,8 +41,8 @@ const char* const usage_text =
     "PPD whose defaults apply. Options: TorvelFont, TorvelWidthMag,\n"
     "TorvelHeightMag, TorvelDoubleStrike, TorvelLinesPerPage, TorvelBetweenLetters,\n"
     "TorvelBetweenLines, TorvelLeftMargin, TorvelTopMargin, TorvelStartPage,\n"
-    "TorvelReading, TorvelTabs, TorvelSevenBit, TorvelInit, TorvelTerm, and media\n"
-    "(or PageSize). See torvel-cups(8).\n";
+    "TorvelReading, TorvelTabs, TorvelSevenBit, TorvelInit, TorvelTerm, media (or\n"
+    "PageSize), page-ranges and page-set. See torvel-cups(8).\n";
 
 using tv::cups::log_line;
 
@@ -52,7 +60,56 @@ std::string joined(const std::vector<std::string>& parts) {
     return out.empty() ? "(no font folder)" : out;
 }
 
-// Prints every copy; the exit status.
+// The font file for the job's font. A font that is in none of the font
+// folders is warned of and the queue's default font, or else NORMAL, is
+// used; empty when none of them is there.
+std::string job_font_file(const std::string& queue_font) {
+    const std::string wanted = tv::settings.default_font;
+    const std::string missing =
+        "The font " + wanted + " (" + wanted + ".FNT) is not in " + joined(tv::cups::filter_font_folders());
+    std::vector<std::string> tried;
+    for (const std::string& font : {wanted, queue_font, std::string("NORMAL")}) {
+        if (font.empty() || std::find(tried.begin(), tried.end(), font) != tried.end()) continue;
+        tried.push_back(font);
+        const std::string file = tv::cups::find_filter_font(font);
+        if (file.empty()) continue;
+        if (font != wanted) log_line("WARNING", missing + "; the font " + font + " is used.");
+        return file;
+    }
+    log_line("ERROR", missing + ".");
+    return {};
+}
+
+// A banner page is printed as the text of its lines: the print file
+// becomes that text. False when the banner file cannot be read.
+bool print_banner_as_text(const tv::cups::FilterArgs& args, const std::string& tmp) {
+    constexpr std::size_t banner_limit = 1 << 20;
+    std::vector<unsigned char> bytes;
+    if (const int err = tv::read_regular_file(tv::settings.print_file, banner_limit, bytes); err != 0) {
+        log_line("ERROR",
+                 "The banner file " + tv::settings.print_file + " cannot be read: " + std::strerror(err) + ".");
+        return false;
+    }
+    const char* printer = std::getenv("PRINTER");
+    const std::string text = tv::cups::banner_text(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), args, printer ? printer : "");
+    tv::settings.print_file = tv::save_as_input(tmp, text);
+    log_line("INFO", "Printing the banner page as text.");
+    return true;
+}
+
+// Why a print run that printed no page printed none.
+std::string no_page_text(const tv::PrintResult& result) {
+    const std::string pages = std::to_string(result.pages) + (result.pages == 1 ? " page" : " pages");
+    if (!tv::page_selection.ranges.empty() || tv::page_selection.parity != tv::PageSelection::Parity::all)
+        return "Nothing was printed: the file has " + pages + ", none of them among the pages asked for.";
+    return "Nothing was printed: the file has " + pages + ", printing was to start at page " +
+           tv::trim_blanks(tv::settings.start_page) + ".";
+}
+
+// Prints every copy; the exit status. The whole job is first printed to
+// nothing: whatever refuses it (a line too long, no page to print) does so
+// before the printer gets a byte.
 int print_job(const tv::cups::FilterArgs& args) {
     const tv::cups::JobSetup setup = tv::cups::set_up_job(args.options, [] {
         const char* ppd = std::getenv("PPD");
@@ -63,39 +120,56 @@ int print_job(const tv::cups::FilterArgs& args) {
         log_line("ERROR", setup.error);
         return 1;
     }
-    const std::string font = tv::settings.default_font;
-    const std::string font_file = tv::cups::find_filter_font(font);
-    if (font_file.empty()) {
-        log_line("ERROR",
-                 "The font " + font + " (" + font + ".FNT) is not in " + joined(tv::cups::filter_font_folders()) + ".");
-        return 1;
-    }
+    const std::string font_file = job_font_file(setup.queue_font);
+    if (font_file.empty()) return 1;
     // The font by its path: never one of the current folder.
     tv::settings.default_font = font_file.substr(0, font_file.size() - 4);
 
     tv::settings.print_file = tv::cups::job_input(args.file);
-    tv::set_printer_sink(tv::make_stdout_sink());
+    const char* tmp_env = std::getenv("TMPDIR");
+    const std::string tmp = tmp_env && *tmp_env ? tmp_env : "/tmp";
+    if (tv::cups::is_banner_job() && !print_banner_as_text(args, tmp)) return 1;
+    tv::watch_for_termination();
 
     tv::cups::use_filter_wording();
-    std::string overrun, reading;
-    for (int copy = 1; copy <= args.copies; ++copy) {
-        const tv::PrintResult result = tv::print_without_prompt();
-        switch (result.outcome) {
-            case tv::PrintOutcome::printed:
-                overrun = result.overrun;
-                reading = result.reading;
-                break;
-            case tv::PrintOutcome::no_page:
-                log_line("ERROR", "Nothing was printed: the file has " + std::to_string(result.pages) +
-                                      (result.pages == 1 ? " page" : " pages") + ", printing was to start at page " +
-                                      tv::trim_blanks(tv::settings.start_page) + ".");
-                return 1;
-            case tv::PrintOutcome::stopped: log_line("ERROR", "Printing was stopped before the end."); return 1;
-            case tv::PrintOutcome::not_started: log_line("ERROR", "Nothing was printed."); return 1;
-        }
+    tv::cups::set_filter_log_quiet(true);
+    tv::set_printer_sink(tv::cups::make_discarding_sink());
+    const tv::PrintResult trial = tv::print_without_prompt();
+    tv::cups::set_filter_log_quiet(false);
+    if (tv::termination_requested()) {
+        log_line("INFO", "The job was cancelled before printing began.");
+        return 0;
     }
-    if (!overrun.empty()) log_line("INFO", overrun);
-    if (!reading.empty()) log_line("WARNING", reading);
+    switch (trial.outcome) {
+        case tv::PrintOutcome::printed: break;
+        case tv::PrintOutcome::no_page: log_line("ERROR", no_page_text(trial)); return 1;
+        case tv::PrintOutcome::stopped: log_line("ERROR", "Printing was stopped before the end."); return 1;
+        case tv::PrintOutcome::not_started: log_line("ERROR", "Nothing was printed."); return 1;
+    }
+
+    tv::set_printer_sink(tv::make_stdout_sink());
+    try {
+        for (int copy = 1; copy <= args.copies; ++copy) {
+            tv::cups::begin_sheet_count();
+            const tv::PrintResult result = tv::print_without_prompt();
+            tv::cups::report_sheets_sent();
+            if (result.outcome == tv::PrintOutcome::stopped && tv::termination_requested()) {
+                // A cancelled job: the command under way was finished and the
+                // sheet fed out; the printer stands at the top of a sheet.
+                log_line("INFO", "The job was cancelled; the sheet in the printer was fed out.");
+                return 0;
+            }
+            if (result.outcome != tv::PrintOutcome::printed) {
+                log_line("ERROR", "Printing was stopped before the end.");
+                return 1;
+            }
+        }
+    } catch (...) {
+        tv::cups::end_stream_after_failure();
+        throw;
+    }
+    if (!trial.overrun.empty()) log_line("INFO", trial.overrun);
+    if (!trial.reading.empty()) log_line("WARNING", trial.reading);
     return 0;
 }
 

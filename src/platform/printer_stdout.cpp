@@ -40,6 +40,11 @@ struct StdoutSink : PrinterSink {
         return done;
     }
 
+    // Handed over a few bytes at a time, however fast the reader takes
+    // them: a cancelled job's last commands and the feed of its sheet
+    // then wait behind no more than these.
+    std::size_t ahead_limit() const override { return paced_ahead_limit; }
+
     // Standard output stays open: the copies of a job follow one another
     // on it, and the spooler closes it.
     std::string end_job() override { return {}; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -30,9 +31,9 @@ extern "C" void remove_saved_and_end(int sig) {
     throw_errno(err);
 }
 
-}  // namespace
-
-std::string save_standard_input(const std::string& folder) {
+// A new, empty file in `folder` for a job's text, removed by
+// discard_saved_input or a signal that ends the program; its descriptor.
+int new_saved_file(const std::string& folder) {
     discard_saved_input();
     std::string path = (folder.empty() ? std::string("/tmp") : folder) + "/torvel-job-XXXXXX";
     if (path.size() >= sizeof saved_path) throw ProgramError(76);
@@ -43,20 +44,37 @@ std::string save_standard_input(const std::string& folder) {
     std::memcpy(saved_path, name.data(), name.size());
     ::signal(SIGTERM, remove_saved_and_end);
     ::signal(SIGINT, remove_saved_and_end);
+    return fd;
+}
 
+void write_all(int fd, const char* bytes, std::size_t n) {
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t put = ::write(fd, bytes + done, n - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) fail(errno, fd);
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+}  // namespace
+
+std::string save_standard_input(const std::string& folder) {
+    const int fd = new_saved_file(folder);
     char block[65536];
     for (;;) {
         const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) fail(errno, fd);
         if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(fd, block + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) fail(errno, fd);
-            done += put;
-        }
+        write_all(fd, block, static_cast<std::size_t>(got));
     }
+    if (::close(fd) != 0 && errno != EINTR) fail(errno, -1);
+    return saved_path;
+}
+
+std::string save_as_input(const std::string& folder, std::string_view text) {
+    const int fd = new_saved_file(folder);
+    write_all(fd, text.data(), text.size());
     if (::close(fd) != 0 && errno != EINTR) fail(errno, -1);
     return saved_path;
 }

@@ -14,6 +14,7 @@ namespace tv {
 
 JobGeometry job;
 std::int32_t paper_position = 0;
+long sheets_fed = 0;
 
 namespace {
 
@@ -205,9 +206,14 @@ void advance_to_next_page() {
     if (job.paper_height == 0) {
         send_to_printer(std::string(1, form_feed));
         paper_position = 0;
+        ++sheets_fed;
         return;
     }
-    while (paper_position > job.paper_height) paper_position -= job.paper_height;
+    ++sheets_fed;
+    while (paper_position > job.paper_height) {
+        paper_position -= job.paper_height;
+        ++sheets_fed;
+    }
     feed_to(paper_position, job.paper_height);
     paper_position = 0;
 }

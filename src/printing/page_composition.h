@@ -31,6 +31,10 @@ struct JobGeometry {
 extern JobGeometry job;
 // Distance the paper has moved since the top of the current sheet, 1/216 inch.
 extern std::int32_t paper_position;
+// Sheets fed out since the program began: each page ends at the top of a
+// sheet, and a page whose margin and lines run over several sheets feeds
+// every one of them.
+extern long sheets_fed;
 
 // Computes `job` from the settings and the open font.
 void compute_job_geometry();

@@ -21,6 +21,7 @@
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/page_selection.h"
 #include "printing/print_text.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_sending.h"
@@ -244,7 +245,7 @@ void print_pages() {
         // Only a lone form feed after a full last page reads as nothing.
         if (filled == 0 && !page.has_held_over && print_file_done()) return;
         ++page_number;
-        if (page_number < start_page) {
+        if (page_number < start_page || !page_selected(page_number)) {
             if (!bypass_page()) return;
             continue;
         }

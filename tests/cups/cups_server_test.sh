@@ -7,7 +7,9 @@
 # `torvel REPORT.PRN NARROW /GO`, byte for byte, and the job's log must
 # hold its PAGE: lines; a second job on A4 with two copies must equal two
 # copies of /GO's stream on that paper. Then the queue's defaults, late
-# UTF-8 and the reading options, and a binary file, raw or as text.
+# UTF-8 and the reading options, a binary file raw or as text, page-ranges,
+# page_log's sheets, a failing job that leaves the queue printing, banner
+# pages, and a cancelled job that feeds its sheet out.
 #
 # Usage: cups_server_test.sh TORVEL TORVEL-CUPS SOURCE-FOLDER
 # Exit 77 (skipped) only where cupsd cannot run here.
@@ -36,12 +38,19 @@ id lp >/dev/null 2>&1 || skip "no user lp for cupsd's filters"
 
 tmp=$(mktemp -d /tmp/torvel-cups-test.XXXXXX)
 pid=""
+reader=""
 cleanup() {
+    # A slow printer left waiting is let go.
+    if [ -n "$reader" ]; then
+        touch "$tmp/out/slow.go" 2>/dev/null || true
+        kill "$reader" 2>/dev/null || true
+    fi
     if [ -n "$pid" ]; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     fi
     [ -z "${KEEP_LOG:-}" ] || cp "$tmp/log/error_log" "$KEEP_LOG"
+    [ -z "${KEEP_LOG:-}" ] || cp "$tmp/log/page_log" "$KEEP_LOG.pages" 2>/dev/null || true
     rm -rf "$tmp"
 }
 trap cleanup EXIT INT TERM
@@ -214,6 +223,90 @@ wait_job "$job7"
     "$torvel" JOB.BIN NARROW /GO >/dev/null 2>&1) || fail "torvel /GO of the binary file failed"
 cmp "$tmp/go/bin.prn" "$tmp/out/text.prn" || fail "a binary job sent as text differs from /GO's"
 echo "jobs $job6, $job7: a binary file raw, and as text through the filter"
+
+# 6. page-ranges reaches the filter: pages 2 and 3 of the report, as the
+#    filter prints them by hand, and page_log holds a line per sheet fed.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/ranges.prn" -o TorvelFont-default=NORMAL \
+    -o 'TorvelInit-default=None' || fail "lpadmin could not reset the queue"
+job14=$(lp -d dotmatrix -o page-ranges=2-3 "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job14" ] || fail "lp did not take the page-ranges job"
+wait_job "$job14"
+TORVEL_FONTS="$src/fonts" PPD="$src/cups/torvel.ppd" "$filter" 1 u t 1 page-ranges=2-3 \
+    "$src/examples/REPORT.PRN" >"$tmp/go/ranges.prn" 2>"$tmp/go/ranges.log" || fail "the filter by hand failed"
+cmp "$tmp/go/ranges.prn" "$tmp/out/ranges.prn" || fail "page-ranges=2-3 did not print pages 2 and 3"
+# Two sheets a page in the default font: pages 2 and 3 feed four, and
+# page_log's line for the job says so.
+sheets=$(sed -n "s/^dotmatrix [^ ]* ${job14##*-} \[[^]]*\] total \([0-9]*\) .*/\1/p" "$tmp/log/page_log")
+[ "$sheets" = 4 ] || fail "expected 4 sheets in page_log for pages 2-3, found '$sheets'"
+echo "job $job14: page-ranges=2-3, $sheets sheets in page_log"
+
+# 7. A job that cannot print (a line too long) sends nothing, and the
+#    queue goes on: the next job prints. CUPS marks a job whose filter
+#    failed as stopped, whatever the error policy.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/failed.prn" || fail "lpadmin could not change the device"
+awk 'BEGIN { for (i = 0; i < 2000; i++) print "a short line"; s = "W"; while (length(s) < 40000) s = s s; print s }' \
+    >"$tmp/go/long.txt"
+job15=$(lp -d dotmatrix "$tmp/go/long.txt" | job_id)
+[ -n "$job15" ] || fail "lp did not take the failing job"
+i=0
+until grep -q "\[Job ${job15##*-}\] Job stopped" "$tmp/log/error_log"; do
+    i=$((i + 1))
+    [ $i -lt 300 ] || fail "job $job15 did not fail within 60 seconds"
+    sleep 0.2
+done
+[ ! -s "$tmp/out/failed.prn" ] || fail "the failing job sent $(wc -c <"$tmp/out/failed.prn") bytes"
+grep -q "\[Job ${job15##*-}\] PAGE:" "$tmp/log/error_log" && fail "the failing job counted pages"
+lpstat -p dotmatrix | grep -q "disabled" && fail "the failing job stopped the queue"
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/after.prn" || fail "lpadmin could not change the device"
+job16=$(lp -d dotmatrix -o TorvelFont=NARROW "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job16" ] || fail "lp did not take the job after the failing one"
+wait_job "$job16"
+cmp "$tmp/go/expected.prn" "$tmp/out/after.prn" || fail "the job after the failing one differs from /GO's"
+cancel "$job15" 2>/dev/null || true
+echo "job $job15: refused before its first byte; job $job16 printed after it"
+
+# 8. Banner pages: a job with job-sheets=standard prints the banner as text,
+#    then the job.
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/banner.prn" || fail "lpadmin could not change the device"
+job17=$(lp -d dotmatrix -o job-sheets=standard,none -o TorvelFont=NARROW "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job17" ] || fail "lp did not take the job with a banner"
+wait_job "$job17"
+size=$(wc -c <"$tmp/out/banner.prn")
+[ "$size" -gt "$(wc -c <"$tmp/go/expected.prn")" ] || fail "no banner page before the job"
+tail -c "$(wc -c <"$tmp/go/expected.prn")" "$tmp/out/banner.prn" | cmp - "$tmp/go/expected.prn" ||
+    fail "the job after its banner differs from /GO's"
+grep -q "\[Job ${job17##*-}\] Printing the banner page as text" "$tmp/log/error_log" ||
+    fail "the banner page was not printed by the filter"
+echo "job $job17: a banner page, then the job"
+
+# 9. cancel: a slow printer (a FIFO read 50,000 bytes, then held) prints
+#    part of a long job; cancelled, the filter finishes the command under
+#    way, feeds the sheet out and ends the job with its closing codes.
+mkfifo "$tmp/out/slow"
+chmod 666 "$tmp/out/slow"
+{ dd bs=1000 count=50 iflag=fullblock 2>/dev/null; touch "$tmp/out/slow.held"; until [ -e "$tmp/out/slow.go" ]; do
+    sleep 0.1; done; cat; } <"$tmp/out/slow" >"$tmp/out/slow.prn" &
+reader=$!
+"$lpadmin" -p dotmatrix -v "file:$tmp/out/slow" || fail "lpadmin could not change the device"
+job18=$(lp -d dotmatrix -n 20 "$src/examples/REPORT.PRN" | job_id)
+[ -n "$job18" ] || fail "lp did not take the long job"
+i=0
+until [ -e "$tmp/out/slow.held" ]; do
+    i=$((i + 1))
+    [ $i -lt 300 ] || fail "the long job did not begin within 60 seconds"
+    sleep 0.2
+done
+cancel "$job18" || fail "cancel refused job $job18"
+touch "$tmp/out/slow.go"
+wait "$reader"
+reader=""
+grep -q "\[Job ${job18##*-}\] The job was cancelled; the sheet in the printer was fed out" "$tmp/log/error_log" ||
+    fail "the cancelled job did not feed its sheet out"
+[ "$(tail -c 4 "$tmp/out/slow.prn" | od -An -tx1 | tr -d ' \n')" = 1b321b32 ] ||
+    fail "the cancelled job's stream does not end with the job's closing codes"
+[ "$(wc -c <"$tmp/out/slow.prn")" -lt $((10 * $(wc -c <"$tmp/out/first.prn"))) ] ||
+    fail "the cancelled job printed on"
+echo "job $job18: cancelled after $(wc -c <"$tmp/out/slow.prn") bytes, its sheet fed out"
 
 # No job was warned of an option CUPS passed on its own.
 if grep -E "\[Job [0-9]+\] .*(is not one of torvel-cups|is ignored)" "$tmp/log/error_log"; then

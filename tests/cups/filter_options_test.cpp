@@ -94,6 +94,10 @@ TEST(FilterOptions, RefusedValuesLeaveTheSettingAsItWas) {
         {"TorvelTabs", "4.5"},
         {"TorvelReading", "Latin1"},
         {"TorvelSevenBit", "sometimes"},
+        // Beyond the PPD's largest margins: sheets fed blank, lines off the paper.
+        {"TorvelLeftMargin", "99"},
+        {"TorvelLeftMargin", "5.1"},
+        {"TorvelTopMargin", "3.5"},
         {"TorvelStartPage", "0"},
         {"TorvelStartPage", "100"},
         {"TorvelInit", "a\nb"},
@@ -295,10 +299,17 @@ TEST(FilterJob, AValueRefusedIsWarnedAndTheDefaultKept) {
     EXPECT_EQ(settings.paper_width, " 8.5");
 }
 
-TEST(FilterJob, APaperTheRunCannotDrawOnOrAnUnreadablePpdFailsTheJob) {
-    EXPECT_NE(set_up_job("media=Custom.16x11in", ppd_path).error, "");
-    EXPECT_NE(set_up_job("media=iso_a2_420x594mm", ppd_path).error, "");  // 16.5 inches across
-    EXPECT_EQ(set_up_job("media=A3", ppd_path).error, "");                // 11.69 by 16.54 fits
+TEST(FilterJob, APaperTheRunCannotDrawOnIsWarnedOfAndAnUnreadablePpdFailsTheJob) {
+    // As every bad option: warned of, and the queue's paper is used.
+    for (const char* paper : {"media=Custom.16x11in", "media=iso_a2_420x594mm"}) {  // 16 and 16.5 inches across
+        const JobSetup setup = set_up_job(paper, ppd_path);
+        EXPECT_EQ(setup.error, "") << paper;
+        ASSERT_EQ(setup.warnings.size(), 1u) << paper;
+        EXPECT_NE(setup.warnings[0].find("cannot be printed on"), std::string::npos) << setup.warnings[0];
+        EXPECT_EQ(settings.paper_width, " 8.5") << paper;
+    }
+    EXPECT_EQ(set_up_job("media=A3", ppd_path).warnings.size(), 0u);  // 11.69 by 16.54 fits
+    EXPECT_EQ(settings.paper_height, "16.5");
     const JobSetup missing = set_up_job("", "/no/such/queue.ppd");
     EXPECT_NE(missing.error.find("/no/such/queue.ppd"), std::string::npos);
     tvtest::TempDir dir;

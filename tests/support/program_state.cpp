@@ -21,6 +21,7 @@
 #include "printing/option_wording.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/page_selection.h"
 #endif
 #if __has_include("startup/command_line.h")
 #include "startup/command_line.h"
@@ -53,6 +54,8 @@ void reset_program_state() {
     tv::empty_letter_cache();
     tv::paper_position = 0;
     tv::option_wording = tv::command_line_wording;
+    tv::sheets_fed = 0;
+    tv::page_selection = tv::PageSelection{};
 #endif
 #if __has_include("startup/command_line.h")
     tv::command_tail.clear();
