@@ -90,7 +90,7 @@ std::string apply_notation(std::string& field, std::string_view value) {
             return "must be ASCII: a byte from 128 to 255 is written <128> to <255>";
     }
     if (value.size() > 255) return "is longer than 255 characters";
-    if (std::string fault = notation_fault(value); !fault.empty()) return std::move(fault);
+    if (std::string fault = notation_fault(value); !fault.empty()) return fault;
     field = std::string(value);
     return {};
 }
