@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/settings.h"
 #include "platform/files.h"
 
 namespace tv {
@@ -15,6 +16,9 @@ std::string error_message(int code, int location) {
             if (location > 0)
                 return "Line " + std::to_string(location) + " is too long to print (over " +
                        std::to_string(max_line_length) + " letters). Press a key.";
+            if (location < 0)
+                return "Line " + std::to_string(-location) + " of the profile " + profile_name + " is too long (over " +
+                       std::to_string(max_line_length) + " bytes). Press a key.";
             return "The page is too large to print with Tor-Vel. Press a key.";
         case 61: return "Sorry, the disk is full. Can't save...Press a key.";
         case 67: return "Too many files open...Press a key.";
