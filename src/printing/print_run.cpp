@@ -1,5 +1,6 @@
 #include "printing/print_run.h"
 
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/destination_check.h"
+#include "printing/error_messages.h"
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
@@ -139,7 +141,7 @@ bool refuse_empty_print_file() {
 // refused in a window. Its path, or nothing when refused.
 std::optional<std::string> open_job_font() {
     const std::string font = font_path(settings.default_font);
-    if (const std::string fault = font_file_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
+    if (const std::string fault = font_print_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
         beep();
         tell(fault);
         close_all_files();

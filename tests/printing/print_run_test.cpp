@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/print_file.h"
+#include "fontformat/font_format.h"
 #include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -457,6 +458,8 @@ TEST_F(PrintRun, ADamagedFontIsNamedAndNothingSent) {
         {"12 ", "The font file DMG.FNT is damaged: it is too short. Press a key."},
         {"9999   5   1   8   3", "The font file DMG.FNT is damaged: its letter sizes are wrong. Press a key."},
         {"-5  5   1   8   3   ", "The font file DMG.FNT is damaged: its letter sizes are wrong. Press a key."},
+        // A header and no letter would print blank pages.
+        {tv::header_record(tv::FontDims{}), "The font file DMG.FNT is damaged: it holds no letters. Press a key."},
     };
     for (const auto& c : cases) {
         SetUp();
