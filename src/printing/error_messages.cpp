@@ -34,6 +34,16 @@ std::string error_message(int code, int location) {
     }
 }
 
+std::string not_a_file_line(const std::string& path, const std::string& shown, const std::string& after,
+                            std::size_t limit) {
+    const std::string kind = special_file_kind(path);
+    if (kind.empty()) return {};
+    const std::string rest = " is " + kind + ", not a file: copy it to a file first." + after;
+    if (limit == 0 || shown.size() + rest.size() <= limit) return shown + rest;
+    const std::size_t keep = limit > rest.size() + 3 ? limit - rest.size() - 3 : 0;
+    return "..." + shown.substr(shown.size() - std::min(keep, shown.size())) + rest;
+}
+
 ProgramError error_for_exception(const std::exception& e) {
     if (const auto* program = dynamic_cast<const ProgramError*>(&e)) return *program;
     if (dynamic_cast<const std::bad_alloc*>(&e)) return ProgramError(7);

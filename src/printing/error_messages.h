@@ -18,6 +18,14 @@ std::string error_message(int code, int location);
 // the print file's lines.
 constexpr int profile_line_location(int line) { return -line; }
 
+// Why a print file at `path`, named `shown` to the user, that is not a
+// file (a FIFO, a device, a socket) is not printed, followed by `after`;
+// empty when it is none of these. The print file is read only from a
+// file: the program never waits on a pipe or a device for its text. With
+// `limit` above 0 a longer line loses the start of the name ("...").
+std::string not_a_file_line(const std::string& path, const std::string& shown, const std::string& after = {},
+                            std::size_t limit = 0);
+
 // The program's error for a failure that the C++ runtime reported: 7 for
 // a lack of memory, 9 for a size or index out of range, 6 for an
 // overflow, 5 for anything else. Its text is never shown to the user.

@@ -325,7 +325,16 @@ TEST_F(PrintRun, APrintFileOrFontThatIsNoFileDoesNotWait) {
         tv::print_without_prompt();
         FAIL() << "printed from a FIFO";
     } catch (const tv::ProgramExit& e) {
-        EXPECT_EQ(e.message, "File name or directory name is not valid.");
+        EXPECT_EQ(e.message, "PIPE.PRN is a FIFO, not a file: copy it to a file first.");
+    }
+
+    SetUp();
+    tv::settings.print_file = "/dev/null";
+    try {
+        tv::print_without_prompt();
+        FAIL() << "printed from a device";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "/dev/null is a device, not a file: copy it to a file first.");
     }
 
     SetUp();
