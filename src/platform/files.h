@@ -34,6 +34,11 @@ bool file_exists(std::string_view name);
 // Leaves nothing open.
 int check_readable_file(std::string_view name);
 
+// True when `name` matches no entry exactly but several without regard to
+// letter case ("Zeta.prn" beside zeta.prn and ZETA.PRN): the name
+// resolution then takes none of them.
+bool name_matches_several(std::string_view name);
+
 // What a name that is not a regular file stands for, as a message says it:
 // "a FIFO" (a named pipe, or a pipe such as /dev/fd/63), "a device", "a
 // socket"; empty for a regular file, a

@@ -109,6 +109,21 @@ int check_readable_file(std::string_view name) {
     return 0;
 }
 
+bool name_matches_several(std::string_view name) {
+    const std::size_t cut = name.find_last_of("/\\");
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    if (last.empty() || last == "." || last == "..") return false;
+    const std::string dir = cut == std::string_view::npos ? std::string() : resolve_path(name.substr(0, cut + 1));
+    if (path_exists(dir + std::string(last))) return false;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    int count = 0;
+    while (const dirent* e = ::readdir(d))
+        if (same_ignoring_case(e->d_name, last)) ++count;
+    ::closedir(d);
+    return count > 1;
+}
+
 std::string special_file_kind(std::string_view name) {
     struct stat st;
     if (::stat(resolve_path(name).c_str(), &st) != 0) return {};

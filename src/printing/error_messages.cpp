@@ -34,14 +34,29 @@ std::string error_message(int code, int location) {
     }
 }
 
+namespace {
+
+// A name and the rest of its line, the start of the name cut ("...") to
+// keep the line within `limit` (0: any length).
+std::string fitted(const std::string& shown, const std::string& rest, std::size_t limit) {
+    if (limit == 0 || shown.size() + rest.size() <= limit) return shown + rest;
+    const std::size_t keep = limit > rest.size() + 3 ? limit - rest.size() - 3 : 0;
+    return "..." + shown.substr(shown.size() - std::min(keep, shown.size())) + rest;
+}
+
+}  // namespace
+
 std::string not_a_file_line(const std::string& path, const std::string& shown, const std::string& after,
                             std::size_t limit) {
     const std::string kind = special_file_kind(path);
     if (kind.empty()) return {};
-    const std::string rest = " is " + kind + ", not a file: copy it to a file first." + after;
-    if (limit == 0 || shown.size() + rest.size() <= limit) return shown + rest;
-    const std::size_t keep = limit > rest.size() + 3 ? limit - rest.size() - 3 : 0;
-    return "..." + shown.substr(shown.size() - std::min(keep, shown.size())) + rest;
+    return fitted(shown, " is " + kind + ", not a file: copy it to a file first." + after, limit);
+}
+
+std::string several_files_line(const std::string& name, const std::string& shown, const std::string& after,
+                               std::size_t limit) {
+    if (!name_matches_several(name)) return {};
+    return fitted(shown, " matches several files: type its letter case exactly." + after, limit);
 }
 
 ProgramError error_for_exception(const std::exception& e) {

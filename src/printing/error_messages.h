@@ -26,6 +26,12 @@ constexpr int profile_line_location(int line) { return -line; }
 std::string not_a_file_line(const std::string& path, const std::string& shown, const std::string& after = {},
                             std::size_t limit = 0);
 
+// Why a print file named `name` (shown as `shown`) is not found when it
+// matches several files only without regard to letter case, followed by
+// `after` and fitted as above; empty when it does not.
+std::string several_files_line(const std::string& name, const std::string& shown, const std::string& after = {},
+                               std::size_t limit = 0);
+
 // The program's error for a failure that the C++ runtime reported: 7 for
 // a lack of memory, 9 for a size or index out of range, 6 for an
 // overflow, 5 for anything else. Its text is never shown to the user.

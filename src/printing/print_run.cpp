@@ -122,6 +122,8 @@ std::string open_print_file() {
     const int err = open_text(print_file_reader, print_file);
     if (const std::string line = not_a_file_line(print_file, print_file); err != 0 && !line.empty())
         end_with_line(line);
+    if (const std::string line = several_files_line(print_file, print_file); err == ENOENT && !line.empty())
+        end_with_line(line);
     if (err != 0)
         end_with_line(err == ENOENT ? "Can't find the specified print file."
                                     : "File name or directory name is not valid.");

@@ -184,9 +184,11 @@ void refuse_print_file(int err, const std::string& name) {
     beep();
     restore_area();
     const std::string not_a_file = not_a_file_line(name, screen_text(name), " Press a key.", 74);
-    tell(err == ENOENT         ? "Can't find the file. Press a key, then correct the file name."
-         : !not_a_file.empty() ? not_a_file
-                               : "File name or directory name is not valid. Press any key.");
+    const std::string several = several_files_line(name, screen_text(name), " Press a key.", 74);
+    tell(err == ENOENT && !several.empty() ? several
+         : err == ENOENT                   ? "Can't find the file. Press a key, then correct the file name."
+         : !not_a_file.empty()             ? not_a_file
+                                           : "File name or directory name is not valid. Press any key.");
     close_all_files();
 }
 

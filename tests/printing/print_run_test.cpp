@@ -354,6 +354,21 @@ TEST_F(PrintRun, TheSpellingTypedWinsOverOneDifferingInCase) {
     EXPECT_EQ(count('G'), 3);
 }
 
+// A name that matches no file exactly and several in other letter cases
+// prints none of them, and says so.
+TEST_F(PrintRun, ANameMatchingSeveralFilesOnlyInOtherCasesPrintsNone) {
+    tvtest::write_file("zeta.prn", "A\r\n");
+    tvtest::write_file("ZETA.PRN", "B\r\n");
+    tv::settings.print_file = "Zeta.prn";
+    try {
+        tv::print_without_prompt();
+        FAIL() << "printed one of them";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "Zeta.prn matches several files: type its letter case exactly.");
+    }
+    EXPECT_TRUE(bytes().empty());
+}
+
 TEST_F(PrintRun, RetryAfterPrinterFailureResendsFromTheExactByte) {
     print(lines(3));
     const std::string clean = bytes();

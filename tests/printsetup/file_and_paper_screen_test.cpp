@@ -252,7 +252,8 @@ TEST_F(FileAndPaperScreen, FilesNamedAlikeAreEachChosenByTheirOwnName) {
     tv::build_print_file_list();
     script({{ctrl_y}, typed("Zeta.prn"), {enter}});
     run_screen();
-    EXPECT_EQ(twin->beeps, 1);  // neither file: not found
+    EXPECT_EQ(twin->beeps, 1);  // neither file, and said why
+    EXPECT_EQ(twin->notes.back(), "Zeta.prn matches several files: type its letter case exactly. Press a key.");
     EXPECT_EQ(settings.print_file, "");
 }
 
