@@ -53,36 +53,61 @@ char32_t capital_on_screen(char32_t ch) {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
-// The entry of `folder` that the screen shows as `shown`; empty when none.
-std::string entry_shown_as(const std::string& folder, const std::string& shown) {
+// The entry of `folder` that the screen shows as `typed` in its own
+// letters, else the one it shows as `typed` in capitals; empty when none
+// does, or several do only in capitals (never a guess between files).
+std::string entry_shown_as(const std::string& folder, std::string_view typed) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return {};
-    std::string best;
+    const std::string capitals = screen_capitals(typed);
+    std::string exact, alike;
+    int alike_count = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (screen_name(name) == shown && (best.empty() || name < best)) best = name;
+        if (screen_text(name) == typed && (exact.empty() || name < exact)) exact = name;
+        if (screen_name(name) == capitals) {
+            ++alike_count;
+            alike = name;
+        }
     }
     ::closedir(dir);
-    return best;
+    if (!exact.empty()) return exact;
+    return alike_count == 1 ? alike : std::string();
 }
 
 }  // namespace
 
-std::vector<std::string> find_files(std::string_view folder, std::string_view extension, std::size_t longest_base) {
+std::vector<std::string> files_named_with(std::string_view folder, std::string_view extension) {
     std::vector<std::string> names;
     const std::string path = folder.empty() ? std::string(".") : resolve_path(folder);
     DIR* dir = ::opendir(path.c_str());
     if (dir == nullptr) return names;
     const std::string wanted = "." + upper(extension);
     while (const dirent* entry = ::readdir(dir)) {
-        std::string name = upper(entry->d_name);
-        if (name.size() <= wanted.size() || !name.ends_with(wanted)) continue;
-        name.resize(name.size() - wanted.size());
-        if (longest_base > 0 && (name.size() > longest_base || name.find('.') != std::string::npos)) continue;
+        const std::string name = entry->d_name;
+        if (name.size() <= wanted.size() || !upper(name).ends_with(wanted)) continue;
         if (!is_regular(path, entry)) continue;
-        names.push_back(std::move(name));
+        names.push_back(name);
     }
     ::closedir(dir);
+    // In the order of the names the screen shows, those shown alike side
+    // by side in the order of their own.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    for (std::string& name : names) keyed.emplace_back(screen_name(name), std::move(name));
+    std::sort(keyed.begin(), keyed.end());
+    names.clear();
+    for (auto& [shown, name] : keyed) names.push_back(std::move(name));
+    return names;
+}
+
+std::vector<std::string> find_files(std::string_view folder, std::string_view extension, std::size_t longest_base) {
+    std::vector<std::string> names;
+    for (const std::string& file : files_named_with(folder, extension)) {
+        std::string name = upper(file);
+        name.resize(name.size() - extension.size() - 1);
+        if (longest_base > 0 && (name.size() > longest_base || name.find('.') != std::string::npos)) continue;
+        names.push_back(std::move(name));
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
@@ -152,7 +177,7 @@ std::string file_name_from_screen(std::string_view typed) {
         const bool plain = std::all_of(component.begin(), component.end(),
                                        [](char c) { return static_cast<unsigned char>(c) < 128 && c != '?'; });
         std::string found;
-        if (!plain) found = entry_shown_as(resolve_path(out.empty() ? "." : out), screen_capitals(component));
+        if (!plain) found = entry_shown_as(resolve_path(out.empty() ? "." : out), component);
         out += !found.empty() ? found : plain ? std::string(component) : cp437_to_utf8(component);
         at = end;
     }

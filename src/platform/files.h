@@ -20,9 +20,10 @@ int error_code_for_errno(int err);
 [[noreturn]] void throw_errno(int err, int location = 0);
 
 // Resolves a DOS-style name to a path on this system: '\' and '/' both
-// separate components; each component matches exactly first, else without
-// regard to letter case. Components that do not exist are kept as given
-// (so a file can be created). Never throws.
+// separate components; each component matches exactly first, else the
+// one entry that matches it without regard to letter case (when several
+// do, none: the name is never taken for another file). Components that do
+// not exist are kept as given (so a file can be created). Never throws.
 std::string resolve_path(std::string_view name);
 
 bool file_exists(std::string_view name);
@@ -32,6 +33,17 @@ bool file_exists(std::string_view name);
 // file (which could block or never end), or the failure of the open.
 // Leaves nothing open.
 int check_readable_file(std::string_view name);
+
+// True when `name` matches no entry exactly but several without regard to
+// letter case ("Zeta.prn" beside zeta.prn and ZETA.PRN): the name
+// resolution then takes none of them.
+bool name_matches_several(std::string_view name);
+
+// What a name that is not a regular file stands for, as a message says it:
+// "a FIFO" (a named pipe, or a pipe such as /dev/fd/63), "a device", "a
+// socket"; empty for a regular file, a
+// folder, or a name that does not exist.
+std::string special_file_kind(std::string_view name);
 
 // True when the name is an existing regular file (or a link to one).
 bool is_regular_file(std::string_view name);

@@ -39,17 +39,19 @@ bool path_exists(const std::string& path) {
 }
 
 // The entry of `dir` that equals `component` without regard to letter
-// case; the first in byte order when several do. Empty when none does.
+// case. Empty when none does, and when several do: a name that matches
+// none exactly and two or more in another case names none of them.
 std::string find_ignoring_case(const std::string& dir, std::string_view component) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return {};
-    std::string best;
+    std::string found;
+    int count = 0;
     while (const dirent* e = ::readdir(d)) {
         const std::string_view entry = e->d_name;
-        if (same_ignoring_case(entry, component) && (best.empty() || entry < best)) best = entry;
+        if (same_ignoring_case(entry, component) && ++count == 1) found = entry;
     }
     ::closedir(d);
-    return best;
+    return count == 1 ? found : std::string();
 }
 
 }  // namespace
@@ -105,6 +107,30 @@ int check_readable_file(std::string_view name) {
     if (fd < 0) return errno;
     ::close(fd);
     return 0;
+}
+
+bool name_matches_several(std::string_view name) {
+    const std::size_t cut = name.find_last_of("/\\");
+    const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    if (last.empty() || last == "." || last == "..") return false;
+    const std::string dir = cut == std::string_view::npos ? std::string() : resolve_path(name.substr(0, cut + 1));
+    if (path_exists(dir + std::string(last))) return false;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    int count = 0;
+    while (const dirent* e = ::readdir(d))
+        if (same_ignoring_case(e->d_name, last)) ++count;
+    ::closedir(d);
+    return count > 1;
+}
+
+std::string special_file_kind(std::string_view name) {
+    struct stat st;
+    if (::stat(resolve_path(name).c_str(), &st) != 0) return {};
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return {};
 }
 
 bool is_regular_file(std::string_view name) {

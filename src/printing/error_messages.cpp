@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/settings.h"
 #include "platform/files.h"
 
 namespace tv {
@@ -15,6 +16,9 @@ std::string error_message(int code, int location) {
             if (location > 0)
                 return "Line " + std::to_string(location) + " is too long to print (over " +
                        std::to_string(max_line_length) + " letters). Press a key.";
+            if (location < 0)
+                return "Line " + std::to_string(-location) + " of the profile " + profile_name + " is too long (over " +
+                       std::to_string(max_line_length) + " bytes). Press a key.";
             return "The page is too large to print with Tor-Vel. Press a key.";
         case 61: return "Sorry, the disk is full. Can't save...Press a key.";
         case 67: return "Too many files open...Press a key.";
@@ -35,6 +39,31 @@ std::string error_message(const ProgramError& error) {
     std::string said = error.what();
     if (!said.ends_with('.')) said += '.';
     return said + " Press a key.";
+}
+
+namespace {
+
+// A name and the rest of its line, the start of the name cut ("...") to
+// keep the line within `limit` (0: any length).
+std::string fitted(const std::string& shown, const std::string& rest, std::size_t limit) {
+    if (limit == 0 || shown.size() + rest.size() <= limit) return shown + rest;
+    const std::size_t keep = limit > rest.size() + 3 ? limit - rest.size() - 3 : 0;
+    return "..." + shown.substr(shown.size() - std::min(keep, shown.size())) + rest;
+}
+
+}  // namespace
+
+std::string not_a_file_line(const std::string& path, const std::string& shown, const std::string& after,
+                            std::size_t limit) {
+    const std::string kind = special_file_kind(path);
+    if (kind.empty()) return {};
+    return fitted(shown, " is " + kind + ", not a file: copy it to a file first." + after, limit);
+}
+
+std::string several_files_line(const std::string& name, const std::string& shown, const std::string& after,
+                               std::size_t limit) {
+    if (!name_matches_several(name)) return {};
+    return fitted(shown, " matches several files: type its letter case exactly." + after, limit);
 }
 
 ProgramError error_for_exception(const std::exception& e) {

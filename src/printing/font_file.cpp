@@ -18,6 +18,14 @@ std::string font_file_fault(const std::string& path, const std::string& file_nam
     return {};
 }
 
+std::string font_print_fault(const std::string& path, const std::string& file_name) {
+    if (std::string fault = font_file_fault(path, file_name); !fault.empty()) return fault;
+    const auto dims = font_dimensions_at(path);
+    if (dims && highest_letter_code(file_size(path), record_length(*dims)) < first_letter_code)
+        return "The font file " + file_name + " is damaged: it holds no letters. Press a key.";
+    return {};
+}
+
 std::string font_path(std::string_view font_name) { return find_font_file(std::string(font_name) + ".FNT"); }
 
 std::optional<FontDims> read_font_dimensions(std::string_view font_name) {

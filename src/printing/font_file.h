@@ -19,6 +19,10 @@ namespace tv {
 // there, not a file, too short to hold its dimensions, or dimensions that
 // no font has. Empty for a usable font.
 std::string font_file_fault(const std::string& path, const std::string& file_name);
+// The same for a font to print with, which must also hold a letter: a
+// header alone (a font just begun in the font editor, or a cut file)
+// would print blank pages.
+std::string font_print_fault(const std::string& path, const std::string& file_name);
 
 // Where a font named `font_name` (without ".FNT") is found.
 std::string font_path(std::string_view font_name);

@@ -18,6 +18,7 @@
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/destination_check.h"
+#include "printing/error_messages.h"
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
@@ -120,6 +121,10 @@ std::string open_print_file() {
     close_print_file();
     const std::string print_file = print_file_to_open();
     const int err = open_text(print_file_reader, print_file);
+    if (const std::string line = not_a_file_line(print_file, print_file); err != 0 && !line.empty())
+        end_with_line(line);
+    if (const std::string line = several_files_line(print_file, print_file); err == ENOENT && !line.empty())
+        end_with_line(line);
     if (err != 0)
         end_with_line(err == ENOENT ? "Can't find the specified print file."
                                     : "File name or directory name is not valid.");
@@ -151,7 +156,7 @@ bool refuse_unread_print_file() {
 // refused in a window. Its path, or nothing when refused.
 std::optional<std::string> open_job_font() {
     const std::string font = font_path(settings.default_font);
-    if (const std::string fault = font_file_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
+    if (const std::string fault = font_print_fault(font, settings.default_font + ".FNT"); !fault.empty()) {
         beep();
         tell(fault);
         close_all_files();

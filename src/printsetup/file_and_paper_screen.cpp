@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "base/print_file.h"
 #include "base/settings.h"
 #include "base/text.h"
 #include "platform/directory.h"
@@ -12,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
+#include "printing/error_messages.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
@@ -120,11 +122,31 @@ const FormField fields[] = {
                {paper_width, file, paper_height, off_forward, off_forward}),
 };
 
+// The entry of the print-file list that `path` names (a name of the data
+// folder, or of the current folder when that is the data folder); 0 when
+// none.
+int print_file_entry(const std::string& path) {
+    const FileList& list = print_file_list;
+    const std::string& folder = settings.data_directory;
+    for (std::size_t i = 0; i < list.names.size(); ++i)
+        if (path == folder + list.names[i] || (folder == "./" && path == list.names[i])) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// A print file's name as the screen shows it: a file of the list as the
+// list shows it (so two files that would show alike are told apart),
+// another in its own letters.
+std::string print_file_shown(const std::string& path) {
+    if (const int entry = print_file_entry(path))
+        return screen_text(settings.data_directory) + shown_entry(print_file_list, entry);
+    return screen_text(path);
+}
+
 // The file field's text as the screen shows it: the print file, else the
 // data folder and the highlighted entry of the list; the whole path, up to
 // the longest the system takes, scrolling within the field's columns.
 std::string print_file_field() {
-    std::string name = screen_text(settings.print_file);
+    std::string name = print_file_shown(print_file_to_open());
     if (settings.print_file.empty()) {
         const FileList& list = print_file_list;
         name = screen_text(settings.data_directory);
@@ -134,29 +156,39 @@ std::string print_file_field() {
     return left_justified(name, std::max(longest_path, static_cast<int>(name.size())));
 }
 
-// The file a file field's text names: the print file when it is shown
-// unchanged, else the name typed as the file system holds it.
+// The file a file field's text names: a file of the list as the list
+// shows it, the print file when it is shown unchanged, else the name typed
+// as the file system holds it.
 std::string print_file_named(const std::string& text) {
     const std::string typed = trim_blanks(text);
-    if (!settings.print_file.empty() && typed == screen_text(settings.print_file)) return settings.print_file;
+    const std::string folder = screen_text(settings.data_directory);
+    if (typed.starts_with(folder))
+        if (const int entry = entry_shown_as(print_file_list, typed.substr(folder.size()));
+            entry > 0 && shown_entry(print_file_list, entry) == typed.substr(folder.size()))
+            return settings.data_directory + print_file_list.names[static_cast<std::size_t>(entry - 1)];
+    if (!settings.print_file.empty() && typed == print_file_shown(print_file_to_open())) return print_file_to_open();
     return file_name_from_screen(typed);
 }
 
 // A print file's name in the field's columns, right-justified: its end
 // when it is longer.
 void show_print_file(const std::string& name) {
-    const std::string shown = screen_text(name);
+    const std::string shown = print_file_shown(name);
     const std::size_t width = file_width;
     write_at(7, 27, shown.size() > width ? shown.substr(shown.size() - width) : right_justified(shown, file_width),
              settings.menu_color);
 }
 
 // A name that cannot be printed: the message, a key, and the field again.
-void refuse_print_file(int err) {
+void refuse_print_file(int err, const std::string& name) {
     beep();
     restore_area();
-    tell(err == ENOENT ? "Can't find the file. Press a key, then correct the file name."
-                       : "File name or directory name is not valid. Press any key.");
+    const std::string not_a_file = not_a_file_line(name, screen_text(name), " Press a key.", 74);
+    const std::string several = several_files_line(name, screen_text(name), " Press a key.", 74);
+    tell(err == ENOENT && !several.empty() ? several
+         : err == ENOENT                   ? "Can't find the file. Press a key, then correct the file name."
+         : !not_a_file.empty()             ? not_a_file
+                                           : "File name or directory name is not valid. Press any key.");
     close_all_files();
 }
 
@@ -164,8 +196,8 @@ int edit_print_file() {
     for (;;) {
         std::string text = print_file_field();
         show_list_box(print_file_list, print_file_box);
-        const int k =
-            edit_with_list(text, 7, 27, print_file_list, print_file_box, settings.data_directory, false, file_width);
+        const int k = edit_with_list(text, 7, 27, print_file_list, print_file_box, settings.data_directory, false,
+                                     file_width, false);
         if (k == key::esc) {
             restore_area();
             return k;
@@ -173,7 +205,7 @@ int edit_print_file() {
         close_all_files();
         const std::string name = print_file_named(text);
         if (const int err = check_readable_file(name); err != 0) {
-            refuse_print_file(err);
+            refuse_print_file(err, name);
             continue;
         }
         settings.print_file = name;

@@ -1,5 +1,6 @@
 #include "startup/command_line.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -45,20 +46,26 @@ void apply_checked(std::string_view option, std::string& field, bool (*accepted)
     if (accepted(value)) store_fixed(field, shortest_decimal(value));
 }
 
-// The value text of an option as the user sees it: up to the next blank
-// or option.
-std::string typed_value(std::string_view option) {
-    const std::string value = trim_blanks(option_value(option));
-    return value.substr(0, value.find_first_of(" /"));
+// The /TABS value as typed: after the option, its "=" and any blanks, up
+// to the next blank or option, however long (not the three characters of
+// the other options, so that trailing text is seen and refused).
+std::string tab_text() {
+    const std::string_view tail = command_tail;
+    std::size_t at = tail.find("/TABS") + 5;
+    if (at < tail.size() && tail[at] == '=') ++at;
+    while (at < tail.size() && tail[at] == ' ') ++at;
+    const std::size_t end = std::min(tail.find_first_of(" /", at), tail.size());
+    return std::string(tail.substr(at, end - at));
 }
 
-// A tab distance is a whole number from 0 to max_tab_distance, written
-// with its digits: a value text that is no number does not read as 0 here.
+// A tab distance is a whole number from 0 to max_tab_distance written
+// plainly: digits alone, no leading zero but in "0" itself.
 bool tab_value_accepted() {
-    const std::string value = trim_blanks(option_value("/TABS"));
-    if (value.empty() || value[0] < '0' || value[0] > '9') return false;
-    const double n = numeric_value(value);
-    return n == static_cast<long>(n) && n <= max_tab_distance;
+    const std::string value = tab_text();
+    if (value.empty() || value.size() > 2 || (value.size() == 2 && value[0] == '0')) return false;
+    for (const char c : value)
+        if (c < '0' || c > '9') return false;
+    return std::stoi(value) <= max_tab_distance;
 }
 
 }  // namespace
@@ -85,14 +92,12 @@ void apply_command_line_options() {
     if (go_requested()) s.go_mode = true;
     if (has_option("/UTF8")) s.text_encoding = Settings::TextEncoding::utf8;
     if (has_option("/CP437")) s.text_encoding = Settings::TextEncoding::cp437;
-    if (has_option("/TABS") && tab_value_accepted())
-        s.tab_distance = static_cast<int>(numeric_value(option_value("/TABS")));
+    if (has_option("/TABS") && tab_value_accepted()) s.tab_distance = std::stoi(tab_text());
 }
 
 std::string refused_options() {
     if (has_option("/TABS") && !tab_value_accepted())
-        return "/TABS=" + typed_value("/TABS") + ": tab stops are every 0 to " + std::to_string(max_tab_distance) +
-               " columns";
+        return "/TABS=" + tab_text() + ": tab stops are every 0 to " + std::to_string(max_tab_distance) + " columns";
     if (has_option("/UTF8") && has_option("/CP437"))
         return "/UTF8 and /CP437 together: the file is read one way or the other";
     return {};

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/program_error.h"
+#include "printing/error_messages.h"
 
 namespace tv {
 
@@ -92,9 +93,11 @@ void apply_profile_line(std::string_view raw) {
             if (auto attribute = read_colour_text(*v)) s.*k.field = *attribute;
     for (const FixedKey& k : fixed_keys)
         if (auto v = value_after(key_text, k.key)) store_fixed(s.*k.field, *v);
-    if (auto v = value_after(key_text, data_drive_key)) {
-        s.data_drive = *v;
-        s.data_directory = *v;
+    // A folder keeps the letter case in which it was written: on a
+    // case-sensitive file system another case is another folder.
+    if (starts_with_key(key_text, data_drive_key)) {
+        s.data_drive = trim_blanks(std::string_view(line).substr(data_drive_key.size()));
+        s.data_directory = s.data_drive;
     }
     if (auto v = value_after(key_text, default_font_key)) s.default_font = *v;
     if (key_text == "MONO") {
@@ -122,9 +125,20 @@ void apply_profile_line(std::string_view raw) {
 }
 
 // Applies every line of the open profile, then closes it.
+// A line too long for the reader is named with its number, as a line of
+// the profile, not of the print file.
 void apply_profile_lines() {
     std::string line;
-    while (read_line(profile_reader, line)) apply_profile_line(line);
+    int number = 0;
+    try {
+        while (read_line(profile_reader, line)) {
+            ++number;
+            apply_profile_line(line);
+        }
+    } catch (const ProgramError& e) {
+        if (e.code != 14) throw;
+        throw ProgramError(14, profile_line_location(number + 1));
+    }
     close_profile();
 }
 

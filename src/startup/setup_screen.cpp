@@ -70,7 +70,8 @@ std::string field_value(const TextField& f) {
     return left_justified(shown, capacity);
 }
 
-// The value a free-text field stores: a folder typed on the screen is the
+// The value a free-text field stores: a folder typed on the screen (its
+// letters in the case typed: the file system tells cases apart) is the
 // file system's name for it; one left as shown keeps its own.
 std::string stored_value(const TextField& f, const std::string& field) {
     const std::string typed = trim_blanks(field);
@@ -92,7 +93,7 @@ FormField form_field(int i) {
     return {.row = f.row,
             .col = value_col,
             .width = f.width,
-            .options = {.upper_case = true, .shown_width = f.width},
+            .options = {.upper_case = f.setting != &Settings::data_drive, .shown_width = f.width},
             .setting = f.setting,
             .moves = {std::max(i - 1, 0), 0, text_count + colour_count - 1, off_forward, i + 1},
             .check =

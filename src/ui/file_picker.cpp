@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/print_file.h"
 #include "base/settings.h"
 #include "base/text.h"
 #include "platform/directory.h"
@@ -70,26 +71,52 @@ void build_font_list(int rows) {
 
 void build_print_file_list() {
     settings.data_directory = completed_directory(settings.data_directory);
-    std::vector<std::string> names = find_files(settings.data_directory, "PRN", 0);
-    for (std::string& name : names) name += ".PRN";
     print_file_list = FileList{};
-    print_file_list.installed.assign(names.size(), false);
-    print_file_list.names = std::move(names);
-    const auto at = std::find(print_file_list.names.begin(), print_file_list.names.end(), settings.print_file);
-    if (at != print_file_list.names.end())
-        print_file_list.current = static_cast<int>(at - print_file_list.names.begin()) + 1;
+    print_file_list.names = files_named_with(settings.data_directory, "PRN");
+    print_file_list.shown = names_told_apart(print_file_list.names);
+    print_file_list.installed.assign(print_file_list.names.size(), false);
+    // The print file's entry: its own name, else one shown alike.
+    const std::string open = print_file_to_open();
+    const std::string base = open.substr(open.find_last_of("/\\") + 1);  // npos + 1 == 0
+    const auto& names = print_file_list.names;
+    auto at = std::find(names.begin(), names.end(), base);
+    if (at == names.end())
+        at = std::find_if(names.begin(), names.end(),
+                          [&](const std::string& name) { return screen_name(name) == screen_name(base); });
+    if (at != names.end()) print_file_list.current = static_cast<int>(at - names.begin()) + 1;
     print_file_list.first_visible = std::max(1, print_file_list.current - 6);
 }
 
+std::vector<std::string> names_told_apart(const std::vector<std::string>& names) {
+    std::vector<std::string> shown;
+    for (const std::string& name : names) shown.push_back(screen_name(name));
+    const auto count = [&shown](const std::string& text) { return std::count(shown.begin(), shown.end(), text); };
+    std::vector<std::string> told = shown;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (count(shown[i]) > 1) told[i] = screen_text(names[i]);
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        const auto same = std::count(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(i), told[i]);
+        if (same > 0) told[i] += "~" + std::to_string(same + 1);
+    }
+    return told;
+}
+
 std::string shown_entry(const FileList& list, int entry) {
-    return screen_name(list.names[static_cast<std::size_t>(entry - 1)]);
+    const auto i = static_cast<std::size_t>(entry - 1);
+    return list.shown.empty() ? screen_name(list.names[i]) : list.shown[i];
 }
 
 int entry_shown_as(const FileList& list, std::string_view shown) {
+    const std::string exact = trimmed_end(std::string(shown));
     const std::string wanted = trimmed_end(screen_capitals(shown));
-    for (std::size_t i = 0; i < list.names.size(); ++i)
-        if (trimmed_end(screen_name(list.names[i])) == wanted) return static_cast<int>(i) + 1;
-    return 0;
+    int alike = 0, alike_count = 0;
+    for (int entry = 1; entry <= static_cast<int>(list.names.size()); ++entry) {
+        const std::string name = trimmed_end(shown_entry(list, entry));
+        if (name == exact) return entry;
+        if (trimmed_end(screen_name(list.names[static_cast<std::size_t>(entry - 1)])) == wanted && ++alike_count == 1)
+            alike = entry;
+    }
+    return alike_count == 1 ? alike : 0;
 }
 
 int add_font(const std::string& name, bool installed) {
@@ -147,10 +174,10 @@ void show_list_box(const FileList& list, const ListBoxPlace& place) {
 }
 
 int edit_with_list(std::string& field, int row, int col, FileList& list, const ListBoxPlace& place,
-                   const std::string& prefix, bool up_leaves_at_first, int shown_width) {
+                   const std::string& prefix, bool up_leaves_at_first, int shown_width, bool upper_case) {
     const int count = static_cast<int>(list.names.size());
     for (;;) {
-        const int k = edit_field(field, row, col, {.upper_case = true, .shown_width = shown_width});
+        const int k = edit_field(field, row, col, {.upper_case = upper_case, .shown_width = shown_width});
         if (k != key::down && k != key::up) return k;
         if (k == key::up && up_leaves_at_first && list.current == 1) return k;
         step_list(list, place.rows, k);

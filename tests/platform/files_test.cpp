@@ -48,7 +48,8 @@ TEST_F(FilesTest, ResolvePathMatchesExactlyThenIgnoringCase) {
     };
     const Case cases[] = {
         {"Data/report.PRN", "Data/report.PRN"},   // exact wins
-        {"DATA\\REPORT.PRN", "Data/Report.prn"},  // first in byte order
+        {"DATA\\REPORT.PRN", "Data/REPORT.PRN"},  // two alike: neither, kept as given
+        {"DATA\\Report.prn", "Data/Report.prn"},  // exact wins
         {"DATA\\SUB\\LIST.PRN", "Data/Sub/list.prn"},
         {"DATA/SUB\\LIST.PRN", "Data/Sub/list.prn"},
         {"DATA\\\\SUB\\LIST.PRN", "Data/Sub/list.prn"},

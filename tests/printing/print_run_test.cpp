@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/print_file.h"
+#include "fontformat/font_format.h"
 #include "base/settings.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -324,7 +325,16 @@ TEST_F(PrintRun, APrintFileOrFontThatIsNoFileDoesNotWait) {
         tv::print_without_prompt();
         FAIL() << "printed from a FIFO";
     } catch (const tv::ProgramExit& e) {
-        EXPECT_EQ(e.message, "File name or directory name is not valid.");
+        EXPECT_EQ(e.message, "PIPE.PRN is a FIFO, not a file: copy it to a file first.");
+    }
+
+    SetUp();
+    tv::settings.print_file = "/dev/null";
+    try {
+        tv::print_without_prompt();
+        FAIL() << "printed from a device";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "/dev/null is a device, not a file: copy it to a file first.");
     }
 
     SetUp();
@@ -342,6 +352,21 @@ TEST_F(PrintRun, TheSpellingTypedWinsOverOneDifferingInCase) {
     print("A\r\n");  // written as R.PRN
     tv::command_file_typed.clear();
     EXPECT_EQ(count('G'), 3);
+}
+
+// A name that matches no file exactly and several in other letter cases
+// prints none of them, and says so.
+TEST_F(PrintRun, ANameMatchingSeveralFilesOnlyInOtherCasesPrintsNone) {
+    tvtest::write_file("zeta.prn", "A\r\n");
+    tvtest::write_file("ZETA.PRN", "B\r\n");
+    tv::settings.print_file = "Zeta.prn";
+    try {
+        tv::print_without_prompt();
+        FAIL() << "printed one of them";
+    } catch (const tv::ProgramExit& e) {
+        EXPECT_EQ(e.message, "Zeta.prn matches several files: type its letter case exactly.");
+    }
+    EXPECT_TRUE(bytes().empty());
 }
 
 TEST_F(PrintRun, RetryAfterPrinterFailureResendsFromTheExactByte) {
@@ -457,6 +482,8 @@ TEST_F(PrintRun, ADamagedFontIsNamedAndNothingSent) {
         {"12 ", "The font file DMG.FNT is damaged: it is too short. Press a key."},
         {"9999   5   1   8   3", "The font file DMG.FNT is damaged: its letter sizes are wrong. Press a key."},
         {"-5  5   1   8   3   ", "The font file DMG.FNT is damaged: its letter sizes are wrong. Press a key."},
+        // A header and no letter would print blank pages.
+        {tv::header_record(tv::FontDims{}), "The font file DMG.FNT is damaged: it holds no letters. Press a key."},
     };
     for (const auto& c : cases) {
         SetUp();

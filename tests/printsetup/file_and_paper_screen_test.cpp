@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -201,14 +203,63 @@ TEST_F(FileAndPaperScreen, FileFieldOffersTheListAndStepsThroughIt) {
 
 TEST_F(FileAndPaperScreen, TypedNamesResolveWithoutRegardToCase) {
     tvtest::write_file("report.prn", "X\r\n");
-    script({{ctrl_y}, typed("report.prn"), {enter}});
+    script({{ctrl_y}, typed("REPORT.PRN"), {enter}});
     run_screen();
     EXPECT_EQ(settings.print_file, "REPORT.PRN");
     EXPECT_EQ(twin->beeps, 0);
 }
 
+// Files whose names the screen would show alike are all listed, told
+// apart, and each one chosen, from the list or typed exactly, is the one
+// kept; a name that matches several only without regard to case is none.
+TEST_F(FileAndPaperScreen, FilesNamedAlikeAreEachChosenByTheirOwnName) {
+    tvtest::write_file("zeta.prn", "LOWER\r\n");
+    tvtest::write_file("ZETA.PRN", "UPPER\r\n");
+    tvtest::write_file("\xC5\xBF.PRN", "LONG S\r\n");  // ſ.PRN, shown beside S.PRN
+    const struct {
+        std::vector<int> keys;
+        const char* chosen;
+    } cases[] = {
+        {{down}, "./S.PRN"},
+        {{down, down}, "./\xC5\xBF.PRN"},
+        {{down, down, down}, "./ZETA.PRN"},
+        {{down, down, down, down}, "./zeta.prn"},
+        {typed("zeta.prn"), "zeta.prn"},
+        {typed("./zeta.prn"), "./zeta.prn"},
+        {typed("ZETA.PRN"), "ZETA.PRN"},
+        {typed("./S.PRN~2"), "./\xC5\xBF.PRN"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        tv::build_print_file_list();
+        script({c.keys.front() == down ? std::vector<int>{} : std::vector<int>{ctrl_y}, c.keys, {enter}});
+        run_screen();
+        EXPECT_EQ(settings.print_file, c.chosen);
+        EXPECT_EQ(twin->beeps, 0) << c.chosen;
+    }
+    SetUp();
+    tv::build_print_file_list();
+    script({{}, {down, down}});
+    run_screen();
+    EXPECT_EQ(text_at(10, 60, 7), "R.PRN  ");
+    EXPECT_EQ(text_at(11, 60, 7), "S.PRN  ");
+    EXPECT_EQ(text_at(12, 60, 7), "S.PRN~2");
+    EXPECT_EQ(text_at(13, 60, 8), "ZETA.PRN");
+    EXPECT_EQ(text_at(14, 60, 8), "zeta.prn");
+    EXPECT_EQ(text_at(7, 27, 9), "./S.PRN~2");
+
+    SetUp();
+    tv::build_print_file_list();
+    script({{ctrl_y}, typed("Zeta.prn"), {enter}});
+    run_screen();
+    EXPECT_EQ(twin->beeps, 1);  // neither file, and said why
+    EXPECT_EQ(twin->notes.back(), "Zeta.prn matches several files: type its letter case exactly. Press a key.");
+    EXPECT_EQ(settings.print_file, "");
+}
+
 TEST_F(FileAndPaperScreen, NamesThatCannotBePrintedAreRefusedWithAMessage) {
     std::filesystem::create_directory("FOLDER.PRN");
+    ASSERT_EQ(::mkfifo("PIPE.PRN", 0644), 0);
     struct Case {
         const char* what;
         std::string name;
@@ -216,7 +267,8 @@ TEST_F(FileAndPaperScreen, NamesThatCannotBePrintedAreRefusedWithAMessage) {
     } cases[] = {
         {"missing", "NOPE.PRN", "Can't find the file. Press a key, then correct the file name."},
         {"a folder", "FOLDER.PRN", "File name or directory name is not valid. Press any key."},
-        {"a device", "/DEV/NULL", "File name or directory name is not valid. Press any key."},
+        {"a device", "/dev/null", "/dev/null is a device, not a file: copy it to a file first. Press a key."},
+        {"a FIFO", "PIPE.PRN", "PIPE.PRN is a FIFO, not a file: copy it to a file first. Press a key."},
     };
     for (const Case& c : cases) {
         const int n = static_cast<int>(c.message.size());
@@ -300,7 +352,8 @@ TEST_F(FileAndPaperScreen, OnlyAChangedFontEmptiesTheLetterCache) {
 }
 
 // A data folder whose path is longer than the file field's 47 columns:
-// the file picked from the list opens, and its whole name is kept.
+// the file picked from the list opens, and its whole name is kept, in its
+// own letter case.
 TEST_F(FileAndPaperScreen, APrintFileInALongFolderOpens) {
     const std::filesystem::path folder =
         dir.path / "a-folder-with-a-name-long-enough" / "to-fill-the-file-field-by-itself";
@@ -312,8 +365,9 @@ TEST_F(FileAndPaperScreen, APrintFileInALongFolderOpens) {
     script({{enter}});
     run(tv::file_and_paper_screen);
     EXPECT_EQ(twin->beeps, 0);
-    EXPECT_EQ(settings.print_file, settings.data_directory + "DEEP.PRN");
-    EXPECT_EQ(text_at(7, 27, 47), settings.print_file.substr(settings.print_file.size() - 47));
+    EXPECT_EQ(settings.print_file, settings.data_directory + "Deep.prn");
+    const std::string shown = settings.data_directory + "DEEP.PRN";
+    EXPECT_EQ(text_at(7, 27, 47), shown.substr(shown.size() - 47));
     EXPECT_EQ(cursor_at(), (std::pair<int, int>{9, 66}));
 }
 

@@ -132,6 +132,8 @@ TEST(CommandLine, TailsGiveSettings) {
         {"/TABS=81", [](Settings&) {}},
         {"/TABS=-1", [](Settings&) {}},
         {"/TABS=X", [](Settings&) {}},
+        {"/TABS=0004", [](Settings&) {}},
+        {"/TABS=8X", [](Settings&) {}},
         {"/TABS=4/S",
          [](Settings& s) {  // holds no other option: only /S counts
              s.tab_distance = 4;
@@ -173,6 +175,12 @@ TEST(CommandLine, WrongOptionsAreNamed) {
         {"R.PRN /TABS=ABC /GO", "/TABS=ABC: tab stops are every 0 to 80 columns"},
         {"R.PRN /TABS=2.5", "/TABS=2.5: tab stops are every 0 to 80 columns"},
         {"R.PRN /TABS", "/TABS=: tab stops are every 0 to 80 columns"},
+        // Trailing text and leading zeros are not a plain number either.
+        {"R.PRN /TABS=8X /GO", "/TABS=8X: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=4ABC", "/TABS=4ABC: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=0004 /GO", "/TABS=0004: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=08", "/TABS=08: tab stops are every 0 to 80 columns"},
+        {"R.PRN /TABS=800/GO", "/TABS=800: tab stops are every 0 to 80 columns"},
         {"R.PRN /UTF8 /CP437", "/UTF8 and /CP437 together: the file is read one way or the other"},
         {"R.PRN /CP437/UTF8", "/UTF8 and /CP437 together: the file is read one way or the other"},
         {"R.PRN /TABS=0 /UTF8 /GO", ""},

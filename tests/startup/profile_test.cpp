@@ -11,6 +11,7 @@
 
 #include "base/settings.h"
 #include "platform/program_error.h"
+#include "printing/error_messages.h"
 #include "settings_testing.h"
 
 namespace tv {
@@ -95,7 +96,13 @@ TEST_F(Profile, LinesGiveSettings) {
          }},
         {"SOUND  OFF\r\n", [](Settings&) {}},
         {"DATA DRIVE\r\n", [](Settings&) {}},
-        {"data drive   c:\\reports\\\r\n",
+        // A folder keeps its own letter case.
+        {"data drive   /tmp/Hostile/reports/  \r\n",
+         [](Settings& s) {
+             s.data_drive = "/tmp/Hostile/reports/";
+             s.data_directory = "/tmp/Hostile/reports/";
+         }},
+        {"DATA DRIVE  C:\\REPORTS\\\r\n",
          [](Settings& s) {
              s.data_drive = "C:\\REPORTS\\";
              s.data_directory = "C:\\REPORTS\\";
@@ -194,6 +201,19 @@ TEST_F(Profile, ProfileThatIsNoFileReadsEmptyAndALongOneIsCut) {
     }
 }
 
+// A line longer than any setting is named as the profile's, with its
+// number; it is not taken for a page of the print file.
+TEST_F(Profile, OverlongLineIsNamed) {
+    put("TORVEL.PRO", "SLOW\r\nDATA DRIVE " + std::string(40000, 'x') + "\r\nSNOW\r\n");
+    try {
+        read_profile();
+        ADD_FAILURE() << "an overlong line was read";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(error_message(e.code, e.location),
+                  "Line 2 of the profile TORVEL.PRO is too long (over 32767 bytes). Press a key.");
+    }
+}
+
 TEST_F(Profile, DefaultsAreWrittenExactly) {
     write_profile(colour_defaults);
     EXPECT_EQ(get("TORVEL.PRO"),
@@ -260,7 +280,7 @@ TEST_F(Profile, WriteThenReadRestoresSavedSettings) {
     s.display_choice = "S";
     s.snow_choice = "Y";
     s.sound_choice = "N";
-    s.data_drive = s.data_directory = "C:\\DATA\\";
+    s.data_drive = s.data_directory = "/tmp/Data/Q3 reports/";
     s.printer_init = "<esc>x1";
     s.printer_term = "<Esc>@";
     const std::array<std::uint8_t, 6> colours = {0x1F, 0x4E, 0x70, 0x02, 0x07, 0x0F};

@@ -159,10 +159,11 @@ TEST_F(SetupScreen, EscWritesNothingAndF10WritesTheProfile) {
     EXPECT_NE(profile().find("PAPER WIDTH  8.5\r\n"), std::string::npos);
 }
 
-// A data folder longer than the field's 40 columns is kept whole: typed,
-// or left as it was, it is saved whole; the field shows 40 columns.
+// A data folder longer than the field's 40 columns is kept whole, in the
+// letter case typed: typed, or left as it was, it is saved whole; the
+// field shows 40 columns.
 TEST_F(SetupScreen, ALongDataFolderIsSavedWhole) {
-    const std::string folder = "/SRV/PRINTING/DEPARTMENT-OF-ACCOUNTS/MONTHLY-REPORTS/2026/";  // 58
+    const std::string folder = "/srv/Printing/department-of-accounts/monthly-reports/2026/";  // 58
     EXPECT_TRUE(run(std::vector<int>{ctrl_y} + typed(folder, f10)));
     EXPECT_EQ(settings.data_drive, folder);
     EXPECT_NE(profile().find("DATA DRIVE   " + folder + "\r\n"), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -90,14 +91,18 @@ TEST_F(FilePickerTest, EveryMatchingFileIsListedInOrder) {
     touch("two.dots.PRN");
     build_print_file_list();
     build_font_list(5);
-    std::vector<std::string> prn, fnt;
+    std::vector<std::string> prn, shown, fnt;
     for (const std::string& n : expected) {
         prn.push_back(n + ".PRN");
         fnt.push_back(n + "     ");
     }
-    prn.insert(prn.begin(), "A-LONG-REPORT-NAME.PRN");
-    prn.push_back("TWO.DOTS.PRN");
+    shown = prn;
+    prn.insert(prn.begin(), "a-long-report-name.prn");
+    prn.push_back("two.dots.PRN");
+    shown.insert(shown.begin(), "A-LONG-REPORT-NAME.PRN");
+    shown.push_back("TWO.DOTS.PRN");
     EXPECT_EQ(print_file_list.names, prn);
+    EXPECT_EQ(print_file_list.shown, shown);
     EXPECT_EQ(font_list.names, fnt);
 }
 
@@ -179,8 +184,41 @@ TEST_F(FilePickerTest, PrintFilesComeFromTheDataFolder) {
     settings.data_directory = "REPORTS";
     settings.print_file = "Q3.PRN";
     build_print_file_list();
-    EXPECT_EQ(print_file_list.names, (std::vector<std::string>{"Q1.PRN", "Q3.PRN"}));
+    EXPECT_EQ(print_file_list.names, (std::vector<std::string>{"Q1.PRN", "q3.prn"}));
     EXPECT_EQ(print_file_list.current, 2);
+}
+
+// Names that differ only in letter case, or that the screen would show
+// alike, are all listed, each shown apart from the others, and each
+// shown name leads back to its own file.
+TEST_F(FilePickerTest, NamesShownAlikeAreAllListedAndToldApart) {
+    const struct {
+        std::vector<std::string> files;  // as the list holds them
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{"ZETA.PRN", "zeta.prn"}, {"ZETA.PRN", "zeta.prn"}},
+        {{"S.PRN", "\xC5\xBF.PRN"}, {"S.PRN", "S.PRN~2"}},  // ſ shows as S
+        {{"Q.PRN", "q.PRN", "q.prn"}, {"Q.PRN", "q.PRN", "q.prn"}},
+        {{"S.PRN", "s.prn", "\xC5\xBF.PRN"}, {"S.PRN", "s.prn", "S.PRN~2"}},
+        {{"alone.prn", "\xC3\xA9.prn", "\xC3\x89.prn"}, {"ALONE.PRN", "\x82.prn", "\x90.prn"}},  // é, É
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir.path / "alike");
+        std::filesystem::create_directory(dir.path / "alike");
+        for (const std::string& f : c.files) touch(dir.path / "alike" / f);
+        settings.data_directory = (dir.path / "alike").string();
+        build_print_file_list();
+        std::vector<std::string> sorted = c.files;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<std::string> listed = print_file_list.names;
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, sorted) << c.files[0];
+        EXPECT_EQ(names_told_apart(c.files), c.shown) << c.files[0];
+        for (std::size_t i = 0; i < print_file_list.names.size(); ++i) {
+            const std::string shown = print_file_list.shown[i];
+            EXPECT_EQ(entry_shown_as(print_file_list, shown), static_cast<int>(i) + 1) << shown;
+        }
+    }
 }
 
 TEST_F(FilePickerTest, TwentyFontsShowTheDefaultOnTheBoxLastRow) {
