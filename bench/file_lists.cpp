@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "charset/cp437.h"
 #include "fontformat/font_format.h"
 #include "fontimport/source_font.h"
-#include "platform/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "base/settings.h"
 #include "fuzz_support.h"
-#include "platform/command_tail.h"
 #include "startup/command_line.h"
+#include "startup/command_tail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();

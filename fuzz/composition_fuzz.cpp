@@ -11,9 +11,9 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "files/files.h"
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "platform/printer_port.h"
+#include "printerport/printer_port.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"

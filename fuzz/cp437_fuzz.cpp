@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "charset/cp437.h"
 #include "fuzz_support.h"
-#include "platform/cp437.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();

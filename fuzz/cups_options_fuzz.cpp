@@ -7,7 +7,7 @@
 
 #include "base/numbers.h"
 #include "base/settings.h"
-#include "cups/filter_job.h"
+#include "cupsfilter/filter_job.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/directory.h"
 #include "fuzz_support.h"
-#include "platform/directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "fontformat/font_format.h"
+#include "fuzz_support.h"
 #include "printing/font_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

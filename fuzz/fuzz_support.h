@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "base/settings.h"
-#include "platform/headless.h"
+#include "printerport/capture_printer.h"
 #include "startup/command_line.h"
+#include "terminal/headless.h"
 
 namespace fuzz {
 

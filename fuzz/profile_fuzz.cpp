@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "fuzz_support.h"
-#include "platform/program_error.h"
 #include "startup/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

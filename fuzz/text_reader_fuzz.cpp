@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/program_error.h"
+#include "files/files.h"
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "platform/program_error.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "base/numbers.h"
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/file_writes.h"
-#include "platform/files.h"
-#include "platform/program_error.h"
+#include "files/file_writes.h"
+#include "files/files.h"
 
 namespace tv {
 

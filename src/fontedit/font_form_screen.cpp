@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/directory.h"
-#include "platform/screen.h"
+#include "files/directory.h"
+#include "terminal/screen.h"
 #include "ui/field_text.h"
 #include "ui/key_legend.h"
 #include "ui/windows.h"

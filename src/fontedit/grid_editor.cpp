@@ -3,15 +3,15 @@
 #include <string>
 
 #include "base/settings.h"
+#include "files/files.h"
 #include "fontedit/dot_grid.h"
 #include "fontedit/font_editing.h"
 #include "fontedit/grid_screen.h"
 #include "fontedit/load_letter.h"
 #include "fontedit/sample_print.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
-#include "platform/timed_key.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
+#include "terminal/timed_key.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/screen.h"
+#include "terminal/screen.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/settings.h"
+#include "files/files.h"
 #include "fontedit/font_editing.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

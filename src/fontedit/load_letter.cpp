@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fontedit/font_editing.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -1,8 +1,8 @@
 #include "fontedit/resize_dialog.h"
 
 #include "base/settings.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "base/numbers.h"
+#include "base/program_error.h"
 #include "base/settings.h"
+#include "files/file_writes.h"
+#include "files/files.h"
 #include "fontedit/font_editing.h"
-#include "platform/file_writes.h"
-#include "platform/files.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
 #include "printing/print_run.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

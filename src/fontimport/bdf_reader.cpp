@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "charset/cp437.h"
 #include "fontimport/source_font.h"
-#include "platform/cp437.h"
 
 namespace tvfont {
 

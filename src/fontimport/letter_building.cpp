@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "platform/cp437.h"
+#include "charset/cp437.h"
 
 namespace tvfont {
 

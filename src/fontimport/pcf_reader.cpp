@@ -2,8 +2,8 @@
 #include <map>
 #include <string>
 
+#include "charset/cp437.h"
 #include "fontimport/source_font.h"
-#include "platform/cp437.h"
 
 namespace tvfont {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "charset/cp437.h"
 #include "fontimport/source_font.h"
-#include "platform/cp437.h"
 
 namespace tvfont {
 

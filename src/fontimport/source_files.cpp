@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "files/path_read.h"
 #include "fontimport/source_font.h"
-#include "platform/path_read.h"
 
 namespace tvfont {
 

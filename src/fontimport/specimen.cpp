@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/program_error.h"
 #include "base/settings.h"
+#include "files/file_writes.h"
 #include "fontformat/font_format.h"
 #include "fontimport/source_font.h"
-#include "platform/file_writes.h"
-#include "platform/printer_port.h"
-#include "platform/program_error.h"
-#include "platform/run_mode.h"
+#include "printerport/printer_port.h"
 #include "printing/print_run.h"
+#include "terminal/run_mode.h"
 
 namespace tvfont {
 

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "base/program_error.h"
+#include "charset/cp437.h"
+#include "files/file_writes.h"
+#include "files/path_read.h"
 #include "fontformat/font_format.h"
 #include "fontimport/hand_letters.h"
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
 #include "fontimport/specimen.h"
-#include "platform/file_writes.h"
-#include "platform/path_read.h"
-#include "platform/cp437.h"
-#include "platform/program_error.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pending_file.h"
+#include "files/pending_file.h"
 #include "preview/preview.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pending_file.h"
+#include "files/pending_file.h"
 #include "preview/preview.h"
 
 namespace tv::preview {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pending_file.h"
+#include "files/pending_file.h"
 #include "preview/escp.h"
 #include "preview/g4_coder.h"
 #include "preview/pdf_file.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "base/settings.h"
-#include "platform/files.h"
-#include "platform/printer_port.h"
+#include "files/files.h"
+#include "printerport/printer_port.h"
 
 namespace tv {
 

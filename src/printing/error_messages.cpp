@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "base/settings.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 namespace tv {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/program_error.h"
+#include "base/program_error.h"
 
 namespace tv {
 

@@ -1,5 +1,7 @@
 #include "printing/font_file.h"
 
+#include "printing/font_search.h"
+
 namespace tv {
 
 OpenFont open_font;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/files.h"
 #include "fontformat/font_format.h"
-#include "platform/files.h"
 
 namespace tv {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/program_error.h"
 #include "printing/print_text.h"
-#include "platform/program_error.h"
 #include "printing/printer_codes.h"
 
 namespace tv {

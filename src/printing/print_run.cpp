@@ -9,14 +9,11 @@
 
 #include "base/numbers.h"
 #include "base/print_file.h"
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/printer_port.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
+#include "files/files.h"
+#include "printerport/printer_port.h"
 #include "printing/destination_check.h"
 #include "printing/error_messages.h"
 #include "printing/font_file.h"
@@ -28,6 +25,9 @@
 #include "printing/printer_sending.h"
 #include "printing/progress.h"
 #include "printing/sheet_overrun.h"
+#include "terminal/backend.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/cp437.h"
-#include "platform/program_error.h"
+#include "charset/cp437.h"
 #include "printing/option_wording.h"
 
 namespace tv {

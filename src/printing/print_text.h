@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "platform/program_error.h"
+#include "base/program_error.h"
+#include "files/files.h"
 
 namespace tv {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
-#include "platform/keys.h"
-#include "platform/printer_port.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
+#include "base/program_error.h"
+#include "printerport/printer_port.h"
 #include "printing/printer_codes.h"
+#include "terminal/backend.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/screen.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -4,10 +4,10 @@
 
 #include "base/numbers.h"
 #include "base/settings.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/field_editor.h"
 #include "ui/form.h"
 #include "ui/key_legend.h"

@@ -8,7 +8,7 @@
 #include "base/print_file.h"
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/files.h"
+#include "files/files.h"
 
 namespace tv {
 

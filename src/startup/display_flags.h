@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/settings.h"
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace tv {
 

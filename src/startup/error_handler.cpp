@@ -1,13 +1,13 @@
 #include "startup/error_handler.h"
 
 #include "base/settings.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/key_prompt.h"
-#include "platform/printer_port.h"
-#include "platform/screen.h"
+#include "files/files.h"
+#include "printerport/printer_port.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "terminal/backend.h"
+#include "terminal/key_prompt.h"
+#include "terminal/screen.h"
 #include "ui/long_message.h"
 #include "ui/windows.h"
 

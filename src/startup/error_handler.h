@@ -2,7 +2,7 @@
 // guards ends up here with its error code.
 #pragma once
 
-#include "platform/program_error.h"
+#include "base/program_error.h"
 #include "printing/error_messages.h"
 
 namespace tv {

@@ -7,15 +7,16 @@
 #include <string>
 
 #include "base/print_file.h"
+#include "base/program_error.h"
 #include "base/text.h"
-#include "platform/command_tail.h"
-#include "platform/fatal_signals.h"
-#include "platform/printer_port.h"
-#include "platform/program_error.h"
-#include "platform/run_mode.h"
+#include "printerport/printer_port.h"
+#include "printerport/signal_ending.h"
+#include "process/fatal_signals.h"
 #include "startup/command_line.h"
+#include "startup/command_tail.h"
 #include "startup/error_handler.h"
 #include "startup/startup.h"
+#include "terminal/run_mode.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool is_arg(const char* a, const char* name) { return std::strcmp(a, name) == 0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    tv::install_fatal_signal_handlers();
+    tv::install_fatal_signal_handlers(tv::end_printing_on_signal);
     for (int i = 1; i < argc; ++i) {
         if (is_arg(argv[i], "--help") || is_arg(argv[i], "-h")) {
             std::fputs(usage_text, stdout);

@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "files/files.h"
 #include "fontedit/font_form.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
 #include "printing/page_composition.h"
 #include "printsetup/print_setup.h"
 #include "startup/command_line.h"
 #include "startup/setup_screen.h"
 #include "startup/title_art.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "base/colours.h"
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/files.h"
-#include "platform/program_error.h"
+#include "files/files.h"
 #include "printing/error_messages.h"
 
 namespace tv {

@@ -2,10 +2,9 @@
 
 #include <exception>
 
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/files.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
+#include "files/files.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
 #include "startup/command_line.h"
@@ -13,6 +12,7 @@
 #include "startup/error_handler.h"
 #include "startup/main_menu.h"
 #include "startup/profile.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

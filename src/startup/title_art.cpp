@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 
 namespace tv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/print_file.h"
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/directory.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
+#include "files/directory.h"
+#include "files/files.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"

@@ -1,7 +1,7 @@
 #include "ui/form.h"
 
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"
 

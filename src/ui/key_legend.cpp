@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/screen.h"
 #include "base/settings.h"
+#include "terminal/screen.h"
 
 namespace tv {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "platform/cp437.h"
-#include "platform/screen.h"
+#include "charset/cp437.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/screen.h"
+#include "files/files.h"
+#include "terminal/backend.h"
+#include "terminal/screen.h"
 
 namespace tv {
 

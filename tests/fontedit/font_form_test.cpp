@@ -3,7 +3,7 @@
 #include "font_editor_fixture.h"
 #include <unistd.h>
 
-#include "platform/program_error.h"
+#include "base/program_error.h"
 
 namespace tv {
 namespace {

@@ -1,8 +1,8 @@
 #include "fontedit/grid_editor.h"
 
+#include "base/program_error.h"
 #include "font_editor_fixture.h"
 #include "fontedit/dot_grid.h"
-#include "platform/program_error.h"
 
 namespace tv {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(GridEditor, TheCursorBlinksOnThePlatformClock) {
     // waits, and two such polls end one blink time.
     edit({0});
     EXPECT_EQ(row(13).substr(37, 2), "  ");  // its true state first
-    EXPECT_EQ(twin->clock_ms, 200);
+    EXPECT_EQ(manual_clock.ms, 200);
     edit({0, 0});
     EXPECT_EQ(row(13).substr(37, 2), "\xB1\xB1");  // the shade, after 0.2 seconds
     edit({0, 0, 0, 0});

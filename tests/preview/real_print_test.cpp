@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "platform/headless.h"
 #include "preview/escp.h"
+#include "printerport/capture_printer.h"
 #include "printing/print_run.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
 
 namespace {
 

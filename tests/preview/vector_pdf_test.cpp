@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "platform/headless.h"
 #include "preview/escp.h"
 #include "preview/preview.h"
 #include "preview/raster.h"
+#include "printerport/capture_printer.h"
 #include "printing/print_run.h"
 #include "support/batch_print.h"
 #include "support/pbm.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
 
 namespace tv::preview {
 namespace {

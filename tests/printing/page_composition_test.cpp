@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/printer_port.h"
+#include "printerport/capture_printer.h"
+#include "printerport/printer_port.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/printer_sending.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
 
 namespace {
 

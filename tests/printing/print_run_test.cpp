@@ -9,19 +9,21 @@
 #include <vector>
 
 #include "base/print_file.h"
-#include "fontformat/font_format.h"
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/printer_port.h"
-#include "platform/program_error.h"
+#include "fontformat/font_format.h"
+#include "printerport/capture_printer.h"
+#include "printerport/printer_port.h"
 #include "printing/print_run.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_sending.h"
+#include "process/clock.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
 
 namespace {
 
@@ -424,12 +426,12 @@ TEST_F(PrintRun, InterruptThenEscFeedsTheSheetAndEndsTheJob) {
 // A printer that takes 1.5 bytes a millisecond of the headless clock
 // through a pipe of 4 KB; its waits move that clock.
 struct SlowPrinter : tv::PrinterSink {
-    tv::HeadlessBackend* clock = nullptr;
+    std::int64_t* clock = nullptr;
     std::string pipe, printed;
     std::int64_t last_ms = 0;
     void run() {
-        const auto n = std::min<std::size_t>(pipe.size(), (clock->clock_ms - last_ms) * 3 / 2);
-        if (n > 0 || pipe.empty()) last_ms = clock->clock_ms;
+        const auto n = std::min<std::size_t>(pipe.size(), (*clock - last_ms) * 3 / 2);
+        if (n > 0 || pipe.empty()) last_ms = *clock;
         printed += pipe.substr(0, n);
         pipe.erase(0, n);
     }
@@ -445,7 +447,7 @@ struct SlowPrinter : tv::PrinterSink {
         run();
         return pipe.size();
     }
-    void wait_for_room(int ms) override { clock->clock_ms += ms; }
+    void wait_for_room(int ms) override { *clock += ms; }
     std::size_t ahead_limit() const override { return tv::paced_ahead_limit; }
     std::string end_job() override {
         printed += pipe;
@@ -456,7 +458,7 @@ struct SlowPrinter : tv::PrinterSink {
 TEST_F(PrintRun, StopWithASlowPrinterTakesEffectAtOnceAndKeepsThePaperInStep) {
     auto sink = std::make_unique<SlowPrinter>();
     SlowPrinter& slow = *sink;
-    slow.clock = screen;
+    slow.clock = &tv::manual_clock.ms;
     tv::set_printer_sink(std::move(sink));
     std::string text;
     for (int i = 0; i < 60; ++i) text += std::string(40, 'A') + "\r\n";
@@ -469,7 +471,7 @@ TEST_F(PrintRun, StopWithASlowPrinterTakesEffectAtOnceAndKeepsThePaperInStep) {
     EXPECT_EQ(tvtest::total_feed(cmds), 2376);  // the sheet still ends where it should
     // From the key to the end of the job: what was ahead of the paper
     // (about two seconds) and the job's end, not the whole page.
-    EXPECT_LT(screen->clock_ms, 6000);
+    EXPECT_LT(tv::manual_clock.ms, 6000);
 }
 
 // A damaged font is named, and said to be damaged, before anything is sent.

@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/files.h"
-#include "platform/headless.h"
-#include "platform/printer_port.h"
-#include "platform/program_error.h"
+#include "files/files.h"
+#include "printerport/capture_printer.h"
+#include "printerport/printer_port.h"
 #include "printing/page_buffer.h"
 #include "printing/print_run.h"
 #include "printing/print_text.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/headless.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
 #include "printing/progress.h"
+#include "terminal/headless.h"
 
 namespace {
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/printer_port.h"
+#include "printerport/capture_printer.h"
+#include "printerport/printer_port.h"
 #include "printing/print_run.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
 
 namespace {
 

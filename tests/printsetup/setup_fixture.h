@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
+#include "printerport/capture_printer.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 

@@ -7,8 +7,8 @@
 
 #include "base/print_file.h"
 #include "base/settings.h"
-#include "platform/command_tail.h"
 #include "settings_testing.h"
+#include "startup/command_tail.h"
 #include "support/temp_dir.h"
 
 namespace tv {

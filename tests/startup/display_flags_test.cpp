@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless.h"
-#include "platform/screen.h"
+#include "terminal/headless.h"
+#include "terminal/screen.h"
 
 namespace {
 

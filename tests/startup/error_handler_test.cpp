@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "platform/headless.h"
+#include "terminal/headless.h"
 
 namespace tv {
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
 #include "settings_testing.h"
 #include "startup/command_line.h"
 #include "startup/error_handler.h"
 #include "startup/startup.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 
 namespace tv {
 namespace {

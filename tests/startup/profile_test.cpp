@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "base/program_error.h"
 #include "base/settings.h"
-#include "platform/program_error.h"
 #include "printing/error_messages.h"
 #include "settings_testing.h"
 

@@ -9,11 +9,11 @@
 
 #include "base/colours.h"
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
 #include "settings_testing.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 
 namespace tv {
 namespace {

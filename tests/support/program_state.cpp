@@ -1,5 +1,5 @@
 // Every test starts, and ends, with the program's state as a fresh run has
-// it: no backend (the quiet stand-in with the system's clock), no printer
+// it: no backend (the quiet stand-in), the system's clock, no printer
 // and the usual stall limit, no open file, blank settings and screen, and
 // the caches of the rooms the test binary links emptied. So a test binary
 // run whole behaves as each test run alone, and a test that fails early
@@ -8,11 +8,18 @@
 
 #include "base/print_file.h"
 #include "base/settings.h"
-#include "platform/backend.h"
-#include "platform/file_writes.h"
-#include "platform/files.h"
-#include "platform/printer_port.h"
-#include "platform/screen.h"
+#include "files/file_writes.h"
+#include "files/files.h"
+#if __has_include("process/clock.h")
+#include "process/clock.h"
+#endif
+#if __has_include("terminal/screen.h")
+#include "terminal/backend.h"
+#include "terminal/screen.h"
+#endif
+#if __has_include("printerport/printer_port.h")
+#include "printerport/printer_port.h"
+#endif
 #if __has_include("ui/field_editor.h")
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
@@ -30,19 +37,26 @@
 namespace {
 
 void reset_program_state() {
+#if __has_include("printerport/printer_port.h")
     tv::printer_abandon();
     tv::set_printer_sink(nullptr);
     tv::set_printer_stall_limit(15000);
     tv::job_paper = tv::JobPaper{};
+#endif
     tv::close_all_files();
     tv::write_budget = -1;
     tv::between_replace_steps = nullptr;
+#if __has_include("process/clock.h")
+    tv::manual_clock = tv::ManualClock{};
+#endif
+#if __has_include("terminal/screen.h")
     tv::set_backend(nullptr);
     tv::screen = tv::Screen{};
     tv::output_row = tv::output_col = 1;
     tv::insert_mode = false;
     tv::display_flags = tv::DisplayFlags{};
     tv::reset_present_clock();
+#endif
     tv::settings = tv::Settings{};
     tv::command_file_typed.clear();
 #if __has_include("ui/field_editor.h")

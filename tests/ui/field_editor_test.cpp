@@ -8,9 +8,9 @@
 
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 
 namespace tv {
 namespace {

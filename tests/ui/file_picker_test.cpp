@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
-#include "platform/directory.h"
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/program_error.h"
-#include "platform/screen.h"
+#include "files/directory.h"
 #include "support/temp_dir.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 #include "ui/windows.h"
 
 namespace tv {

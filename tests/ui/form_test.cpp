@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/keys.h"
-#include "platform/screen.h"
 #include "base/settings.h"
+#include "terminal/headless.h"
+#include "terminal/keys.h"
+#include "terminal/screen.h"
 
 namespace tv {
 namespace {

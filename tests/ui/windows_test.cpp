@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/settings.h"
-#include "platform/headless.h"
-#include "platform/screen.h"
+#include "terminal/headless.h"
+#include "terminal/screen.h"
 #include "ui/key_legend.h"
 
 namespace tv {

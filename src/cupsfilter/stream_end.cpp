@@ -1,0 +1,32 @@
+#include "cupsfilter/stream_end.h"
+
+#include <exception>
+#include <string>
+
+#include "base/program_error.h"
+#include "base/settings.h"
+#include "cupsfilter/filter_log.h"
+#include "printerport/printer_port.h"
+#include "printing/page_composition.h"
+#include "printing/printer_codes.h"
+#include "printing/printer_sending.h"
+
+namespace tv::cups {
+
+void end_stream_after_failure() {
+    if (!printer_refusal().empty()) return;
+    try {
+        drop_unsent_graphics();
+        if (paper_position != 0) advance_to_next_page();
+        send_to_printer(std::string{esc, '2', esc, '2'});
+        send_to_printer(convert_notation(settings.printer_term));
+        flush_printer();
+        report_sheets_sent();
+    } catch (const ProgramExit& e) {
+        log_line("DEBUG", "The sheet could not be fed out: " + e.message);
+    } catch (const std::exception& e) {
+        log_line("DEBUG", std::string("The sheet could not be fed out: ") + e.what());
+    }
+}
+
+}  // namespace tv::cups

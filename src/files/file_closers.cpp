@@ -1,0 +1,25 @@
+// Every open file closed at once, each role by the closer it registered.
+#include "files/files.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace tv {
+
+namespace {
+std::array<void (*)(), 16> closers{};
+std::size_t closer_count = 0;
+}  // namespace
+
+void register_file_closer(void (*closer)()) {
+    if (std::find(closers.begin(), closers.begin() + closer_count, closer) != closers.begin() + closer_count) return;
+    if (closer_count == closers.size()) throw std::logic_error("too many file closers");
+    closers[closer_count++] = closer;
+}
+
+void close_all_files() {
+    for (std::size_t i = 0; i < closer_count; ++i) closers[i]();
+}
+
+}  // namespace tv

@@ -1,0 +1,51 @@
+// The headless twin of the terminal that tests drive.
+#include "terminal/headless.h"
+
+#include <stdexcept>
+
+#include "process/clock.h"
+#include "terminal/screen.h"
+
+namespace tv {
+
+void HeadlessBackend::present(const Screen&) { ++presents; }
+
+int HeadlessBackend::read_key() {
+    if (keys.empty()) return 0;
+    int code = keys.front();
+    keys.pop_front();
+    return code;
+}
+
+void HeadlessBackend::wait_for_input(int ms) {
+    manual_clock.ms += ms;
+    if (keys.empty()) throw KeysRanOut{};
+}
+
+void HeadlessBackend::bell() { ++beeps; }
+
+void HeadlessBackend::note(std::string_view line) { notes.emplace_back(line); }
+
+HeadlessBackend& use_headless() {
+    static HeadlessBackend twin;
+    twin = HeadlessBackend{};
+    use_manual_clock();
+    set_backend(&twin);
+    screen = Screen{};  // blank cells in attribute 7
+    output_row = 1;
+    output_col = 1;
+    insert_mode = false;
+    reset_present_clock();
+    return twin;
+}
+
+std::string screen_row_text(int row) {
+    const auto& cells = screen.cells[row - 1];
+    std::string text(screen_cols, ' ');
+    for (int c = 0; c < screen_cols; ++c) text[c] = static_cast<char>(cells[c].ch);
+    return text;
+}
+
+std::uint8_t screen_attr(int row, int col) { return screen.cells[row - 1][col - 1].attr; }
+
+}  // namespace tv
