@@ -55,6 +55,13 @@ extern void (*between_replace_steps)(int step);
 // ProgramError when it cannot be made (a missing folder in `prefix`
 // included: none is created on the way).
 std::string make_temporary_folder(const std::string& prefix);
+// Removes such a folder and everything in it, as far as it can: a
+// clean-up, which never throws.
+void remove_temporary_folder(const std::string& path) noexcept;
+// Gives the file `from` the name `to` (paths of this system as they
+// stand, in one file system), replacing a file of that name; throws
+// ProgramError when it cannot.
+void rename_file(const std::string& from, const std::string& to);
 
 // True when the current folder is one of the folders of the fonts
 // installed with the program.

@@ -135,6 +135,9 @@ void register_file_closer(void (*closer)());
 
 // The program's current folder, as a Linux path.
 std::string current_directory();
+// Makes the folder `path` (a Linux path) the current one; throws
+// ProgramError when it cannot.
+void change_directory(const std::string& path);
 // The folder of the running program's executable; empty when unknown.
 std::string program_directory();
 

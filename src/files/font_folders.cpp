@@ -24,6 +24,10 @@ std::string current_directory() {
     return dir;
 }
 
+void change_directory(const std::string& path) {
+    if (::chdir(path.c_str()) != 0) throw_errno(errno);
+}
+
 std::string program_directory() {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);

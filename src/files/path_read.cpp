@@ -50,4 +50,9 @@ int read_regular_file(std::string_view path, std::size_t limit, std::vector<unsi
     return err;
 }
 
+bool path_is_folder(std::string_view path) {
+    struct stat st;
+    return ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace tv

@@ -16,4 +16,7 @@ namespace tv {
 // Never waits on a FIFO; leaves nothing open.
 int read_regular_file(std::string_view path, std::size_t limit, std::vector<unsigned char>& bytes);
 
+// True when `path` is an existing folder (or a link to one).
+bool path_is_folder(std::string_view path);
+
 }  // namespace tv

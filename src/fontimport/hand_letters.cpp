@@ -1,8 +1,9 @@
 #include "fontimport/hand_letters.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "files/path_read.h"
 
 namespace tvfont {
 
@@ -48,14 +49,9 @@ std::map<int, Grid> parse_hand_letters(const std::string& text, const FontDims& 
 }
 
 std::map<int, Grid> read_hand_letters(const std::string& path, const FontDims& dims) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) throw ImportError("cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ImportError("cannot be read");
-    return parse_hand_letters(text.str(), dims);
+    std::vector<unsigned char> text;
+    if (tv::read_regular_file(path, max_source_bytes, text) != 0) throw ImportError("cannot be read");
+    return parse_hand_letters(std::string(text.begin(), text.end()), dims);
 }
 
 }  // namespace tvfont

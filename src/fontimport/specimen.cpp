@@ -1,12 +1,13 @@
 #include "fontimport/specimen.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "base/program_error.h"
 #include "base/settings.h"
 #include "files/file_writes.h"
+#include "files/files.h"
+#include "files/path_read.h"
 #include "fontformat/font_format.h"
 #include "fontimport/source_font.h"
 #include "printerport/printer_port.h"
@@ -16,8 +17,6 @@
 namespace tvfont {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The sample text, in code page 437: the file name, every letter in rows
 // of 32, running text, and boxes that show whether the lines join.
@@ -48,58 +47,68 @@ std::string sample_text(const std::string& title) {
     return text;
 }
 
+// The folder part of a path, as dirname gives it ("" for a bare name).
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 void write_specimen(const std::string& font, const std::string& png) {
-    if (!fs::is_regular_file(font)) throw ImportError("cannot be opened");
-    {
-        // The header's five numbers, checked here so that the message
-        // names the user's file rather than the working copy.
-        std::ifstream in(font, std::ios::binary);
-        char header[20] = {};
-        in.read(header, sizeof header);
-        const tv::FontDims dims = tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(header), sizeof header);
-        if (!in || !tv::dims_usable(dims)) throw ImportError("is not a font file");
-    }
-    const fs::path out = fs::absolute(png);
-    std::error_code ec;
-    if (!fs::is_directory(out.parent_path(), ec)) {
-        const std::string folder = fs::path(png).parent_path().string();
-        throw SpecimenOutputError("cannot be written: the folder " + folder + " does not exist");
-    }
-    if (fs::is_directory(out, ec)) throw SpecimenOutputError("is a folder");
-    fs::path work;
+    // Read once, whole: the header's five numbers are checked here so that
+    // the message names the user's file rather than the working copy,
+    // which gets these very bytes.
+    std::vector<unsigned char> bytes;
+    const int refused = tv::read_regular_file(font, max_font_bytes, bytes);
+    if (refused == EFBIG) throw ImportError("is not a font file");
+    if (refused != 0) throw ImportError("cannot be opened");
+    if (bytes.size() < 20 || !tv::dims_usable(tv::parse_font_header(bytes.data(), bytes.size())))
+        throw ImportError("is not a font file");
+    const std::string out = png.starts_with('/') ? png : tv::current_directory() + "/" + png;
+    if (!tv::path_is_folder(folder_of(out)))
+        throw SpecimenOutputError("cannot be written: the folder " + folder_of(png) + " does not exist");
+    if (tv::path_is_folder(out)) throw SpecimenOutputError("is a folder");
+    std::string work;
     try {
-        work = tv::make_temporary_folder(out.string() + ".parts-");
+        work = tv::make_temporary_folder(out + ".parts-");
     } catch (const tv::ProgramError&) {
         throw SpecimenOutputError("cannot be written: no work folder can be made beside it");
     }
-    const fs::path previous = fs::current_path();
+    const std::string previous = tv::current_directory();
     const auto clean_up = [&] {
-        std::error_code ec;
-        fs::current_path(previous, ec);
-        fs::remove_all(work, ec);
+        try {
+            tv::change_directory(previous);
+        } catch (const tv::ProgramError&) {
+            // The folder the run began in is gone: nothing is left to go
+            // back to, and the work folder is removed all the same.
+        }
+        tv::remove_temporary_folder(work);
     };
     try {
-        fs::copy_file(font, work / "SPECIMEN.FNT");
-        {
-            std::ofstream text(work / "SPECIMEN.TXT", std::ios::binary);
-            text << sample_text(fs::path(font).filename().string());
-            if (!text) throw ImportError("cannot be written");
+        tv::write_whole_path(work + "/SPECIMEN.FNT", std::string(bytes.begin(), bytes.end()));
+        try {
+            const std::size_t slash = font.rfind('/');
+            tv::write_whole_path(work + "/SPECIMEN.TXT",
+                                 sample_text(slash == std::string::npos ? font : font.substr(slash + 1)));
+        } catch (const tv::ProgramError&) {
+            throw ImportError("cannot be written");
         }
-        fs::current_path(work);
+        tv::change_directory(work);
         tv::apply_defaults();
         tv::settings.print_file = "SPECIMEN.TXT";
         tv::settings.default_font = "SPECIMEN";
         tv::settings.text_encoding = tv::Settings::TextEncoding::cp437;
         tv::settings.go_mode = true;
         tv::install_batch_backend();
-        tv::set_printer_sink(tv::make_preview_sink(true, (work / "SHEETS").string()));
+        tv::set_printer_sink(tv::make_preview_sink(true, work + "/SHEETS"));
         const tv::PrintResult result = tv::print_without_prompt();
         tv::shutdown_backend();
-        if (result.outcome != tv::PrintOutcome::printed || !fs::exists(work / "SHEETS" / "SHEET001.PNG"))
+        const std::string sheet = work + "/SHEETS/SHEET001.PNG";
+        if (result.outcome != tv::PrintOutcome::printed || !tv::is_regular_file(sheet))
             throw ImportError("could not be printed" + (result.where.empty() ? "" : ": " + result.where));
-        fs::rename(work / "SHEETS" / "SHEET001.PNG", out);
+        tv::rename_file(sheet, out);
     } catch (...) {
         tv::shutdown_backend();
         clean_up();

@@ -1,8 +1,11 @@
 // A font's sample sheet, printed through the preview as a PNG image.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+
+#include "fontformat/font_format.h"
 
 namespace tvfont {
 
@@ -11,6 +14,10 @@ namespace tvfont {
 struct SpecimenOutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// More than the largest font file: 223 letters of 22 rows of 24 bytes.
+constexpr std::size_t max_font_bytes = 1u << 20;
+static_assert(max_font_bytes > 224u * tv::max_letter_rows * (tv::max_letter_cells + 2));
 
 // Prints a sample of the font file `font` (its name, every letter 33 to
 // 254, text and box drawing) sideways on one letter-size sheet, as the

@@ -108,17 +108,13 @@ int import_font(int argc, char** argv) {
     return 0;
 }
 
-// More than the largest font file: 223 letters of 22 rows of 24 bytes.
-constexpr std::size_t max_font_bytes = 1u << 20;
-static_assert(max_font_bytes > 224u * tv::max_letter_rows * (tv::max_letter_cells + 2));
-
 int show_font(int argc, char** argv) {
     if (argc < 3) {
         std::fputs(usage_text, stderr);
         return 2;
     }
     std::vector<unsigned char> raw;
-    switch (tv::read_regular_file(argv[2], max_font_bytes, raw)) {
+    switch (tv::read_regular_file(argv[2], tvfont::max_font_bytes, raw)) {
         case 0: break;
         case EISDIR: return fail(argv[2], "is a folder, not a font file");
         case ENODEV: return fail(argv[2], "is not a regular file (a device, a pipe or the like)");

@@ -228,10 +228,29 @@ namespace {
 TEST(Specimen, RefusesWhatIsNoFontFileByItsOwnName) {
     tvtest::TempDir dir;
     tvtest::write_file("BAD.FNT", "garbage");
-    const ToolRun run = torvel_font("specimen BAD.FNT t.png");
+    // A font's header on a file larger than any font (sparse: no disk
+    // taken), read no further than the largest font.
+    tvtest::write_file("f.bdf", tvtest::bdf_font());
+    ASSERT_EQ(torvel_font("import f.bdf HUGE").status, 0);
+    std::filesystem::resize_file("HUGE.FNT", 64u << 20);
+    for (const char* font : {"BAD.FNT", "HUGE.FNT"}) {
+        const ToolRun run = torvel_font(std::string("specimen ") + font + " t.png");
+        EXPECT_EQ(run.status, 1) << font;
+        EXPECT_NE(run.err.find(std::string("torvel-font: ") + font + " is not a font file"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists("t.png")) << font;
+    }
+}
+
+TEST(HandLetters, AFileLargerThanAnySourceIsNotReadWhole) {
+    tvtest::TempDir dir;
+    tvtest::write_file("f.bdf", tvtest::bdf_font());
+    tvtest::write_file("L.txt", "# the letters\n");
+    std::filesystem::resize_file("L.txt", 64u << 20);  // sparse: no disk taken
+    const ToolRun run = torvel_font("import f.bdf T --letters L.txt");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("torvel-font: BAD.FNT is not a font file"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists("t.png"));
+    EXPECT_NE(run.err.find("torvel-font: L.txt cannot be read"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists("T.FNT"));
 }
 
 }  // namespace
