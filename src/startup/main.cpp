@@ -68,22 +68,20 @@ int main(int argc, char** argv) {
     }
     // Printing at once needs no screen: a terminal that cannot draw one
     // (TERM=dumb) is used as no terminal at all.
-    if (!tv::stdio_is_terminal() || (go && !tv::terminal_can_draw())) {
-        if (!go) {
-            std::fputs(
-                "torvel: the menus need a terminal; to print without one, add /GO "
-                "(see torvel --help).\n",
-                stderr);
-            return 2;
-        }
-        tv::install_batch_backend();
-    } else {
-        tv::install_terminal_backend();
+    const bool batch = !tv::stdio_is_terminal() || (go && !tv::terminal_can_draw());
+    if (batch && !go) {
+        std::fputs(
+            "torvel: the menus need a terminal; to print without one, add /GO "
+            "(see torvel --help).\n",
+            stderr);
+        return 2;
     }
 
     int status = 0;
     std::string message;
     try {
+        if (batch) tv::install_batch_backend();
+        else tv::install_terminal_backend();
         tv::choose_printer_from_environment();
         tv::program_start();
     } catch (const tv::ProgramExit& e) {

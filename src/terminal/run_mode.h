@@ -14,7 +14,9 @@ bool terminal_can_draw();
 // Opens the terminal (curses), sets `screen.video_mode` (7 when the
 // terminal shows no colours or NO_COLOR is set, else 3), prepares the
 // terminal's part of ending on a signal (fatal_signals.h), and makes the
-// terminal backend the one in use.
+// terminal backend the one in use. A terminal that cannot be used (no
+// description, or no cursor addressing) ends the program: ProgramExit with
+// status 1 and the line that says why.
 void install_terminal_backend();
 
 // Makes the batch backend the one in use: nothing is drawn, no key is

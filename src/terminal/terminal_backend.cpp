@@ -1,8 +1,8 @@
 // The terminal backend: the screen model drawn through ncurses, keys read
 // without waiting, and the terminal restored on every way out, signals
 // included.
-#include "terminal/terminal_backend.h"
 #include "terminal/wide_curses.h"
+#include "terminal/terminal_backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -19,6 +19,7 @@
 #include <deque>
 #include <string>
 
+#include "base/program_error.h"
 #include "charset/cp437.h"
 #include "process/fatal_signals.h"
 #include "terminal/backend.h"
@@ -409,8 +410,7 @@ void install_terminal_backend() {
     if (terminal.term == nullptr) {
         const char* name = std::getenv("TERM");
         // Nothing is on the screen yet and nothing needs undoing.
-        std::fprintf(stderr, "torvel: cannot use this terminal (TERM=%s).\n", name ? name : "");
-        std::exit(1);
+        throw ProgramExit{1, std::string("torvel: cannot use this terminal (TERM=") + (name ? name : "") + ")."};
     }
     set_term(terminal.term);
     if (!capability_present("cup")) {
@@ -419,11 +419,8 @@ void install_terminal_backend() {
         endwin();
         delscreen(terminal.term);
         terminal.term = nullptr;
-        std::fprintf(stderr,
-                     "torvel: this terminal cannot place the cursor (TERM=%s); use a terminal "
-                     "such as xterm or linux, or print at once with /GO.\n",
-                     name ? name : "");
-        std::exit(1);
+        throw ProgramExit{1, std::string("torvel: this terminal cannot place the cursor (TERM=") + (name ? name : "") +
+                                 "); use a terminal such as xterm or linux, or print at once with /GO."};
     }
     raw();
     nonl();

@@ -1,7 +1,7 @@
 // How a cell's PC attribute is shown on the terminal at hand: colour
 // pairs, bold, blink, reverse; and the cursor's visibility.
-#include "terminal/terminal_backend.h"
 #include "terminal/wide_curses.h"
+#include "terminal/terminal_backend.h"
 
 namespace tv {
 

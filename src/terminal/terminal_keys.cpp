@@ -1,7 +1,7 @@
 // What the keyboard sends, as curses reports it, turned into the program's
 // key codes: pure functions, kept apart from the terminal.
-#include "terminal/terminal_backend.h"
 #include "terminal/wide_curses.h"
+#include "terminal/terminal_backend.h"
 
 #include <cstring>
 #include <deque>
