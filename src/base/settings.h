@@ -28,7 +28,7 @@ struct Settings {
     std::string lines_per_page;        // width 3
 
     // Display flags. The screen does not read them: whoever changes them
-    // hands them on with set_display_flags (platform/screen.h).
+    // hands them on with set_display_flags (terminal/screen.h).
     bool mono = false;
     bool slow = false;
     bool snow = false;

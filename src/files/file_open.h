@@ -1,4 +1,4 @@
-// Within the platform: the one open for reading that the binary and text
+// Within the files room: the one open for reading that the binary and text
 // readers share.
 #pragma once
 

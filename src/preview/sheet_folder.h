@@ -8,7 +8,7 @@
 //
 // The folder itself may be made, never the folders above it, and nothing
 // is made among the devices. A sheet's name that is a link is written
-// through it, in place, as `cat > SHEET001.PNG` would (platform/pending_file.h).
+// through it, in place, as `cat > SHEET001.PNG` would (files/pending_file.h).
 #pragma once
 
 #include <string>

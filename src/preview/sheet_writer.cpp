@@ -31,7 +31,7 @@ namespace {
 }
 
 // Creates `out.file_name`: a PDF to be named when complete
-// (platform/pending_file.h), a sheet in the job's work folder.
+// (files/pending_file.h), a sheet in the job's work folder.
 void create_file(Output& out, const std::string& work_path = {}) {
     const int fd = work_path.empty() ? open_pending(out.pending, out.file_name)
                                      : ::open(work_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

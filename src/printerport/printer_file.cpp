@@ -1,5 +1,5 @@
 // A file as the printer: the job's bytes, as a printer would get them,
-// written as `cat > FILE` would write them (platform/pending_file.h).
+// written as `cat > FILE` would write them (files/pending_file.h).
 //
 // The job is written without a name in the file's folder and takes the
 // file's name at its end, so the file always holds one whole job: an

@@ -84,7 +84,7 @@ TEST_F(GridEditor, TheCapsHeightLabelEndsAtTheScreensEdge) {
     }
 }
 
-TEST_F(GridEditor, TheCursorBlinksOnThePlatformClock) {
+TEST_F(GridEditor, TheCursorBlinksOnTheProgramsClock) {
     open_font(new_font(), 'A');
     // A key 0 is a poll without a key; the clock moves while the editor
     // waits, and two such polls end one blink time.
