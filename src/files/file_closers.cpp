@@ -5,6 +5,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "files/file_writes.h"
+
 namespace tv {
 
 namespace {
@@ -20,6 +22,12 @@ void register_file_closer(void (*closer)()) {
 
 void close_all_files() {
     for (std::size_t i = 0; i < closer_count; ++i) closers[i]();
+}
+
+void reset_files() {
+    close_all_files();
+    write_budget = -1;
+    between_replace_steps = nullptr;
 }
 
 }  // namespace tv

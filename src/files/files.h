@@ -133,6 +133,11 @@ void close_output(OutputFile& f);
 void close_all_files();
 void register_file_closer(void (*closer)());
 
+// Puts the files room back as a fresh run has it: every file closed, and
+// no fault of the tests armed (file_writes.h's write budget and stop
+// between steps).
+void reset_files();
+
 // The program's current folder, as a Linux path.
 std::string current_directory();
 // Makes the folder `path` (a Linux path) the current one; throws

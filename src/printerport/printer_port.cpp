@@ -258,4 +258,10 @@ void printer_abandon() {
     p.job = JobState::none;
 }
 
+void reset_printer_port() {
+    printer_abandon();
+    port() = Port{};
+    job_paper = JobPaper{};
+}
+
 }  // namespace tv

@@ -133,6 +133,10 @@ std::string printer_refusal();
 // Drops queued bytes and forgets the job (the program is ending).
 void printer_abandon();
 
+// Puts the printer port back as a fresh run has it: the job abandoned, no
+// destination, the usual stall limit, the default paper (for tests).
+void reset_printer_port();
+
 // The destinations. Each starts its job in begin_job, so a sink can be made
 // before the destination is reachable.
 //

@@ -114,6 +114,15 @@ void show_cursor() {
     screen.cursor_visible = true;
 }
 
+void reset_terminal() {
+    set_backend(nullptr);
+    screen = Screen{};
+    output_row = output_col = 1;
+    insert_mode = false;
+    display_flags = DisplayFlags{};
+    reset_present_clock();
+}
+
 void reset_present_clock() {
     presented = false;
     last_present_ms = 0;

@@ -71,6 +71,11 @@ int wait_key();
 // Forgets when the terminal was last brought up to date, so that the next
 // poll_key presents at once (used when a backend is installed).
 void reset_present_clock();
+
+// Puts the terminal room back as a fresh run has it: no backend (the
+// quiet stand-in), a blank screen model, the output position, insert mode
+// and display flags as they start, nothing presented yet (for tests).
+void reset_terminal();
 // Two tones when `display_flags.sound` is on.
 void beep();
 // Cell under the cursor.

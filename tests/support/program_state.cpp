@@ -8,13 +8,11 @@
 
 #include "base/print_file.h"
 #include "base/settings.h"
-#include "files/file_writes.h"
 #include "files/files.h"
 #if __has_include("process/clock.h")
 #include "process/clock.h"
 #endif
 #if __has_include("terminal/screen.h")
-#include "terminal/backend.h"
 #include "terminal/screen.h"
 #endif
 #if __has_include("printerport/printer_port.h")
@@ -38,24 +36,14 @@ namespace {
 
 void reset_program_state() {
 #if __has_include("printerport/printer_port.h")
-    tv::printer_abandon();
-    tv::set_printer_sink(nullptr);
-    tv::set_printer_stall_limit(15000);
-    tv::job_paper = tv::JobPaper{};
+    tv::reset_printer_port();
 #endif
-    tv::close_all_files();
-    tv::write_budget = -1;
-    tv::between_replace_steps = nullptr;
+    tv::reset_files();
 #if __has_include("process/clock.h")
     tv::manual_clock = tv::ManualClock{};
 #endif
 #if __has_include("terminal/screen.h")
-    tv::set_backend(nullptr);
-    tv::screen = tv::Screen{};
-    tv::output_row = tv::output_col = 1;
-    tv::insert_mode = false;
-    tv::display_flags = tv::DisplayFlags{};
-    tv::reset_present_clock();
+    tv::reset_terminal();
 #endif
     tv::settings = tv::Settings{};
     tv::command_file_typed.clear();
