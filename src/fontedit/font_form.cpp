@@ -155,12 +155,12 @@ bool read_dimensions() {
     const auto dims = font_dimensions_at(path);
     if (!dims) throw ProgramError(53, 0, "error 53: " + font_file_name());
     font_editing.dims = font_editing.old_dims = *dims;
-    draw_form_values(dimension_fields());
     return true;
 }
 
 // Field A with the screen it stands on: the first screen drawn, the name
-// edited until a font is chosen, then the second screen's labels (and,
+// edited until a font is chosen, then the second screen's labels and the
+// file's values (and,
 // unless F10 ended the edit, the diagram); the key that ended the edit.
 int edit_name_screen() {
     const bool make_new = font_editing.make_new;
@@ -183,6 +183,7 @@ int edit_name_screen() {
     draw_installed_note(false);
     draw_font_name();
     draw_dimension_labels(font_editing.dims);
+    if (!make_new) draw_form_values(dimension_fields());
     diagram_shown = k != key::f10;
     if (diagram_shown) draw_dimension_diagram();
     return k;
