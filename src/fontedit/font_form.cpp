@@ -200,6 +200,42 @@ int first_refused_field() {
     return 0;
 }
 
+// The window that says another editor holds the font, and what follows:
+// "look only" or "not changed".
+void tell_held_elsewhere(const std::string& what) {
+    const std::string& who = font_editing.font.holder;
+    std::string text = "Being edited by " + who + ": " + what + ". Press a key.";
+    if (who.empty() || text.size() > 74) text = "Being edited elsewhere: " + what + ". Press a key.";
+    beep();
+    tell(text);
+}
+
+// Holds the font for this editor once the form is left. A font that
+// another editor holds opens to look only, and only as its file stands; a
+// font whose file changed since field A read it is read there again.
+// False: back to field A.
+bool hold_font_for_editing(bool make_new) {
+    if (make_new) {
+        hold_new_font();
+        return true;
+    }
+    hold_font();
+    if (held_font_dims() != font_editing.old_dims) {
+        release_font();
+        beep();
+        tell(screen_name(font_file_name()) + " changed since it was read. Press a key.");
+        return false;
+    }
+    if (!font_looked_at_only()) return true;
+    if (font_editing.dims != font_editing.old_dims) {
+        tell_held_elsewhere("not changed");
+        release_font();
+        return false;
+    }
+    tell_held_elsewhere("look only");
+    return true;
+}
+
 // The form from its first screen to its end; false for Esc.
 bool run_font_form(bool make_new) {
     build_font_list(font_form_box.rows);
@@ -223,6 +259,10 @@ bool run_font_form(bool make_new) {
             continue;
         }
         take_font_into_current_folder();
+        if (!hold_font_for_editing(make_new)) {
+            at = name_field;
+            continue;
+        }
         if (!make_new && !same_size) resize_font();
         return true;
     }
@@ -239,11 +279,20 @@ void edit_letters() {
     }
 }
 
+// Gives the font up however the editing ends, a failure included.
+struct FontRelease {
+    ~FontRelease() { release_font(); }
+};
+
 }  // namespace
 
 void font_form(bool make_new) {
     font_editing.make_new = make_new;
-    while (run_font_form(make_new)) edit_letters();
+    const FontRelease release;
+    while (run_font_form(make_new)) {
+        edit_letters();
+        release_font();
+    }
 }
 
 }  // namespace tv

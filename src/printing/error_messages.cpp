@@ -7,7 +7,7 @@
 
 namespace tv {
 
-std::string error_message(int code, int location) {
+std::string error_message(int code, int location, const std::string& reason) {
     switch (code) {
         case 7: return "Insufficient memory to run Tor-Vel.";
         case 14:
@@ -16,6 +16,7 @@ std::string error_message(int code, int location) {
                 return "Line " + std::to_string(location) + " is too long to print (over " +
                        std::to_string(max_line_length) + " letters). Press a key.";
             return "The page is too large to print with Tor-Vel. Press a key.";
+        case 55: return reason + " Press a key.";
         case 61: return "Sorry, the disk is full. Can't save...Press a key.";
         case 67: return "Too many files open...Press a key.";
         case 70:

@@ -10,8 +10,10 @@
 namespace tv {
 
 // The message shown for an error code and place; for error 14 the place
-// is the line of the print file that is too long (0: none).
-std::string error_message(int code, int location);
+// is the line of the print file that is too long (0: none); for error 55
+// (a file held by another editor, or changed behind its editor's back)
+// the `reason` the failure gives, which is written for the user.
+std::string error_message(int code, int location, const std::string& reason = {});
 
 // The program's error for a failure that the C++ runtime reported: 7 for
 // a lack of memory, 9 for a size or index out of range, 6 for an

@@ -27,7 +27,7 @@ std::string closing_line(const ProgramError& error, const std::string& message) 
 }  // namespace
 
 void general_error_handler(const ProgramError& error) {
-    const std::string message = error_message(error.code, error.location);
+    const std::string message = error_message(error.code, error.location, error.what());
     printer_abandon();
     beep();
     // Without a terminal nobody sees a window: the closing line, which
