@@ -155,12 +155,12 @@ bool read_dimensions() {
     const auto dims = font_dimensions_at(path);
     if (!dims) throw ProgramError(53, 0, "error 53: " + font_file_name());
     font_editing.dims = font_editing.old_dims = *dims;
-    draw_form_values(dimension_fields());
     return true;
 }
 
 // Field A with the screen it stands on: the first screen drawn, the name
-// edited until a font is chosen, then the second screen's labels (and,
+// edited until a font is chosen, then the second screen's labels and the
+// file's values (and,
 // unless F10 ended the edit, the diagram); the key that ended the edit.
 int edit_name_screen() {
     const bool make_new = font_editing.make_new;
@@ -183,6 +183,7 @@ int edit_name_screen() {
     draw_installed_note(false);
     draw_font_name();
     draw_dimension_labels(font_editing.dims);
+    if (!make_new) draw_form_values(dimension_fields());
     diagram_shown = k != key::f10;
     if (diagram_shown) draw_dimension_diagram();
     return k;
@@ -197,6 +198,42 @@ int first_refused_field() {
         if (!f.check(text)) return field;
     }
     return 0;
+}
+
+// The window that says another editor holds the font, and what follows:
+// "look only" or "not changed".
+void tell_held_elsewhere(const std::string& what) {
+    const std::string& who = font_editing.font.holder;
+    std::string text = "Being edited by " + who + ": " + what + ". Press a key.";
+    if (who.empty() || text.size() > 74) text = "Being edited elsewhere: " + what + ". Press a key.";
+    beep();
+    tell(text);
+}
+
+// Holds the font for this editor once the form is left. A font that
+// another editor holds opens to look only, and only as its file stands; a
+// font whose file changed since field A read it is read there again.
+// False: back to field A.
+bool hold_font_for_editing(bool make_new) {
+    if (make_new) {
+        hold_new_font();
+        return true;
+    }
+    hold_font();
+    if (held_font_dims() != font_editing.old_dims) {
+        release_font();
+        beep();
+        tell(screen_name(font_file_name()) + " changed since it was read. Press a key.");
+        return false;
+    }
+    if (!font_looked_at_only()) return true;
+    if (font_editing.dims != font_editing.old_dims) {
+        tell_held_elsewhere("not changed");
+        release_font();
+        return false;
+    }
+    tell_held_elsewhere("look only");
+    return true;
 }
 
 // The form from its first screen to its end; false for Esc.
@@ -222,6 +259,10 @@ bool run_font_form(bool make_new) {
             continue;
         }
         take_font_into_current_folder();
+        if (!hold_font_for_editing(make_new)) {
+            at = name_field;
+            continue;
+        }
         if (!make_new && !same_size) resize_font();
         return true;
     }
@@ -238,11 +279,20 @@ void edit_letters() {
     }
 }
 
+// Gives the font up however the editing ends, a failure included.
+struct FontRelease {
+    ~FontRelease() { release_font(); }
+};
+
 }  // namespace
 
 void font_form(bool make_new) {
     font_editing.make_new = make_new;
-    while (run_font_form(make_new)) edit_letters();
+    const FontRelease release;
+    while (run_font_form(make_new)) {
+        edit_letters();
+        release_font();
+    }
 }
 
 }  // namespace tv

@@ -46,9 +46,19 @@ void open_grid_editor() {
     read_grid_letter();
 }
 
-void save_grid_letter() {
+// Saves the letter. In a font open to look only nothing is saved: a letter
+// left unchanged passes, a changed one is refused in a window and stays in
+// the grid (false).
+bool save_grid_letter() {
     close_all_files();
+    if (font_looked_at_only()) {
+        if (load_letter_dots(current_code()) == grid.dots) return true;
+        beep();
+        tell("Another editor has this font: look only, not saved. Press a key.");
+        return false;
+    }
     save_letter(current_code(), grid.dots);
+    return true;
 }
 
 After move(int dc, int dr) {
@@ -70,18 +80,15 @@ After go_end() {
     return After::stay;
 }
 After leave_unsaved() { return After::leave; }
-After save_and_leave() {
-    save_grid_letter();
-    return After::leave;
-}
+After save_and_leave() { return save_grid_letter() ? After::leave : After::stay; }
 After forward() {
-    save_grid_letter();
+    if (!save_grid_letter()) return After::stay;
     font_editing.letter_index = font_editing.letter_index % letter_count + 1;
     read_grid_letter();
     return After::stay;
 }
 After back() {
-    save_grid_letter();
+    if (!save_grid_letter()) return After::stay;
     font_editing.letter_index = font_editing.letter_index == 1 ? letter_count : font_editing.letter_index - 1;
     read_grid_letter();
     return After::stay;

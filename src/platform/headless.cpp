@@ -12,6 +12,10 @@ namespace tv {
 void HeadlessBackend::present(const Screen&) { ++presents; }
 
 int HeadlessBackend::read_key() {
+    while (!keys.empty() && keys.front() == headless_action) {
+        keys.pop_front();
+        if (action) action();
+    }
     if (keys.empty()) return 0;
     int code = keys.front();
     keys.pop_front();

@@ -58,11 +58,13 @@ struct FontEditorTest : ::testing::Test {
         apply_defaults();
         apply_colour_defaults();
         write_budget = -1;
+        release_font();
         font_editing = FontEditing{};
     }
     void TearDown() override {
         ::unsetenv("TORVEL_FONTS");
         write_budget = -1;
+        release_font();
     }
 
     // Runs `screen` with the keys until it returns (true) or the script

@@ -180,6 +180,32 @@ TEST_F(FontForm, ChangeModeReadsTheFileAndF10RewritesOnlyTheHeader) {
     EXPECT_FALSE(std::filesystem::exists("NORMAL.OLD"));
 }
 
+// Once the name is taken, the second screen shows every value of the file,
+// each right-justified in its columns, with no value cut or hidden by what
+// the first screen showed on the same rows.
+TEST_F(FontForm, TheSecondScreenShowsEveryValueOfTheFile) {
+    const struct {
+        FontDims dims;
+        const char* shown[5];  // rows 8 to 12, columns 73 and 74
+    } cases[] = {
+        {{12, 5, 1, 8, 3}, {"12", " 5", " 1", " 8", " 3"}},
+        {{12, 13, 9, 12, 10}, {"12", "13", " 9", "12", "10"}},  // each at its widest
+        {{20, 20, 2, 20, 2}, {"20", "20", " 2", "20", " 2"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
+        const FontDims& d = c.dims;
+        write_font("WIDE.FNT", {d.cap_height, d.cap_width, d.spacing, d.lower_height, d.descender});
+        write_font(installed / "SHIPPED.FNT", {12, 5, 1, 8, 3});  // the note on row 12
+        form(false, value("WIDE"));
+        for (int r = 8; r <= 12; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(row(r).substr(72, 2), c.shown[r - 8]) << d.cap_height << " " << d.cap_width;
+        }
+    }
+}
+
 TEST_F(FontForm, ChangeModeShowsTheFontListAndStepsIt) {
     for (const char* n : {"A.FNT", "B.FNT", "C.FNT"}) write_font(n, {12, 5, 1, 8, 3});
     settings.default_font = "B";

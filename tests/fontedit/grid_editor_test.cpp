@@ -17,6 +17,7 @@ struct GridEditor : FontEditorTest {
         font_editing.dims = font_editing.old_dims =
             FontDims{f.cap_height, f.cap_width, f.spacing, f.lower_height, f.descender};
         font_editing.letter_index = letter_index_of(letter_code);
+        hold_font();  // as the font form leaves it
     }
     bool edit(std::vector<int> keys) {
         return run(keys, [] { grid_editor(); });

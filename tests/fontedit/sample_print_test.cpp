@@ -25,6 +25,7 @@ struct SamplePrint : FontEditorTest {
         settings.default_font = "T";
         font_editing.dims = FontDims{f.cap_height, f.cap_width, f.spacing, f.lower_height, f.descender};
         font_editing.letter_index = letter_index_of(code);
+        hold_font();  // as the font form leaves it
     }
     bool edit(std::vector<int> keys) {
         return run(keys, [] { grid_editor(); });
