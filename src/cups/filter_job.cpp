@@ -13,6 +13,7 @@
 #include "cups/page_options.h"
 #include "platform/files.h"
 #include "printing/page_selection.h"
+#include "printing/printing_state.h"
 
 // libcups marks its PPD functions deprecated in favour of the destination
 // API, which asks a running server about a queue; a filter is handed the
@@ -108,7 +109,7 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
     apply_defaults();
     apply_colour_defaults();
     settings.go_mode = true;
-    page_selection = PageSelection{};
+    printing_state.page_selection = PageSelection{};
 
     std::unique_ptr<ppd_file_t, PpdCloser> ppd;
     if (!ppd_path.empty()) {

@@ -1,4 +1,5 @@
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 
 #include <algorithm>
 
@@ -10,8 +11,6 @@
 #include "platform/program_error.h"
 
 namespace tv {
-
-FontEditing font_editing;
 
 const std::string& letter_sequence() {
     static const std::string sequence = [] {
@@ -63,20 +62,22 @@ void take_font_into_current_folder() {
 void write_font_header() {
     const std::string name = font_file_name();
     check_font_name(trim_blanks(settings.default_font));
-    const std::string record = header_record(font_editing.dims);
+    const std::string record = header_record(font_editor.editing.dims);
     if (file_exists(name)) write_into_file(name, 0, record);
     else write_whole_file(name, record);
 }
 
-void rewrite_header_for_editing() { write_into_file(font_file_name(), 0, editing_header_record(font_editing.dims)); }
+void rewrite_header_for_editing() {
+    write_into_file(font_file_name(), 0, editing_header_record(font_editor.editing.dims));
+}
 
 int font_highest_code() {
     return highest_letter_code(std::max<std::int64_t>(0, file_size(font_file_name())),
-                               record_length(font_editing.dims));
+                               record_length(font_editor.editing.dims));
 }
 
 void save_letter(int code, const std::vector<std::uint8_t>& dots) {
-    const FontDims& d = font_editing.dims;
+    const FontDims& d = font_editor.editing.dims;
     const std::string name = font_file_name();
     const int length = record_length(d);
     const long n = round_even(static_cast<double>(std::max<std::int64_t>(0, file_size(name))) / length);
@@ -91,12 +92,12 @@ void save_letter(int code, const std::vector<std::uint8_t>& dots) {
     } else {
         write_into_file(name, static_cast<std::int64_t>(k - 1) * length, record);
     }
-    font_editing.highest_code = std::max(font_editing.highest_code, code);
+    font_editor.editing.highest_code = std::max(font_editor.editing.highest_code, code);
 }
 
 std::vector<std::uint8_t> load_letter_dots(int code) {
     std::vector<std::uint8_t> dots;
-    open_letters(resolve_path(font_file_name()), font_editing.dims);
+    open_letters(resolve_path(font_file_name()), font_editor.editing.dims);
     read_letter(code, dots);
     close_font();
     return dots;
@@ -104,8 +105,8 @@ std::vector<std::uint8_t> load_letter_dots(int code) {
 
 void resize_font() {
     const std::string name = font_file_name();
-    const FontDims& from = font_editing.old_dims;
-    const FontDims& to = font_editing.dims;
+    const FontDims& from = font_editor.editing.old_dims;
+    const FontDims& to = font_editor.editing.dims;
     const std::string old_bytes = read_whole_file(name);
     const int old_length = record_length(from);
     const long count = old_length > 0 ? round_even(static_cast<double>(old_bytes.size()) / old_length) : 0;
@@ -129,7 +130,7 @@ void resize_font() {
     // Record 1 is the header, written as the header write writes it.
     if (count > 0) bytes.replace(0, static_cast<std::size_t>(record_length(to)), header_record(to));
     replace_keeping_old(name, trim_blanks(settings.default_font) + ".OLD", bytes);
-    font_editing.old_dims = to;
+    font_editor.editing.old_dims = to;
 }
 
 }  // namespace tv

@@ -21,7 +21,6 @@ struct FontEditing {
     bool continuous_erase = false;
     int highest_code = 32;  // of the open font
 };
-extern FontEditing font_editing;
 
 constexpr int letter_count = 222;
 

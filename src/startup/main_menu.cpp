@@ -17,6 +17,7 @@
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -88,7 +89,7 @@ void print_sideways() {
     place_cursor(1, 1);
     build_font_list(5);
     build_print_file_list();
-    if (font_list.names.empty()) end_without_fonts();
+    if (ui_state.font_list.names.empty()) end_without_fonts();
     parse_print_file_and_font();
     print_setup();
 }

@@ -3,6 +3,7 @@
 // monochrome screens draw a double-line frame on boxes and a single-line
 // frame in place of the message window's shadow.
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include <string>
 #include <vector>
@@ -31,17 +32,6 @@ constexpr char single_bottom_right = '\xD9';
 constexpr char lower_half_block = '\xDC';
 constexpr char upper_half_block = '\xDF';
 constexpr char full_block = '\xDB';
-
-struct SavedArea {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<Cell> cells;  // row by row, left to right
-    bool held = false;
-};
-
-SavedArea saved;
 
 std::string repeat(char ch, int count) { return std::string(count > 0 ? count : 0, ch); }
 
@@ -145,26 +135,26 @@ void tell(std::string_view text) {
 
 void save_area(int left, int top, int width, int height) {
     hide_cursor();
-    saved = SavedArea{left, top, width, height, {}, true};
-    saved.cells.reserve(width > 0 && height > 0 ? std::size_t(width) * height : 0);
+    ui_state.saved_area = SavedArea{left, top, width, height, {}, true};
+    ui_state.saved_area.cells.reserve(width > 0 && height > 0 ? std::size_t(width) * height : 0);
     for (int row = top; row < top + height; ++row)
         for (int col = left; col < left + width; ++col) {
             place_cursor(row, col);
-            saved.cells.push_back(read_cell());
+            ui_state.saved_area.cells.push_back(read_cell());
         }
 }
 
 void restore_area() {
-    if (!saved.held) return;
+    if (!ui_state.saved_area.held) return;
     hide_cursor();
     std::size_t i = 0;
-    for (int row = saved.top; row < saved.top + saved.height; ++row)
-        for (int col = saved.left; col < saved.left + saved.width; ++col) {
+    for (int row = ui_state.saved_area.top; row < ui_state.saved_area.top + ui_state.saved_area.height; ++row)
+        for (int col = ui_state.saved_area.left; col < ui_state.saved_area.left + ui_state.saved_area.width; ++col) {
             place_cursor(row, col);
-            const Cell& cell = saved.cells[i++];
+            const Cell& cell = ui_state.saved_area.cells[i++];
             write_cell(cell.ch, cell.attr);
         }
-    saved = SavedArea{};
+    ui_state.saved_area = SavedArea{};
 }
 
 void leave_screen_clean() {

@@ -4,8 +4,21 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
 
 namespace tv {
+
+// The cells of a screen area kept to be put back (ui_state.h holds it).
+struct SavedArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Cell> cells;  // row by row, left to right
+    bool held = false;
+};
 
 // write_text at the output position in the attribute of a colour role.
 void write_background(std::string_view text);

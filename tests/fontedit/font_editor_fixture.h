@@ -13,6 +13,7 @@
 
 #include "base/settings.h"
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 #include "platform/file_writes.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -58,7 +59,7 @@ struct FontEditorTest : ::testing::Test {
         apply_defaults();
         apply_colour_defaults();
         write_budget = -1;
-        font_editing = FontEditing{};
+        font_editor.editing = FontEditing{};
     }
     void TearDown() override {
         ::unsetenv("TORVEL_FONTS");

@@ -21,6 +21,7 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
+#include "printsetup/print_setup_state.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
@@ -76,7 +77,7 @@ struct SetupFixture : ::testing::Test {
         write_file("R.PRN", "HELLO\r\nWORLD\r\n");
         write_file("S.PRN", "ABC\r\n");
         build_lists();
-        tv::setup_font_dims = tv::FontDims{0, 0, 0, 0, 0};
+        tv::print_setup_state.font_dims = tv::FontDims{0, 0, 0, 0, 0};
         tv::empty_letter_cache();
     }
     void TearDown() override { ::unsetenv("TORVEL_FONTS"); }

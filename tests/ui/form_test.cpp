@@ -1,4 +1,5 @@
 #include "ui/form.h"
+#include "ui/ui_state.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ struct FormTest : ::testing::Test {
         settings.cursor_color = 0x70;
         settings.start_page = " 1";
         settings.double_strike = "Y";
-        insert_mode = false;
+        ui_state.insert_mode = false;
     }
 };
 
