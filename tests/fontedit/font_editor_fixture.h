@@ -20,6 +20,7 @@
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/font_file.h"
+#include "support/environment_guard.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
@@ -47,24 +48,20 @@ inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
 
 struct FontEditorTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    std::filesystem::path installed = dir.path / "installed";
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", installed.string()};
     HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
         std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings = Settings{};
         apply_defaults();
         apply_colour_defaults();
         write_budget = -1;
         font_editor.editing = FontEditing{};
     }
-    void TearDown() override {
-        ::unsetenv("TORVEL_FONTS");
-        write_budget = -1;
-    }
+    void TearDown() override { write_budget = -1; }
 
     // Runs `screen` with the keys until it returns (true) or the script
     // runs out while it waits for a key (false).

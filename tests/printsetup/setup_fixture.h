@@ -22,6 +22,7 @@
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
 #include "printsetup/print_setup_state.h"
+#include "support/environment_guard.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
@@ -49,12 +50,12 @@ inline std::vector<int> typed(const std::string& text) { return {text.begin(), t
 
 struct SetupFixture : ::testing::Test {
     TempDir dir;
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", (dir.path / "installed").string()};
     tv::HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &tv::use_headless();
         std::filesystem::create_directory("installed");
-        ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::apply_defaults();
         tv::Settings& s = tv::settings;
         s.slow = s.snow = s.mono = false;
@@ -80,7 +81,6 @@ struct SetupFixture : ::testing::Test {
         tv::print_setup_state.font_dims = tv::FontDims{0, 0, 0, 0, 0};
         tv::empty_letter_cache();
     }
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
 
     static void build_lists() {
         tv::build_font_list(5);

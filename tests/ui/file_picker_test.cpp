@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
+#include "support/environment_guard.h"
 #include "support/temp_dir.h"
 #include "ui/windows.h"
 #include "ui/ui_state.h"
@@ -27,13 +28,12 @@ constexpr std::uint8_t cursor = 0x2E;
 
 struct FilePickerTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    std::filesystem::path installed = dir.path / "installed";
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", installed.string()};
     HeadlessBackend* twin = nullptr;
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
         std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings.slow = settings.snow = settings.mono = false;
         settings.message_color = message;
         settings.cursor_color = cursor;
@@ -43,7 +43,6 @@ struct FilePickerTest : ::testing::Test {
         settings.print_file.clear();
         settings.data_directory.clear();
     }
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
     static void touch(const std::filesystem::path& p) { tvtest::write_file(p, "x"); }
 };
 
