@@ -14,6 +14,7 @@
 #include "startup/command_line.h"
 #include "startup/setup_screen.h"
 #include "startup/title_art.h"
+#include "startup/display_flags.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"
@@ -110,7 +111,10 @@ NextStep title_screen() {
 
 NextStep main_menu() {
     // Colours are still unset when the profile failed on the first start.
-    if (settings.menu_color == 0) apply_colour_defaults();
+    if (settings.menu_color == 0) {
+        apply_colour_defaults();
+        hand_down_display_settings();
+    }
     for (;;) {
         close_all_files();
         draw_main_menu();

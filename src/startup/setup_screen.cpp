@@ -103,12 +103,12 @@ FormField form_field(int i) {
                     const bool on = field[0] == f.accepted[0];
                     if (f.flag == &Settings::mono && field != settings.mono_choice) {
                         settings.mono = on;
-                        hand_down_display_flags();
+                        hand_down_display_settings();
                         draw_setup_screen();
                     }
                     settings.*f.flag = on;
                     settings.*f.setting = field;
-                    hand_down_display_flags();
+                    hand_down_display_settings();
                 },
             .shown = [&f] { return field_columns(f); },
             .shown_again = true};
@@ -158,6 +158,7 @@ void take_edited_colours() {
     startup_state.setup_colours.cursor_copy = startup_state.setup_colours.edited[3];
     s.heading_color = startup_state.setup_colours.edited[4];
     s.shadow_color = startup_state.setup_colours.edited[5];
+    hand_down_display_settings();
 }
 
 // Where the user is: a text field (0..6) or a colour row (7..12).
@@ -209,6 +210,7 @@ void setup_screen(bool from_title) {
         s.menu_color = 0x07;
         s.cursor_color = 0x70;
     }
+    hand_down_display_settings();
     if (s.sound_choice.empty()) s.sound_choice = "Y";
     if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
     if (s.display_choice.empty()) s.display_choice = "F";
@@ -229,6 +231,7 @@ void setup_screen(bool from_title) {
     }
     settings.menu_color = startup_state.setup_colours.menu_copy;
     settings.cursor_color = startup_state.setup_colours.cursor_copy;
+    hand_down_display_settings();
 }
 
 }  // namespace tv

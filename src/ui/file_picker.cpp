@@ -149,16 +149,16 @@ void keep_current_visible(FileList& list, int rows) {
 void draw_list_box(const FileList& list, const ListBoxPlace& place) {
     const int h = rows_shown(list, place);
     if (h == 0) return;
-    const std::uint8_t shadow = (place.background_shadow ? settings.background_color : settings.menu_color) & 0xF0;
-    draw_box(place.top, place.left, place.width, h + 2, settings.message_color, shadow);
+    const std::uint8_t shadow = (place.background_shadow ? ui_state.colours.background : ui_state.colours.menu) & 0xF0;
+    draw_box(place.top, place.left, place.width, h + 2, ui_state.colours.message, shadow);
     for (int i = 1; i <= h; ++i) {
         const int entry = list.first_visible + i - 1;
         std::string name = shown_entry(list, entry);
         name.resize(place.names_width, ' ');
         if (list.installed[static_cast<std::size_t>(entry - 1)]) name += installed_sign;
-        const std::uint8_t attr = entry != list.current ? settings.message_color
-                                  : settings.mono       ? settings.background_color
-                                                        : settings.cursor_color;
+        const std::uint8_t attr = entry != list.current   ? ui_state.colours.message
+                                  : ui_state.colours.mono ? ui_state.colours.background
+                                                          : ui_state.colours.cursor;
         set_output_position(place.top + i, place.names_col);
         write_text(name, attr);
     }

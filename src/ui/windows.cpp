@@ -37,11 +37,11 @@ std::string repeat(char ch, int count) { return std::string(count > 0 ? count : 
 
 }  // namespace
 
-void write_background(std::string_view text) { write_text(text, settings.background_color); }
-void write_message(std::string_view text) { write_text(text, settings.message_color); }
-void write_menu(std::string_view text) { write_text(text, settings.menu_color); }
-void write_cursor(std::string_view text) { write_text(text, settings.cursor_color); }
-void write_heading(std::string_view text) { write_text(text, settings.heading_color); }
+void write_background(std::string_view text) { write_text(text, ui_state.colours.background); }
+void write_message(std::string_view text) { write_text(text, ui_state.colours.message); }
+void write_menu(std::string_view text) { write_text(text, ui_state.colours.menu); }
+void write_cursor(std::string_view text) { write_text(text, ui_state.colours.cursor); }
+void write_heading(std::string_view text) { write_text(text, ui_state.colours.heading); }
 
 void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
     set_output_position(row, col);
@@ -58,8 +58,8 @@ namespace {
 // A box with the frame and shadow of a monochrome or a colour screen.
 void draw_box_looking(bool mono, int top, int left, int width, int height, std::uint8_t attr,
                       std::uint8_t shadow_attr) {
-    std::uint8_t shadow = shadow_attr != 0 ? shadow_attr : settings.shadow_color;
-    bool framed = mono && attr != settings.message_color;
+    std::uint8_t shadow = shadow_attr != 0 ? shadow_attr : ui_state.colours.shadow;
+    bool framed = mono && attr != ui_state.colours.message;
     for (int r = 1; r <= height; ++r) {
         std::string line;
         if (!framed) {
@@ -82,7 +82,7 @@ void draw_box_looking(bool mono, int top, int left, int width, int height, std::
 }  // namespace
 
 void draw_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr) {
-    draw_box_looking(settings.mono, top, left, width, height, attr, shadow_attr);
+    draw_box_looking(ui_state.colours.mono, top, left, width, height, attr, shadow_attr);
 }
 
 void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr) {
@@ -93,10 +93,10 @@ void show_message(std::string_view text, int row_offset, bool no_save) {
     const int w = static_cast<int>(text.size()) + 2;
     const int left = (screen_cols - w) / 2;
     const int v = row_offset;
-    const bool mono = settings.mono;
-    const std::uint8_t message = settings.message_color;
-    const std::uint8_t background = settings.background_color;
-    const std::uint8_t shadow = settings.shadow_color;
+    const bool mono = ui_state.colours.mono;
+    const std::uint8_t message = ui_state.colours.message;
+    const std::uint8_t background = ui_state.colours.background;
+    const std::uint8_t shadow = ui_state.colours.shadow;
 
     backend().note(text);
     hide_cursor();

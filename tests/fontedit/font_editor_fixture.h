@@ -24,6 +24,7 @@
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -58,6 +59,7 @@ struct FontEditorTest : ::testing::Test {
         settings = Settings{};
         apply_defaults();
         apply_colour_defaults();
+        ui_state.colours = ui_colours_of(settings);
         write_budget = -1;
         font_editor.editing = FontEditing{};
     }

@@ -8,6 +8,7 @@
 #include "printing/page_composition.h"
 #include "printing/progress.h"
 #include "printing/printing_state.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ struct Progress : ::testing::Test {
         tv::settings.background_color = tv::settings.menu_color = 0;
         tv::settings.heading_color = 0;
         tv::apply_colour_defaults();
+        tv::ui_state.colours = tv::ui_colours_of(tv::settings);
         tv::empty_page_buffer();
         tv::printing_state.job.lines = 60;
     }

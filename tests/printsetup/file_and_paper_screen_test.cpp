@@ -59,6 +59,7 @@ TEST_F(FileAndPaperScreen, DrawsTitleFormLabelsValuesAndLegend) {
 
 TEST_F(FileAndPaperScreen, MonochromeTitleAndLegend) {
     settings.mono = true;
+    tv::ui_state.colours = tv::ui_colours_of(tv::settings);
     tv::draw_file_and_paper_screen();
     EXPECT_EQ(text_at(3, 30, 18), "  PRINT ZEZOVUZI  ");
     EXPECT_EQ(tv::screen_attr(3, 30), tvtest::background);

@@ -27,6 +27,7 @@
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
+#include "ui/ui_state.h"
 
 namespace tvtest {
 
@@ -66,6 +67,7 @@ struct SetupFixture : ::testing::Test {
         s.cursor_color = cursor;
         s.heading_color = heading;
         s.shadow_color = shadow;
+        tv::ui_state.colours = tv::ui_colours_of(s);
         s.default_font = "T";
         s.print_file.clear();
         s.data_directory.clear();

@@ -27,6 +27,7 @@ struct FieldEditorTest : ::testing::Test {
         settings.sound = true;
         settings.menu_color = menu;
         settings.cursor_color = cursor;
+        ui_state.colours = ui_colours_of(settings);
         ui_state.insert_mode = false;
     }
 };

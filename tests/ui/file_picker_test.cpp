@@ -39,6 +39,7 @@ struct FilePickerTest : ::testing::Test {
         settings.cursor_color = cursor;
         settings.menu_color = 0x17;
         settings.background_color = 0x30;
+        ui_state.colours = ui_colours_of(settings);
         settings.default_font = "NORMAL";
         settings.print_file.clear();
         settings.data_directory.clear();

@@ -41,6 +41,7 @@ struct FormTest : ::testing::Test {
         settings.sound = true;
         settings.menu_color = 0x17;
         settings.cursor_color = 0x70;
+        ui_state.colours = ui_colours_of(settings);
         settings.start_page = " 1";
         settings.double_strike = "Y";
         ui_state.insert_mode = false;
