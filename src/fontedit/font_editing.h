@@ -26,7 +26,6 @@ struct FontEditing {
     // goes through it.
     HeldFile font;
 };
-extern FontEditing font_editing;
 
 constexpr int letter_count = 222;
 
@@ -81,7 +80,7 @@ void save_letter(int code, const std::vector<std::uint8_t>& dots);
 // Reads the dots of a letter through the font reader printing uses.
 std::vector<std::uint8_t> load_letter_dots(int code);
 
-// Rewrites the font for the new dimensions (font_editing.dims) from the old
+// Rewrites the font for the new dimensions (font_editor.editing.dims) from the old
 // ones, keeping the previous file as NAME.OLD; dots keep their row and
 // column from the top left. The old dimensions then equal the new.
 void resize_font();

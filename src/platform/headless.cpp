@@ -40,7 +40,6 @@ HeadlessBackend& use_headless() {
     screen = Screen{};  // blank cells in attribute 7
     output_row = 1;
     output_col = 1;
-    insert_mode = false;
     reset_present_clock();
     return twin;
 }

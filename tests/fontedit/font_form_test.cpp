@@ -1,4 +1,5 @@
 #include "fontedit/font_form.h"
+#include "fontedit/font_editor_state.h"
 
 #include "font_editor_fixture.h"
 #include <unistd.h>
@@ -26,7 +27,7 @@ TEST_F(FontForm, MakeModeF10OnFieldACreatesTheDefaultFont) {
     const std::string bytes = file("NEW.FNT");
     EXPECT_EQ(bytes, "12  5   1   8   3   " + std::string(100, ' '));
     EXPECT_EQ(settings.default_font, "NEW");
-    EXPECT_EQ(font_editing.letter_index, 1);
+    EXPECT_EQ(font_editor.editing.letter_index, 1);
 }
 
 TEST_F(FontForm, MakeModeEscLeavesDefaultFontEmptyAndWritesNothing) {
@@ -221,8 +222,8 @@ TEST_F(FontForm, GoingBackToFieldA) {
     form(true,
          typed("NEW") + std::vector<int>{key::enter} + value("15") + value("9", key::up) + std::vector<int>{key::up});
     EXPECT_EQ(row(7).substr(66, 8), "________");
-    EXPECT_EQ(font_editing.dims.cap_height, 12);
-    EXPECT_EQ(font_editing.dims.cap_width, 5);
+    EXPECT_EQ(font_editor.editing.dims.cap_height, 12);
+    EXPECT_EQ(font_editor.editing.dims.cap_width, 5);
 
     // Change mode, Home from D after changing B and C: the file's values.
     SetUp();
@@ -231,7 +232,7 @@ TEST_F(FontForm, GoingBackToFieldA) {
                     std::vector<int>{key::home, key::enter});
     EXPECT_EQ(row(8).substr(72, 2), "14");
     EXPECT_EQ(row(9).substr(72, 2), " 6");
-    EXPECT_EQ(font_editing.dims.cap_height, 14);
+    EXPECT_EQ(font_editor.editing.dims.cap_height, 14);
 }
 
 TEST_F(FontForm, ChangingOnlyTheLowerCaseHeightNeedsNoResize) {
