@@ -1,6 +1,6 @@
 // A folder of its own for each font editor test, the headless twin, the
 // default settings and colours, and an installed-fonts folder the test
-// controls; helpers to script keys and read fonts back.
+// controls (support/installed_fonts.h); helpers to script keys and read fonts back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "printing/font_file.h"
 #include "support/font_fixture.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
 
@@ -46,24 +47,18 @@ inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
 
 struct FontEditorTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    tvtest::InstalledFonts installed{dir.path};
     HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
-        std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings = Settings{};
         apply_defaults();
         apply_colour_defaults();
         write_budget = -1;
         font_editing = FontEditing{};
     }
-    void TearDown() override {
-        ::unsetenv("TORVEL_FONTS");
-        write_budget = -1;
-    }
+    void TearDown() override { write_budget = -1; }
 
     // Runs `screen` with the keys until it returns (true) or the script
     // runs out while it waits for a key (false).

@@ -22,6 +22,7 @@
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
 #include "support/font_fixture.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
@@ -48,12 +49,11 @@ inline std::vector<int> typed(const std::string& text) { return {text.begin(), t
 
 struct SetupFixture : ::testing::Test {
     TempDir dir;
+    InstalledFonts installed{dir.path};
     tv::HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &tv::use_headless();
-        std::filesystem::create_directory("installed");
-        ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::apply_defaults();
         tv::Settings& s = tv::settings;
         s.slow = s.snow = s.mono = false;
@@ -79,8 +79,6 @@ struct SetupFixture : ::testing::Test {
         tv::setup_font_dims = tv::FontDims{0, 0, 0, 0, 0};
         tv::empty_letter_cache();
     }
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
-
     static void build_lists() {
         tv::build_font_list(5);
         tv::build_print_file_list();

@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "ui/windows.h"
 
@@ -26,13 +27,10 @@ constexpr std::uint8_t cursor = 0x2E;
 
 struct FilePickerTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    tvtest::InstalledFonts installed{dir.path};
     HeadlessBackend* twin = nullptr;
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
-        std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings.slow = settings.snow = settings.mono = false;
         settings.message_color = message;
         settings.cursor_color = cursor;
@@ -42,7 +40,6 @@ struct FilePickerTest : ::testing::Test {
         settings.print_file.clear();
         settings.data_directory.clear();
     }
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
     static void touch(const std::filesystem::path& p) { tvtest::write_file(p, "x"); }
 };
 
@@ -67,8 +64,8 @@ TEST_F(FilePickerTest, WhatCountsAsAFont) {
 
 TEST_F(FilePickerTest, InstalledFontsJoinTheFolderOnesWhichHideThem) {
     touch("NORMAL.FNT");
-    touch(installed / "NORMAL.FNT");
-    touch(installed / "BIG.FNT");
+    touch(installed.path / "NORMAL.FNT");
+    touch(installed.path / "BIG.FNT");
     build_font_list(5);
     EXPECT_EQ(font_list.names, (std::vector<std::string>{"BIG     ", "NORMAL  "}));
 
@@ -151,8 +148,8 @@ TEST_F(FilePickerTest, NamesInUtf8AreShownInTheScreensLetters) {
 // own fonts, and an installed one the folder hides, do not.
 TEST_F(FilePickerTest, InstalledFontsAreMarked) {
     touch("NORMAL.FNT");
-    touch(installed / "NORMAL.FNT");
-    touch(installed / "BIG.FNT");
+    touch(installed.path / "NORMAL.FNT");
+    touch(installed.path / "BIG.FNT");
     settings.default_font = "BIG";
     build_font_list(5);
     EXPECT_EQ(font_list.installed, (std::vector<bool>{true, false}));
