@@ -255,25 +255,32 @@ struct AcrossPass {
     std::vector<bool> ink;
 };
 
+// A target row's band of source rows.
+struct Band {
+    double lo, hi;
+    std::size_t row;
+};
+
+// The bands of the target rows that stand for source rows, from the lowest up.
+std::vector<Band> row_bands(const std::vector<Span>& row_spans) {
+    std::vector<Band> bands;
+    for (std::size_t row = 0; row < row_spans.size(); ++row)
+        if (row_spans[row].hi > row_spans[row].lo) bands.push_back({row_spans[row].lo, row_spans[row].hi, row});
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+    return bands;
+}
+
 // Across first: each inked source row resampled to the target's columns,
 // from the bottom up; the share of each target cell the source inks is
 // summed into `coverage` as the rows come.
 AcrossPass resample_across(const Bitmap& rows, const SourceFont& font, const std::vector<Span>& row_spans,
                            const std::vector<Span>& col_spans, int shift, std::vector<std::vector<double>>& coverage,
                            Resampling& work) {
-    const std::size_t rows_n = row_spans.size(), cells_n = col_spans.size();
+    const std::size_t cells_n = col_spans.size();
     const int bottom = std::max(-font.descent, rows.top - rows.height + 1);
     AcrossPass across;
     std::vector<Span> inside;
-    // The target rows' bands of source rows, from the lowest up.
-    struct Band {
-        double lo, hi;
-        std::size_t row;
-    };
-    std::vector<Band> bands;
-    for (std::size_t row = 0; row < rows_n; ++row)
-        if (row_spans[row].hi > row_spans[row].lo) bands.push_back({row_spans[row].lo, row_spans[row].hi, row});
-    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+    const std::vector<Band> bands = row_bands(row_spans);
     // Bands that overlap (none of a font's do) are all looked at, each row.
     const bool stacked = std::adjacent_find(bands.begin(), bands.end(),
                                             [](const Band& a, const Band& b) { return b.lo < a.hi; }) == bands.end();
