@@ -1,6 +1,6 @@
 // A folder of its own for each font editor test, the headless twin, the
 // default settings and colours, and an installed-fonts folder the test
-// controls; helpers to script keys and read fonts back.
+// controls (support/installed_fonts.h); helpers to script keys and read fonts back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "printing/font_file.h"
 #include "support/environment_guard.h"
 #include "support/font_fixture.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
 #include "ui/ui_state.h"
@@ -49,13 +50,11 @@ inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
 
 struct FontEditorTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed = dir.path / "installed";
-    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", installed.string()};
+    tvtest::InstalledFonts installed{dir.path};
     HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &use_headless();
-        std::filesystem::create_directory(installed);
         settings = Settings{};
         apply_defaults();
         apply_colour_defaults();

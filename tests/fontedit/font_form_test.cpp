@@ -155,7 +155,7 @@ TEST_F(FontForm, ADamagedFontIsNamedAndTheNameEditedAgain) {
 // the mark means while the name is chosen.
 TEST_F(FontForm, InstalledFontsAreMarkedAndExplained) {
     write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
-    write_font(installed / "SHIPPED.FNT", {12, 5, 1, 8, 3});
+    write_font(installed.path / "SHIPPED.FNT", {12, 5, 1, 8, 3});
     form(false, {});
     EXPECT_EQ(row(16).substr(61, 9), "NORMAL   ");
     EXPECT_EQ(row(17).substr(61, 9), "SHIPPED *");
@@ -198,7 +198,7 @@ TEST_F(FontForm, TheSecondScreenShowsEveryValueOfTheFile) {
         write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
         const FontDims& d = c.dims;
         write_font("WIDE.FNT", {d.cap_height, d.cap_width, d.spacing, d.lower_height, d.descender});
-        write_font(installed / "SHIPPED.FNT", {12, 5, 1, 8, 3});  // the note on row 12
+        write_font(installed.path / "SHIPPED.FNT", {12, 5, 1, 8, 3});  // the note on row 12
         form(false, value("WIDE"));
         for (int r = 8; r <= 12; ++r) {
             SCOPED_TRACE(r);
@@ -250,15 +250,15 @@ TEST_F(FontForm, ChangingOnlyTheLowerCaseHeightNeedsNoResize) {
 TEST_F(FontForm, AnInstalledFontIsCopiedAndNeverWritten) {
     tvtest::FontPicture f{12, 5, 1, 8, 3};
     f.letters['A'] = {"B"};
-    write_font(installed / "SHIPPED.FNT", f);
-    const std::string shipped = file(installed / "SHIPPED.FNT");
+    write_font(installed.path / "SHIPPED.FNT", f);
+    const std::string shipped = file(installed.path / "SHIPPED.FNT");
     // Esc on the second screen: nothing is copied yet.
     EXPECT_TRUE(form(false, typed("SHIPPED") + std::vector<int>{key::enter, key::esc}));
     EXPECT_FALSE(std::filesystem::exists("SHIPPED.FNT"));
 
     form(false, typed("SHIPPED") + std::vector<int>{key::enter} + value("14", key::f10) + std::vector<int>{key::enter});
     EXPECT_TRUE(on_chooser());
-    EXPECT_EQ(file(installed / "SHIPPED.FNT"), shipped);
+    EXPECT_EQ(file(installed.path / "SHIPPED.FNT"), shipped);
     EXPECT_EQ(file("SHIPPED.OLD"), shipped);
     EXPECT_EQ(file("SHIPPED.FNT").substr(0, 20), "14  5   1   8   3   ");
 }

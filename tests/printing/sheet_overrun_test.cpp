@@ -11,6 +11,7 @@
 #include "support/batch_print.h"
 #include "support/environment_guard.h"
 #include "support/font_fixture.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,10 +20,9 @@ struct SheetOverrun : ::testing::Test {
     tvtest::TempDir dir;
     // Only the fonts of the test's folder: NARROW is offered when it
     // exists, and the shipped fonts beside the program must not count.
-    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", (dir.path / "installed").string()};
+    tvtest::InstalledFonts installed{dir.path};
 
     void SetUp() override {
-        std::filesystem::create_directory(dir.path / "installed");
         tv::use_headless();
         tv::use_capture_printer();
         tvtest::use_batch_print_settings();     // 11-inch sheet, half-inch left margin

@@ -24,6 +24,7 @@
 #include "printsetup/print_setup_state.h"
 #include "support/environment_guard.h"
 #include "support/font_fixture.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
@@ -51,12 +52,11 @@ inline std::vector<int> typed(const std::string& text) { return {text.begin(), t
 
 struct SetupFixture : ::testing::Test {
     TempDir dir;
-    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", (dir.path / "installed").string()};
+    InstalledFonts installed{dir.path};
     tv::HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &tv::use_headless();
-        std::filesystem::create_directory("installed");
         tv::apply_defaults();
         tv::Settings& s = tv::settings;
         s.slow = s.snow = s.mono = false;
@@ -83,7 +83,6 @@ struct SetupFixture : ::testing::Test {
         tv::print_setup_state.font_dims = tv::FontDims{0, 0, 0, 0, 0};
         tv::empty_letter_cache();
     }
-
     static void build_lists() {
         tv::build_font_list(5);
         tv::build_print_file_list();

@@ -16,6 +16,7 @@
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "support/environment_guard.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "ui/windows.h"
 #include "ui/ui_state.h"
@@ -28,12 +29,10 @@ constexpr std::uint8_t cursor = 0x2E;
 
 struct FilePickerTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed = dir.path / "installed";
-    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", installed.string()};
+    tvtest::InstalledFonts installed{dir.path};
     HeadlessBackend* twin = nullptr;
     void SetUp() override {
         twin = &use_headless();
-        std::filesystem::create_directory(installed);
         settings.slow = settings.snow = settings.mono = false;
         settings.message_color = message;
         settings.cursor_color = cursor;
@@ -68,8 +67,8 @@ TEST_F(FilePickerTest, WhatCountsAsAFont) {
 
 TEST_F(FilePickerTest, InstalledFontsJoinTheFolderOnesWhichHideThem) {
     touch("NORMAL.FNT");
-    touch(installed / "NORMAL.FNT");
-    touch(installed / "BIG.FNT");
+    touch(installed.path / "NORMAL.FNT");
+    touch(installed.path / "BIG.FNT");
     build_font_list(5);
     EXPECT_EQ(ui_state.font_list.names, (std::vector<std::string>{"BIG     ", "NORMAL  "}));
 
@@ -152,8 +151,8 @@ TEST_F(FilePickerTest, NamesInUtf8AreShownInTheScreensLetters) {
 // own fonts, and an installed one the folder hides, do not.
 TEST_F(FilePickerTest, InstalledFontsAreMarked) {
     touch("NORMAL.FNT");
-    touch(installed / "NORMAL.FNT");
-    touch(installed / "BIG.FNT");
+    touch(installed.path / "NORMAL.FNT");
+    touch(installed.path / "BIG.FNT");
     settings.default_font = "BIG";
     build_font_list(5);
     EXPECT_EQ(ui_state.font_list.installed, (std::vector<bool>{true, false}));
