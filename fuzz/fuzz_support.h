@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "printerport/capture_printer.h"
 #include "startup/command_line.h"
+#include "startup/startup_state.h"
 #include "terminal/headless.h"
 
 namespace fuzz {
@@ -24,7 +25,7 @@ inline void quiet_start() {
 // The settings as the start-up sequence leaves them before the profile.
 inline void fresh_settings() {
     tv::settings = tv::Settings{};
-    tv::command_tail.clear();
+    tv::startup_state.command_tail.clear();
     tv::apply_defaults();
 }
 

@@ -10,8 +10,7 @@ namespace tv {
 
 Settings settings;
 
-void apply_defaults() {
-    Settings& s = settings;
+void apply_defaults(Settings& s) {
     s.default_font = "NORMAL";
     s.start_page = " 1";
     s.double_strike = "N";

@@ -81,8 +81,8 @@ extern Settings settings;
 inline constexpr const char* profile_name = "TORVEL.PRO";
 
 // Sets default_font, the eleven fixed-width print-job settings and the
-// four display flags to their defaults; touches nothing else.
-void apply_defaults();
+// four display flags of `s` to their defaults; touches nothing else.
+void apply_defaults(Settings& s = settings);
 
 // Gives every colour role a value: all six the mono set when `mono`,
 // otherwise each role that is 0 its colour default.

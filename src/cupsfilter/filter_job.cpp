@@ -13,6 +13,8 @@
 #include "cupsfilter/page_options.h"
 #include "files/files.h"
 #include "printing/page_selection.h"
+#include "printing/printing_state.h"
+#include "ui/ui_state.h"
 
 // libcups marks its PPD functions deprecated in favour of the destination
 // API, which asks a running server about a queue; a filter is handed the
@@ -102,46 +104,62 @@ std::string find_filter_font(std::string_view name) {
     return {};
 }
 
-JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) {
-    JobSetup setup;
+namespace {
+
+using Ppd = std::unique_ptr<ppd_file_t, PpdCloser>;
+
+// The print run's own defaults, for printing at once with no profile.
+void start_from_defaults() {
     settings = Settings{};
     apply_defaults();
     apply_colour_defaults();
+    ui_state.colours = ui_colours_of(settings);
     settings.go_mode = true;
-    page_selection = PageSelection{};
+    printing_state.page_selection = PageSelection{};
+}
 
-    std::unique_ptr<ppd_file_t, PpdCloser> ppd;
-    if (!ppd_path.empty()) {
-        ppd.reset(ppdOpenFile(ppd_path.c_str()));
-        if (!ppd) {
-            int line = 0;
-            const ppd_status_t status = ppdLastError(&line);
-            setup.error = "The PPD file " + ppd_path + " cannot be read: " + ppdErrorString(status) +
-                          (line > 0 ? " (line " + std::to_string(line) + ")" : "") + ".";
-            return setup;
-        }
-        ppdMarkDefaults(ppd.get());
-        // The queue's defaults, as the administrator set them.
-        for (const FilterOption* o = filter_options; o->name; ++o) {
-            const ppd_option_t* option = ppdFindOption(ppd.get(), o->name);
-            if (!option || !option->defchoice[0]) continue;
-            if (const std::string why = apply_filter_option(o->name, option->defchoice); !why.empty())
-                setup.warnings.push_back("The PPD's default " + std::string(o->name) + "=" + option->defchoice +
-                                         " is ignored: it " + why + ".");
-        }
-        if (const ppd_size_t* size = ppdPageSize(ppd.get(), nullptr))
-            if (const std::string why = apply_paper(from_ppd(*size)); !why.empty())
-                setup.warnings.push_back("The PPD's default paper " + std::string(size->name) + " is ignored: " + why +
-                                         ".");
+// The PPD at `path`, its default choices marked; nothing, with the reason
+// in `setup.error`, when it cannot be read.
+Ppd open_ppd(const std::string& path, JobSetup& setup) {
+    Ppd ppd(ppdOpenFile(path.c_str()));
+    if (!ppd) {
+        int line = 0;
+        const ppd_status_t status = ppdLastError(&line);
+        setup.error = "The PPD file " + path + " cannot be read: " + ppdErrorString(status) +
+                      (line > 0 ? " (line " + std::to_string(line) + ")" : "") + ".";
+        return ppd;
     }
+    ppdMarkDefaults(ppd.get());
+    return ppd;
+}
 
-    setup.queue_font = settings.default_font;
+// The queue's defaults, as the administrator set them: each option of the
+// filter's default choice, and the default paper.
+void apply_ppd_defaults(ppd_file_t* ppd, JobSetup& setup) {
+    for (const FilterOption* o = filter_options; o->name; ++o) {
+        const ppd_option_t* option = ppdFindOption(ppd, o->name);
+        if (!option || !option->defchoice[0]) continue;
+        if (const std::string why = apply_filter_option(o->name, option->defchoice); !why.empty())
+            setup.warnings.push_back("The PPD's default " + std::string(o->name) + "=" + option->defchoice +
+                                     " is ignored: it " + why + ".");
+    }
+    if (const ppd_size_t* size = ppdPageSize(ppd, nullptr))
+        if (const std::string why = apply_paper(from_ppd(*size)); !why.empty())
+            setup.warnings.push_back("The PPD's default paper " + std::string(size->name) + " is ignored: " + why +
+                                     ".");
+}
 
-    Options options;
-    const std::string text(options_text);
-    options.count = cupsParseOptions(text.c_str(), 0, &options.list);
-    const char* paper_option = nullptr;
-    const char* paper_value = nullptr;
+// The paper option a job gives: PageSize says the size alone, media may
+// add a tray or a type, so PageSize wins over media.
+struct PaperOption {
+    const char* name = nullptr;
+    const char* value = nullptr;
+};
+
+// The job's options over the defaults, each checked whole; the paper
+// option is only noted, for it needs the whole list.
+PaperOption apply_job_options(const Options& options, JobSetup& setup) {
+    PaperOption paper;
     for (int i = 0; i < options.count; ++i) {
         const cups_option_t& option = options.list[i];
         if (is_page_option(option.name)) {
@@ -157,11 +175,7 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
                                              " is ignored: it " + why + ".");
                 break;
             case OptionKind::paper:
-                // PageSize says the size alone; media may add a tray or a type.
-                if (!paper_option || std::string_view(option.name) == "PageSize") {
-                    paper_option = option.name;
-                    paper_value = option.value;
-                }
+                if (!paper.name || std::string_view(option.name) == "PageSize") paper = {option.name, option.value};
                 break;
             case OptionKind::standard: break;
             case OptionKind::unknown:
@@ -170,15 +184,38 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
                 break;
         }
     }
-    if (paper_option) {
-        const auto paper = paper_in_list(paper_value, ppd.get());
-        if (!paper)
-            setup.warnings.push_back("The paper " + std::string(paper_option) + "=" + paper_value +
-                                     " is not known and is ignored.");
-        else if (const std::string why = apply_paper(*paper); !why.empty())
-            setup.warnings.push_back("The paper " + std::string(paper_option) + "=" + paper_value +
-                                     " is ignored: it cannot be printed on, " + why + ".");
+    return paper;
+}
+
+// The paper the job names: the first name of its list that is a paper.
+void apply_paper_option(const PaperOption& option, ppd_file_t* ppd, JobSetup& setup) {
+    const auto paper = paper_in_list(option.value, ppd);
+    if (!paper)
+        setup.warnings.push_back("The paper " + std::string(option.name) + "=" + option.value +
+                                 " is not known and is ignored.");
+    else if (const std::string why = apply_paper(*paper); !why.empty())
+        setup.warnings.push_back("The paper " + std::string(option.name) + "=" + option.value +
+                                 " is ignored: it cannot be printed on, " + why + ".");
+}
+
+}  // namespace
+
+JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) {
+    JobSetup setup;
+    start_from_defaults();
+    Ppd ppd;
+    if (!ppd_path.empty()) {
+        ppd = open_ppd(ppd_path, setup);
+        if (!ppd) return setup;
+        apply_ppd_defaults(ppd.get(), setup);
     }
+    setup.queue_font = settings.default_font;
+
+    Options options;
+    const std::string text(options_text);
+    options.count = cupsParseOptions(text.c_str(), 0, &options.list);
+    const PaperOption paper = apply_job_options(options, setup);
+    if (paper.name) apply_paper_option(paper, ppd.get(), setup);
     return setup;
 }
 

@@ -96,19 +96,20 @@ std::string fitted(double value, std::size_t width) {
     return std::string(width, '9');
 }
 
-// The print settings of the sample, each in its setting's usual width.
+// The print settings of the sample, each in its setting's usual width: a
+// job's defaults, but for a left margin of its own and the top margin and
+// lines a page that its lines take.
 void set_sample_settings(int rows, int line_count) {
+    Settings defaults;
+    apply_defaults(defaults);
     Settings& s = settings;
     s.print_file = sample_file;
-    s.start_page = " 1";
-    s.double_strike = "N";
-    s.paper_width = " 8.5";
-    s.paper_height = "11.0";
-    s.width_magnification = "1";
-    s.height_magnification = "1";
+    for (std::string Settings::*field :
+         {&Settings::start_page, &Settings::double_strike, &Settings::paper_width, &Settings::paper_height,
+          &Settings::width_magnification, &Settings::height_magnification, &Settings::between_letters,
+          &Settings::between_lines})
+        s.*field = defaults.*field;
     s.left_margin = "   1";
-    s.between_letters = "1";
-    s.between_lines = "1";
     s.lines_per_page = fitted(line_count, 3);
     s.top_margin = fitted(std::max(0.0, numeric_value(sample_top_margin(rows, line_count))), 4);
 }

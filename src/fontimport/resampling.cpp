@@ -196,20 +196,12 @@ void resample_line(const std::vector<Span>& runs, const std::vector<Span>& spans
     }
 }
 
-}  // namespace
-
-Grid blank_grid(const FontDims& d) {
-    return Grid(static_cast<std::size_t>(letter_rows(d)), std::vector<bool>(static_cast<std::size_t>(letter_cells(d))));
-}
-
-ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const FontDims& d) {
-    Bitmap rows = source;
-    crop(rows);
-    compact_dots(rows);
+// The source rows each target row stands for, from the top row down: each
+// band of the source (descender, lower case, capitals) onto its band of
+// the target. A target row that stands for none has an empty span.
+std::vector<Span> target_row_spans(const Bitmap& rows, const SourceFont& font, const FontDims& d) {
     int top = font.cap_height - 1;
     if (!empty(rows)) top = std::max(top, rows.top);
-
-    // Rows: each band of the source onto its band of the target.
     const int upper = d.cap_height - d.lower_height;
     std::map<int, Span> by_y;
     add_band(rows, -font.descent, font.descent, -d.descender, d.descender, by_y);
@@ -226,44 +218,69 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
         const auto span = by_y.find(d.cap_height - 1 - row);
         if (span != by_y.end()) row_spans[static_cast<std::size_t>(row)] = span->second;
     }
+    return row_spans;
+}
 
-    // Columns: the source cell spread evenly over the target cell.
+// The source columns each target column stands for: the source cell
+// spread evenly over the target cell.
+std::vector<Span> target_column_spans(const SourceFont& font, const FontDims& d) {
     std::vector<Span> col_spans;
     const double step = static_cast<double>(font.cell_width) / letter_cells(d);
     for (int col = 0; col < letter_cells(d); ++col) col_spans.push_back({col * step, (col + 1) * step});
+    return col_spans;
+}
 
-    // Ink left of the cell's origin (a glyph that overhangs its neighbour,
-    // as in proportional faces) or beyond its advance is moved into the
-    // cell, as little as it takes.
-    int shift = 0;
-    if (!empty(rows)) {
-        const int left = rows.left, right = rows.left + rows.width - 1;
-        if (left < 0) shift = -left;
-        else if (right >= font.cell_width) shift = -std::min(left, right - (font.cell_width - 1));
-    }
+// How far the ink moves across: ink left of the cell's origin (a glyph
+// that overhangs its neighbour, as in proportional faces) or beyond its
+// advance is moved into the cell, as little as it takes.
+int overhang_shift(const Bitmap& rows, const SourceFont& font) {
+    if (empty(rows)) return 0;
+    const int left = rows.left, right = rows.left + rows.width - 1;
+    if (left < 0) return -left;
+    if (right >= font.cell_width) return -std::min(left, right - (font.cell_width - 1));
+    return 0;
+}
 
-    // Across first: each inked source row resampled to the target's
-    // columns, from the bottom up; the share of each cell the source inks
-    // is summed as the rows come.
-    const auto rows_n = static_cast<std::size_t>(letter_rows(d)), cells_n = static_cast<std::size_t>(letter_cells(d));
-    ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
-    const int bottom = std::max(-font.descent, rows.top - rows.height + 1);
-    // The inked source rows (upwards) and each one's cells across.
-    std::vector<int> across_y;
-    std::vector<bool> across_ink;
-    std::vector<Span> inside;
+// Working room of one glyph's two passes: a line's cells and their shares.
+struct Resampling {
     std::vector<bool> ink;
     std::vector<double> share;
     LineScratch scratch;
-    // The target rows' bands of source rows, from the lowest up.
-    struct Band {
-        double lo, hi;
-        std::size_t row;
-    };
+};
+
+// The inked source rows (upwards) and each one's target cells across,
+// `cells` a row.
+struct AcrossPass {
+    std::vector<int> y;
+    std::vector<bool> ink;
+};
+
+// A target row's band of source rows.
+struct Band {
+    double lo, hi;
+    std::size_t row;
+};
+
+// The bands of the target rows that stand for source rows, from the lowest up.
+std::vector<Band> row_bands(const std::vector<Span>& row_spans) {
     std::vector<Band> bands;
-    for (std::size_t row = 0; row < rows_n; ++row)
+    for (std::size_t row = 0; row < row_spans.size(); ++row)
         if (row_spans[row].hi > row_spans[row].lo) bands.push_back({row_spans[row].lo, row_spans[row].hi, row});
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.lo < b.lo; });
+    return bands;
+}
+
+// Across first: each inked source row resampled to the target's columns,
+// from the bottom up; the share of each target cell the source inks is
+// summed into `coverage` as the rows come.
+AcrossPass resample_across(const Bitmap& rows, const SourceFont& font, const std::vector<Span>& row_spans,
+                           const std::vector<Span>& col_spans, int shift, std::vector<std::vector<double>>& coverage,
+                           Resampling& work) {
+    const std::size_t cells_n = col_spans.size();
+    const int bottom = std::max(-font.descent, rows.top - rows.height + 1);
+    AcrossPass across;
+    std::vector<Span> inside;
+    const std::vector<Band> bands = row_bands(row_spans);
     // Bands that overlap (none of a font's do) are all looked at, each row.
     const bool stacked = std::adjacent_find(bands.begin(), bands.end(),
                                             [](const Band& a, const Band& b) { return b.lo < a.hi; }) == bands.end();
@@ -272,8 +289,8 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
     // of rows would move and fault in its rows again and again.
     if (rows.top >= bottom) {
         const auto n = static_cast<std::size_t>(rows.top - bottom + 1);
-        across_y.reserve(n);
-        across_ink.reserve(n * cells_n);
+        across.y.reserve(n);
+        across.ink.reserve(n * cells_n);
     }
     for (int y = bottom; y <= rows.top; ++y) {
         inside.clear();
@@ -283,9 +300,9 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
             if (lo < hi) inside.push_back({static_cast<double>(lo), static_cast<double>(hi)});
         });
         if (inside.empty()) continue;
-        resample_line(inside, col_spans, ink, share, scratch);
-        across_y.push_back(y);
-        for (const bool b : ink) across_ink.push_back(b);
+        resample_line(inside, col_spans, work.ink, work.share, work.scratch);
+        across.y.push_back(y);
+        for (const bool b : work.ink) across.ink.push_back(b);
         // The target rows whose band holds source row y: the bands lie one
         // above the other, so the first that can is found by moving on.
         while (stacked && first_band < bands.size() && bands[first_band].hi <= y) ++first_band;
@@ -293,28 +310,51 @@ ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const Font
             const Band& b = bands[k];
             const double o = overlap(y, y + 1, b.lo, b.hi) / (b.hi - b.lo);
             if (o <= 0.0) continue;
-            for (std::size_t col = 0; col < cells_n; ++col) out.coverage[b.row][col] += o * share[col];
+            for (std::size_t col = 0; col < cells_n; ++col) coverage[b.row][col] += o * work.share[col];
         }
     }
+    return across;
+}
 
-    // Then down each target column.
-    // The source rows run upwards, the target rows downwards: the spans
-    // are turned to source rows counted downwards from the top (row y
-    // covers -y - 1 to -y).
+// Then down each target column: the source rows run upwards, the target
+// rows downwards, so the spans are turned to source rows counted
+// downwards from the top (row y covers -y - 1 to -y).
+void resample_down(const AcrossPass& across, const std::vector<Span>& row_spans, std::size_t cells_n, Grid& dots,
+                   Resampling& work) {
     std::vector<Span> down_spans;
     for (const Span& s : row_spans) down_spans.push_back(s.hi > s.lo ? Span{-s.hi, -s.lo} : s);
     std::vector<Span> inked;  // runs of inked rows, downwards
     for (std::size_t col = 0; col < cells_n; ++col) {
         inked.clear();
-        for (std::size_t k = across_y.size(); k-- > 0;) {
-            if (!across_ink[k * cells_n + col]) continue;
-            const double v = -across_y[k] - 1;
+        for (std::size_t k = across.y.size(); k-- > 0;) {
+            if (!across.ink[k * cells_n + col]) continue;
+            const double v = -across.y[k] - 1;
             if (!inked.empty() && inked.back().hi == v) inked.back().hi = v + 1;
             else inked.push_back({v, v + 1});
         }
-        resample_line(inked, down_spans, ink, share, scratch);
-        for (std::size_t row = 0; row < rows_n; ++row) out.dots[row][col] = ink[row];
+        resample_line(inked, down_spans, work.ink, work.share, work.scratch);
+        for (std::size_t row = 0; row < row_spans.size(); ++row) dots[row][col] = work.ink[row];
     }
+}
+
+}  // namespace
+
+Grid blank_grid(const FontDims& d) {
+    return Grid(static_cast<std::size_t>(letter_rows(d)), std::vector<bool>(static_cast<std::size_t>(letter_cells(d))));
+}
+
+ScaledGlyph scale_glyph(const Bitmap& source, const SourceFont& font, const FontDims& d) {
+    Bitmap rows = source;
+    crop(rows);
+    compact_dots(rows);
+    const std::vector<Span> row_spans = target_row_spans(rows, font, d);
+    const std::vector<Span> col_spans = target_column_spans(font, d);
+    const auto rows_n = static_cast<std::size_t>(letter_rows(d)), cells_n = static_cast<std::size_t>(letter_cells(d));
+    ScaledGlyph out{blank_grid(d), std::vector<std::vector<double>>(rows_n, std::vector<double>(cells_n, 0.0))};
+    Resampling work;
+    const AcrossPass across =
+        resample_across(rows, font, row_spans, col_spans, overhang_shift(rows, font), out.coverage, work);
+    resample_down(across, row_spans, cells_n, out.dots, work);
     return out;
 }
 

@@ -21,13 +21,16 @@
 #include <vector>
 
 #include "files/pending_file.h"
+#include "preview/braille.h"
+#include "preview/escp.h"
 #include "preview/preview.h"
 
 namespace {
 
 constexpr const char* usage_line =
     "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
-    "                     [--turn] [--whole-on FD]\n";
+    "                     [--turn] [--whole-on FD]\n"
+    "       torvel-render STREAM|- - --braille [--paper WxH] [--turn]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet, each pin's dot drawn as a vector\n"
@@ -40,6 +43,11 @@ constexpr const char* usage_text =
     "               inch, as the PNG files are, instead\n"
     "  --turn       turns every PDF page a quarter turn anticlockwise for viewing,\n"
     "               so the sideways lines read upright (PNG files are not turned)\n"
+    "  --braille    writes each sheet to standard output (OUT -) as lines of\n"
+    "               UTF-8 braille, a dot per 1/120 inch across and 1/72 inch\n"
+    "               down, from the sheet's top left corner; sheets are\n"
+    "               separated by a form feed; with --turn the sheets are\n"
+    "               turned so that the lines read across\n"
     "  --whole-on FD  keeps the output only when a byte arrives on the open\n"
     "               descriptor FD by the end of the stream: a program feeding\n"
     "               the renderer says so once its stream is whole, so that its\n"
@@ -64,6 +72,7 @@ struct Options {
     int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
     bool turn = false;
     bool raster = false;
+    bool braille = false;
     int whole_fd = -1;  // --whole-on
 };
 
@@ -164,6 +173,8 @@ Options parse(int argc, char** argv) {
             o.turn = true;
         } else if (arg == "--raster") {
             o.raster = true;
+        } else if (arg == "--braille") {
+            o.braille = true;
         } else if (arg == "--whole-on") {
             if (i + 1 == argc) throw UsageError{"--whole-on needs an open descriptor"};
             o.whole_fd = descriptor(argv[++i]);
@@ -176,6 +187,10 @@ Options parse(int argc, char** argv) {
     if (names.size() != 2) throw UsageError{"expected a stream and an output"};
     o.stream = names[0];
     o.out = names[1];
+    if (o.braille && o.out != "-") throw UsageError{"--braille writes to standard output: give - as the output"};
+    if (o.braille && (o.format || o.raster || o.whole_fd >= 0))
+        throw UsageError{"--braille takes only --paper and --turn"};
+    if (!o.braille && o.out == "-") throw UsageError{"only --braille writes to standard output"};
     return o;
 }
 
@@ -191,7 +206,11 @@ std::size_t read_some(std::FILE* in, const std::string& name, std::vector<std::u
     return n;
 }
 
-std::string render(const Options& o) {
+// Reads the stream named by `o` and hands it on in pieces; a stream that
+// cannot be read (a folder among them) fails before `begin` is called, so
+// before any output is made.
+template <typename Begin, typename Feed>
+void read_stream(const Options& o, Begin begin, Feed feed) {
     const bool from_stdin = o.stream == "-";
     std::FILE* in = from_stdin ? stdin : std::fopen(o.stream.c_str(), "rb");
     if (!in) throw std::runtime_error("Cannot open " + o.stream + ": " + std::strerror(errno));
@@ -202,30 +221,62 @@ std::string render(const Options& o) {
             if (mine) std::fclose(f);
         }
     } closer{in, !from_stdin};
-    // A stream that cannot be read (a folder among them) fails before any
-    // output is made.
     struct stat st;
     if (::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) cannot_read(o.stream, EISDIR);
     std::vector<std::uint8_t> buffer(1 << 16);
     std::size_t n = read_some(in, o.stream, buffer);
-
-    const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
-    std::unique_ptr<tv::preview::Job> job;
-    try {
-        using tv::preview::Format;
-        const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
-        job = tv::preview::start(format, o.out, o.paper, o.turn);
-    } catch (const tv::preview::OutputError& e) {
-        throw CreateError{e.what(), e.error_number};
-    }
+    begin();
     for (;;) {
-        if (n > 0) tv::preview::feed(*job, buffer.data(), n);
+        if (n > 0) feed(buffer.data(), n);
         if (n < buffer.size()) break;
         n = read_some(in, o.stream, buffer);
     }
+}
+
+std::string render(const Options& o) {
+    const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
+    std::unique_ptr<tv::preview::Job> job;
+    read_stream(
+        o,
+        [&] {
+            try {
+                using tv::preview::Format;
+                const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
+                job = tv::preview::start(format, o.out, o.paper, o.turn);
+            } catch (const tv::preview::OutputError& e) {
+                throw CreateError{e.what(), e.error_number};
+            }
+        },
+        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed(*job, data, n); });
     if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
         throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
     return tv::preview::finish(*job);
+}
+
+// Writes each sheet to standard output as braille text, sheets separated
+// by a form feed; a failed write (a reader that left) fails the run.
+void render_braille(const Options& o) {
+    int sheets = 0;
+    const auto write_out = [](const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno),
+                                           errno);
+    };
+    tv::preview::Printer printer;
+    read_stream(
+        o,
+        [&] {
+            printer = tv::preview::make_printer(o.paper.width_in, o.paper.height_in, [&](tv::preview::Sheet&& s) {
+                tv::preview::DotGrid grid = tv::preview::dot_grid(s.dots, printer.sheet_width, printer.sheet_height);
+                if (o.turn) grid = tv::preview::turned(grid);
+                if (sheets++ > 0) write_out("\f");
+                write_out(tv::preview::braille_text(grid));
+            });
+        },
+        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed_printer(printer, data, n); });
+    tv::preview::finish_printer(printer);
+    if (std::fflush(stdout) != 0)
+        throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno), errno);
 }
 
 }  // namespace
@@ -258,7 +309,8 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
     try {
-        std::puts(render(options).c_str());
+        if (options.braille) render_braille(options);
+        else std::puts(render(options).c_str());
         return 0;
     } catch (const CreateError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());

@@ -155,7 +155,6 @@ struct PreviewSink : PrinterSink {
         }
         whole = mark[1];
         child = started.pid;
-        printer_child_group = child;
         input = started.input;
         said.fd = started.said;
         said.tail.clear();

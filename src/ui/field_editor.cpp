@@ -6,6 +6,7 @@
 #include "terminal/keys.h"
 #include "terminal/screen.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -33,10 +34,6 @@ constexpr int ctrl_g = 7;
 constexpr int ctrl_t = 20;
 constexpr int ctrl_v = 22;
 constexpr int ctrl_y = 25;
-
-// Keys that end an edit as they are, tested before any editing key.
-constexpr int plain_exits[] = {key::enter, key::esc, key::f1,  key::f2, key::f7,
-                               key::f8,    key::f9,  key::f10, key::up, key::down};
 
 int read_field_key(const FieldOptions& options) {
     int k = wait_key();
@@ -82,7 +79,7 @@ void draw_field(const std::string& text, FieldView& v, int p) {
     set_output_position(v.row, v.col);
     write_cursor(shown.substr(static_cast<std::size_t>(v.first), static_cast<std::size_t>(std::min(v.w, v.n))));
     place_cursor(v.row, v.col + p - 1 - v.first);
-    show_cursor();
+    show_cursor(ui_state.insert_mode);
 }
 
 // Removes the character at 1-based position `at`; a blank enters at the end.
@@ -96,6 +93,136 @@ void blank_from(std::string& text, int at) {
 }
 
 bool typable_in_number(int k, int decimals) { return (k >= '0' && k <= '9') || (k == '.' && decimals > 0); }
+
+// One edit under way: the text and where it stands, the cursor's position
+// `p` (1 to n + 1, n + 1 being just past the text) and, once a key has
+// ended the edit, that key.
+struct FieldEdit {
+    std::string& text;
+    FieldView v;
+    FieldOptions options;
+    int n;
+    int p = 1;
+    int exit_key = 0;
+    bool normalise = false;  // a numeric field not ended by F9 or F10
+};
+
+void move_to(FieldEdit& e, int p) { draw_field(e.text, e.v, e.p = p); }
+
+void end_as_typed(FieldEdit& e, int k) {
+    e.exit_key = k;
+    if (k == key::f9 || k == key::f10) e.normalise = false;
+}
+void leave_right(FieldEdit& e, int) { e.exit_key = key::right; }
+void leave_left(FieldEdit& e, int) { e.exit_key = key::left; }
+void go_left(FieldEdit& e, int) {
+    if (e.p == 1) e.exit_key = key::left;
+    else move_to(e, e.p - 1);
+}
+// Right leaves from the last position, from past the end, and from a
+// blank of a field that ends at its first blank.
+void go_right(FieldEdit& e, int) {
+    if (e.p >= e.n || (e.options.no_blanks && e.text[e.p - 1] == ' ')) e.exit_key = key::right;
+    else move_to(e, e.p + 1);
+}
+void rub_out(FieldEdit& e, int) {
+    if (e.p == 1) return beep();
+    remove_at(e.text, e.p - 1);
+    move_to(e, e.p - 1);
+}
+void go_home(FieldEdit& e, int) {
+    if (e.p == 1) e.exit_key = key::home;
+    else move_to(e, 1);
+}
+void go_end(FieldEdit& e, int) {
+    const int after_text = used_length(e.text) + 1;
+    if (e.p == after_text) e.exit_key = key::end;
+    else move_to(e, after_text);
+}
+void blank_all(FieldEdit& e, int) {
+    blank_from(e.text, 1);
+    move_to(e, 1);
+}
+void toggle_insert(FieldEdit&, int) {
+    ui_state.insert_mode = !ui_state.insert_mode;
+    show_cursor(ui_state.insert_mode);
+}
+void delete_here(FieldEdit& e, int) {
+    remove_at(e.text, e.p);
+    move_to(e, e.p);
+}
+void blank_rest(FieldEdit& e, int) {
+    blank_from(e.text, e.p);
+    move_to(e, e.p);
+}
+
+// A key of no other meaning: a character typed over the cursor's (or
+// before it, in insert mode), when the field takes it.
+void type_key(FieldEdit& e, int k) {
+    if (e.options.no_blanks && k == ' ') return blank_rest(e, k);
+    if (e.options.numeric && !typable_in_number(k, e.options.decimals)) {
+        if (k < 256) beep();
+        return;
+    }
+    if (k < 32 || k > 126) return beep();
+    if (ui_state.insert_mode) {
+        e.text.insert(e.text.begin() + (e.p - 1), ' ');
+        e.text.pop_back();
+        draw_field(e.text, e.v, e.p);
+    }
+    e.text[e.p - 1] = static_cast<char>(k);
+    if (e.v.w < e.n && e.p - e.v.first >= e.v.w) {  // the next position lies past the view
+        move_to(e, e.p + 1);
+        return;
+    }
+    set_output_position(e.v.row, e.v.col + e.p - 1 - e.v.first);
+    write_cursor(std::string(1, static_cast<char>(k)));
+    ++e.p;
+    place_cursor(e.v.row, e.v.col + e.p - 1 - e.v.first);
+}
+
+struct FieldKey {
+    int key;
+    void (*action)(FieldEdit&, int k);
+    bool on_text = false;  // acts only on the text: past its end the key beeps
+};
+
+// The editor's keys, after the control keys have become the keys they
+// stand for; any other key is typed.
+constexpr FieldKey field_keys[] = {
+    {key::enter, end_as_typed},
+    {key::esc, end_as_typed},
+    {key::f1, end_as_typed},
+    {key::f2, end_as_typed},
+    {key::f7, end_as_typed},
+    {key::f8, end_as_typed},
+    {key::f9, end_as_typed},
+    {key::f10, end_as_typed},
+    {key::up, end_as_typed},
+    {key::down, end_as_typed},
+    {key::tab, leave_right},
+    {key::shift_tab, leave_left},
+    {key::left, go_left},
+    {key::right, go_right},
+    {key::backspace, rub_out},
+    {key::home, go_home},
+    {key::end, go_end},
+    {ctrl_y, blank_all},
+    {key::ctrl_home, blank_all},
+    {key::ins, toggle_insert, true},
+    {ctrl_v, toggle_insert, true},
+    {key::del, delete_here, true},
+    {ctrl_g, delete_here, true},
+    {ctrl_t, blank_rest, true},
+    {key::ctrl_end, blank_rest, true},
+};
+constexpr FieldKey typing{0, type_key, true};
+
+const FieldKey& field_key(int k) {
+    for (const FieldKey& entry : field_keys)
+        if (entry.key == k) return entry;
+    return typing;
+}
 
 }  // namespace
 
@@ -116,97 +243,33 @@ std::string normalise_number(const std::string& text, int decimals) {
 
 int edit_field(std::string& text, int row, int col, FieldOptions options) {
     const int n = static_cast<int>(text.size());
-    FieldView v{row, col, n, options.shown_width > 0 ? options.shown_width : n};
-    int p = 1;
     if (options.numeric) {
         options.no_blanks = true;
         text = trim_blanks(text);
         text.resize(n, ' ');
     }
-    draw_field(text, v, p);
+    FieldEdit e{text, {row, col, n, options.shown_width > 0 ? options.shown_width : n}, options, n};
+    e.normalise = options.numeric;
+    draw_field(text, e.v, e.p);
 
-    int exit_key = 0;
-    bool normalise = options.numeric;
-    while (exit_key == 0) {
-        if (options.auto_exit && p > n) {
-            exit_key = key::enter;
+    while (e.exit_key == 0) {
+        if (options.auto_exit && e.p > n) {
+            e.exit_key = key::enter;
             break;
         }
         const int k = read_field_key(options);
-        bool plain_exit = false;
-        for (int e : plain_exits) plain_exit = plain_exit || k == e;
-        if (plain_exit) {
-            exit_key = k;
-            if (k == key::f9 || k == key::f10) normalise = false;
-        } else if (k == key::tab) {
-            exit_key = key::right;
-        } else if (k == key::shift_tab || (k == key::left && p == 1)) {
-            exit_key = key::left;
-        } else if (k == key::right && p == n) {
-            exit_key = key::right;
-        } else if (k == key::left) {
-            draw_field(text, v, --p);
-        } else if (k == key::backspace) {
-            if (p == 1) {
-                beep();
-                continue;
-            }
-            remove_at(text, p - 1);
-            draw_field(text, v, --p);
-        } else if (k == key::home) {
-            if (p == 1) exit_key = key::home;
-            else draw_field(text, v, p = 1);
-        } else if (k == key::end) {
-            const int e = used_length(text) + 1;
-            if (p == e) exit_key = key::end;
-            else draw_field(text, v, p = e);
-        } else if (k == ctrl_y || k == key::ctrl_home) {
-            blank_from(text, 1);
-            draw_field(text, v, p = 1);
-        } else if (p > n) {
-            if (k == key::right) exit_key = key::right;
-            else beep();
-        } else if (k == key::right) {
-            if (options.no_blanks && text[p - 1] == ' ') exit_key = key::right;
-            else draw_field(text, v, ++p);
-        } else if (k == key::ins || k == ctrl_v) {
-            insert_mode = !insert_mode;
-            show_cursor();
-        } else if (k == key::del || k == ctrl_g) {
-            remove_at(text, p);
-            draw_field(text, v, p);
-        } else if (k == ctrl_t || k == key::ctrl_end || (options.no_blanks && k == ' ')) {
-            blank_from(text, p);
-            draw_field(text, v, p);
-        } else if (options.numeric && !typable_in_number(k, options.decimals)) {
-            if (k < 256) beep();
-        } else if (k < 32 || k > 126) {
-            beep();
-        } else {
-            if (insert_mode) {
-                text.insert(text.begin() + (p - 1), ' ');
-                text.pop_back();
-                draw_field(text, v, p);
-            }
-            text[p - 1] = static_cast<char>(k);
-            if (v.w < n && p - v.first >= v.w) {  // the next position lies past the view
-                draw_field(text, v, ++p);
-                continue;
-            }
-            set_output_position(row, col + p - 1 - v.first);
-            write_cursor(std::string(1, static_cast<char>(k)));
-            ++p;
-            place_cursor(row, col + p - 1 - v.first);
-        }
+        const FieldKey& entry = field_key(k);
+        if (entry.on_text && e.p > n) beep();
+        else entry.action(e, k);
     }
 
-    if (normalise) text = normalise_number(text, options.decimals);
+    if (e.normalise) text = normalise_number(text, options.decimals);
     place_cursor(row, col);
     set_output_position(row, col);
-    write_menu(text.substr(0, static_cast<std::size_t>(std::min(v.w, n))));
-    insert_mode = false;
-    show_cursor();
-    return exit_key;
+    write_menu(text.substr(0, static_cast<std::size_t>(std::min(e.v.w, n))));
+    ui_state.insert_mode = false;
+    show_cursor(ui_state.insert_mode);
+    return e.exit_key;
 }
 
 }  // namespace tv

@@ -26,13 +26,18 @@ TORVEL_PRINTER="$work/whole.bin" "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&
 # system's reason, not the program killed by SIGPIPE.
 # The reader holds the FIFO open before the program opens it (opened for
 # reading and writing, which never waits), so the program never meets a
-# FIFO without a reader; the parent's copy is closed at once.
+# FIFO without a reader; the parent's copy is closed at once. The reader's
+# own copy writes too, so it would wait for ever on a program that ended
+# early: it is ended with the program.
 mkfifo lp
 exec 3<>lp
 head -c 100000 <&3 > /dev/null &
+reader=$!
 exec 3<&-
 TORVEL_PRINTER="$work/lp" "$torvel" R.PRN /GO < /dev/null > /dev/null 2> fifo.err
 status=$?
+kill "$reader" 2> /dev/null
+wait "$reader"
 [ "$status" = 1 ] || fail "a FIFO whose reader quit ended with status $status"
 grep -q "Broken pipe" fifo.err || fail "a FIFO whose reader quit: no reason given: $(cat fifo.err)"
 
@@ -69,13 +74,15 @@ ended() {
 
 # The ending signals without a terminal: the print command's group ends
 # before the program, so the command never sees the end of its input as
-# the end of a whole job (it would print a part of it). The command tells
-# its pid, then reads nothing for a long while: the signal always finds
-# the program in the middle of the job, and a command left alive would
-# take the end of its input once the program is gone, then say so.
+# the end of a whole job (it would print a part of it). The command takes
+# the job's first byte, which the program sends only once it knows the
+# command's group, then tells its pid and reads nothing for a long while:
+# the signal always finds the program in the middle of the job, and a
+# command left alive would take the end of its input once the program is
+# gone, then say so.
 for sig in INT TERM HUP; do
     rm -f got whole command.pid
-    TORVEL_PRINTER="|echo \$\$ > '$work/command.pid'; sleep 10; cat > '$work/got'; touch '$work/whole'" \
+    TORVEL_PRINTER="|dd bs=1 count=1 of=/dev/null 2> /dev/null; echo \$\$ > '$work/command.pid'; sleep 10; cat > '$work/got'; touch '$work/whole'" \
         env --default-signal=INT "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 &
     pid=$!
     for _ in $(seq 400); do [ -s command.pid ] && break; sleep 0.05; done

@@ -1,6 +1,6 @@
 // A folder of its own for each font editor test, the headless twin, the
 // default settings and colours, and an installed-fonts folder the test
-// controls; helpers to script keys and read fonts back.
+// controls (support/installed_fonts.h); helpers to script keys and read fonts back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,15 +15,19 @@
 #include "base/settings.h"
 #include "files/file_writes.h"
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 #include "printerport/capture_printer.h"
 #include "printing/font_file.h"
 #include "process/clock.h"
+#include "support/environment_guard.h"
 #include "support/font_fixture.h"
+#include "support/installed_fonts.h"
 #include "support/temp_dir.h"
 #include "terminal/headless.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
 #include "ui/field_editor.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -48,23 +52,22 @@ inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
 
 struct FontEditorTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    tvtest::InstalledFonts installed{dir.path};
     HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
-        std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings = Settings{};
         apply_defaults();
         apply_colour_defaults();
+        ui_state.colours = ui_colours_of(settings);
         write_budget = -1;
-        font_editing = FontEditing{};
+        release_font();
+        font_editor.editing = FontEditing{};
     }
     void TearDown() override {
-        ::unsetenv("TORVEL_FONTS");
         write_budget = -1;
+        release_font();
     }
 
     // Runs `screen` with the keys until it returns (true) or the script

@@ -6,32 +6,19 @@
 #include "fixture_fonts.h"
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
+#include "support/letter_decoder.h"
 #include "support/temp_dir.h"
 
 namespace tvfont {
 namespace {
+
+using tvtest::letter;
 
 SourceFont fixture_bdf() {
     const std::string text = tvtest::bdf_font();
     SourceFont font = read_bdf({text.begin(), text.end()});
     complete_metrics(font);
     return font;
-}
-
-// A letter of a built font file as lines of '#' and '.', from the top.
-std::vector<std::string> letter(const std::string& file, const FontDims& d, int code) {
-    const std::size_t record = static_cast<std::size_t>((letter_cells(d) + 2) * letter_rows(d));
-    std::vector<std::string> lines;
-    for (int r = 0; r < letter_rows(d); ++r) {
-        std::string line;
-        for (int c = 0; c < letter_cells(d); ++c)
-            line += file.at(static_cast<std::size_t>(code - 32) * record +
-                            static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B'
-                        ? '#'
-                        : '.';
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 struct FormatCase {

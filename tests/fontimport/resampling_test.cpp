@@ -10,9 +10,12 @@
 #include "fontimport/hand_letters.h"
 #include "fontimport/letter_building.h"
 #include "fontimport/source_font.h"
+#include "support/letter_decoder.h"
 
 namespace tvfont {
 namespace {
+
+using tvtest::letter;
 
 using Lines = std::vector<std::string>;
 
@@ -31,21 +34,6 @@ SourceFont font_of(int width, int ascent, int descent, const std::map<char32_t, 
     font.cap_height = ascent, font.x_height = ascent * 2 / 3;
     font.glyphs = glyphs;
     return font;
-}
-
-Lines letter(const std::string& file, const FontDims& d, int code) {
-    const std::size_t record = static_cast<std::size_t>((letter_cells(d) + 2) * letter_rows(d));
-    Lines lines;
-    for (int r = 0; r < letter_rows(d); ++r) {
-        std::string line;
-        for (int c = 0; c < letter_cells(d); ++c)
-            line += file.at(static_cast<std::size_t>(code - 32) * record +
-                            static_cast<std::size_t>(r * (letter_cells(d) + 2) + c)) == 'B'
-                        ? '#'
-                        : '.';
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 int longest_stem(const Lines& lines) {

@@ -28,17 +28,16 @@
 #include "support/batch_print.h"
 #include "support/pbm.h"
 #include "support/temp_dir.h"
+#include "support/vector_preview.h"
 #include "terminal/headless.h"
 
 namespace tv::preview {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using tvtest::have;
 using tvtest::read_file;
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using Fixture = tvtest::StreamFixture;
 
 struct Image {
     int width = 0, height = 0;
@@ -163,23 +162,10 @@ Mismatch compare(const Image& im, const std::vector<Dot>& dots, Resolution r) {
     return m;
 }
 
-struct Fixture {
-    const char* name;
-    Bytes stream;
-    Paper paper;
-};
-
 void expect_every_viewer_draws_the_dots(const Fixture& f, Resolution r) {
     SCOPED_TRACE(f.name);
-    std::vector<std::vector<Dot>> sheets;
-    Printer p =
-        make_printer(f.paper.width_in, f.paper.height_in, [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
-    feed_printer(p, f.stream.data(), f.stream.size());
-    finish_printer(p);
+    const std::vector<std::vector<Dot>> sheets = tvtest::sheet_dots_and_pdf(f);
     ASSERT_FALSE(sheets.empty());
-    auto job = start(Format::pdf, "OUT.PDF", f.paper);
-    feed(*job, f.stream.data(), f.stream.size());
-    finish(*job);
     const double height_in = f.paper.height_in ? f.paper.height_in : 11;
     for (const Viewer& v : viewers) {
         if (!have(v.tool)) continue;
@@ -204,21 +190,6 @@ void append(Bytes& b, std::initializer_list<int> bytes) {
     for (int v : bytes) b.push_back(static_cast<std::uint8_t>(v));
 }
 
-// The program's own print of `text` with the shipped font `font`.
-Bytes printed(const std::string& text, const char* font, bool cp437) {
-    std::filesystem::copy_file(std::string(TORVEL_SOURCE_DIR) + "/fonts/" + font + ".FNT", "T.FNT",
-                               std::filesystem::copy_options::overwrite_existing);
-    auto& screen = tv::use_headless();
-    (void)screen;
-    auto& printer = tv::use_capture_printer();
-    tvtest::use_batch_print_settings();
-    tv::settings.strip_high_bit = false;
-    if (cp437) tv::settings.text_encoding = tv::Settings::TextEncoding::cp437;
-    tvtest::write_file("R.PRN", text);
-    EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
-    return printer.bytes;
-}
-
 // Every letter of code page 437 that a print file can hold on a line.
 std::string every_letter() {
     std::string line;
@@ -230,7 +201,10 @@ std::string every_letter() {
 TEST(Viewers, EveryViewerDrawsEachDotWhereThePrinterStrikesIt) {
     tvtest::TempDir dir;
     std::vector<Fixture> fixtures;
-    fixtures.push_back({"every letter, LARGE", printed(every_letter(), "LARGE", true), {8.5, 11}});
+    fixtures.push_back({"every letter, LARGE",
+                        tvtest::printed(every_letter(), "LARGE",
+                                        [] { tv::settings.text_encoding = tv::Settings::TextEncoding::cp437; }),
+                        {8.5, 11}});
     std::mt19937 random(28);
     {
         // Graphics of random pins whose columns hold every byte, lines a

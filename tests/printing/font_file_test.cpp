@@ -5,41 +5,13 @@
 #include <vector>
 
 #include "printing/font_file.h"
+#include "printing/printing_state.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using tvtest::FontPicture;
-
-tv::FontDims header(const std::string& text) {
-    return tv::parse_font_header(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
-
-TEST(FontHeader, ReadsBothLayoutsAndBlanks) {
-    const tv::FontDims left = header("12  5   1   8   3   ");
-    const tv::FontDims right = header("  12   5   1   8   3");
-    for (const tv::FontDims& d : {left, right}) {
-        EXPECT_EQ(d.cap_height, 12);
-        EXPECT_EQ(d.cap_width, 5);
-        EXPECT_EQ(d.spacing, 1);
-        EXPECT_EQ(d.lower_height, 8);
-        EXPECT_EQ(d.descender, 3);
-        EXPECT_EQ(tv::record_length(d), 120);
-    }
-    EXPECT_EQ(header("    5   1   8   3   ").cap_height, 0);
-    EXPECT_EQ(header("12  5").spacing, 0);  // a short header reads the rest as blanks
-}
-
-TEST(FontHeader, HighestLetterCodeRoundsHalfToEven) {
-    struct {
-        std::int64_t length;
-        int expected;
-    } cases[] = {
-        {1200, 41}, {1201, 41}, {1260, 42}, {120, 32}, {26760, 254}, {26880, 255},
-    };
-    for (const auto& c : cases) EXPECT_EQ(tv::highest_letter_code(c.length, 120), c.expected) << c.length;
-}
 
 TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
     tvtest::TempDir dir;
@@ -54,7 +26,7 @@ TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
     const auto dims = tv::read_font_dimensions("TEST");
     ASSERT_TRUE(dims);
     tv::open_letters(tv::font_path("TEST"), *dims);
-    EXPECT_EQ(tv::open_font.highest_code, 65);  // 33.89 records -> 34 + 31
+    EXPECT_EQ(tv::printing_state.open_font.highest_code, 65);  // 33.89 records -> 34 + 31
     std::vector<std::uint8_t> dots;
     tv::read_letter('A', dots);
     std::vector<std::uint8_t> a(25, 0);
