@@ -55,7 +55,7 @@ constexpr const char* usage_text =
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
     "A PDF is written without a name (where the file system cannot do\n"
-    "that, under a temporary one, .NAME.XXXXXX) and takes its name when\n"
+    "that, under a temporary one, .NAME.torvel-XXXXXX) and takes its name when\n"
     "complete; a link is followed and the file it names written in place.\n"
     "A FOLDER is made when missing (never the folders above it, nothing\n"
     "under /dev) and after a whole job holds its sheets only: earlier\n"

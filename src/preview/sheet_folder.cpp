@@ -112,6 +112,13 @@ void open_sheet_folder(SheetFolder& folder, const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) fail("create", path, errno);
     if (!S_ISDIR(st.st_mode)) fail("create", path, ENOTDIR);
+    // A sheet of an earlier job is replaced or removed only as the shell
+    // would write it: one this user may not write is refused before a
+    // sheet is drawn.
+    for (const std::string& name : entries(path, is_sheet_name)) {
+        const std::string sheet = path + "/" + name;
+        if (::faccessat(AT_FDCWD, sheet.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) fail("write", sheet, errno);
+    }
     remove_stale_work(path);
     std::string work = path + "/" + std::string(work_prefix) + "XXXXXX";
     if (::mkdtemp(work.data()) == nullptr) fail("create", path, errno);

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/file_writes.h"
 #include "platform/files.h"
+#include "platform/pending_file.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
 #if __has_include("ui/ui_state.h")
@@ -42,6 +43,7 @@ void reset_platform_state() {
     tv::job_paper = tv::JobPaper{};
     tv::close_all_files();
     tv::write_budget = -1;
+    tv::unnamed_files_allowed = true;
     tv::between_replace_steps = nullptr;
     tv::set_backend(nullptr);
     tv::screen = tv::Screen{};
