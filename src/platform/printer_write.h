@@ -59,10 +59,10 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms);
 // error) and SIGPIPE at its default, while this program ignores SIGPIPE so
 // that a child that quits shows as EPIPE. With `own_group` the child leads
 // a process group of its own, which end_child_group ends as a whole.
-// `fd3`, when not -1, becomes the child's descriptor 3.
+// `fd3` and `fd4`, when not -1, become the child's descriptors 3 and 4.
 // Returns the child's pid, or -1 with errno set.
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,
-                bool own_group = false, int fd3 = -1);
+                bool own_group = false, int fd3 = -1, int fd4 = -1);
 
 // A child started with its standard input and its messages on pipes.
 struct PipedChild {
@@ -77,9 +77,9 @@ struct PipedChild {
 // program keeps a read end of the input too, so that the bytes the child
 // left unread can still be counted after it ended (and a child that quits
 // leaves a full pipe, not a broken one). pid -1 (and no descriptors left
-// open) when a pipe or the start failed. `fd3` as for spawn_child.
+// open) when a pipe or the start failed. `fd3` and `fd4` as for spawn_child.
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
-                       bool keep_reader = false, int fd3 = -1);
+                       bool keep_reader = false, int fd3 = -1, int fd4 = -1);
 
 // Ends the process group led by `child` (SIGTERM and SIGCONT, for a group
 // that was stopped, then SIGKILL when it has not ended within about a

@@ -52,13 +52,17 @@ namespace tv::preview {
 // Starts a job writing to `path` (a PDF file, or a folder for PNG files).
 // Each file is written under a temporary name beside it and takes its own
 // name once complete; a PDF without sheets is not kept, so an earlier one
-// stays. `turn` gives a PDF's pages a quarter turn anticlockwise, so that
-// viewers show the sideways lines upright; the pages hold the same either
-// way, and PNG files are not turned. Throws OutputError when the output
+// stays. A PDF's pages are given a quarter turn anticlockwise, so that
+// viewers show the sideways lines upright (the pages hold the sheets as
+// printed; PNG files are not turned); `title` is the PDF's. Throws OutputError when the output
 // cannot be created, PaperError for a paper size it cannot draw.
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, bool turn = false);
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title = {});
 // Interprets more bytes of the stream.
 void feed(Job& job, const std::uint8_t* data, std::size_t n);
+// Takes more bytes of the text sent beside the stream (preview/text_layer.h),
+// each record before the bytes of the stream that print it. Throws
+// TextError for text that is not in order.
+void feed_text(Job& job, const std::uint8_t* data, std::size_t n);
 // Ends the job, writes out the last sheet; returns a line for the user
 // saying what was written and where ("3 sheets written to TORVEL.PDF").
 // Throws OutputError when writing fails.

@@ -2,6 +2,7 @@
 // the program's preview does, as a PDF or a folder of PNG files.
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -22,12 +23,13 @@
 
 #include "platform/pending_file.h"
 #include "preview/preview.h"
+#include "preview/text_layer.h"
 
 namespace {
 
 constexpr const char* usage_line =
     "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
-    "                     [--turn] [--whole-on FD]\n";
+    "                     [--turn] [--whole-on FD] [--text-on FD]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet, each pin's dot drawn as a vector\n"
@@ -38,12 +40,17 @@ constexpr const char* usage_text =
     "  --pdf, --png force the kind of output whatever OUT is called\n"
     "  --raster     draws each PDF page as one image of 288 pixels to the\n"
     "               inch, as the PNG files are, instead\n"
-    "  --turn       turns every PDF page a quarter turn anticlockwise for viewing,\n"
-    "               so the sideways lines read upright (PNG files are not turned)\n"
+    "  --turn       kept for callers that pass it: every PDF page is turned a\n"
+    "               quarter turn anticlockwise for viewing anyway, so the\n"
+    "               sideways lines read upright (PNG files are not turned)\n"
     "  --whole-on FD  keeps the output only when a byte arrives on the open\n"
     "               descriptor FD by the end of the stream: a program feeding\n"
     "               the renderer says so once its stream is whole, so that its\n"
     "               death is never taken for the end of the stream\n"
+    "  --text-on FD reads the lines the stream prints from the open descriptor\n"
+    "               FD, as Tor-Vel sends them, and lays them as invisible text\n"
+    "               over the printed letters of the PDF's pages, for search\n"
+    "               and copying; its first title names the PDF\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
     "A PDF is written without a name (where the file system cannot do\n"
@@ -62,9 +69,9 @@ struct Options {
     std::string out;
     tv::preview::Paper paper;
     int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
-    bool turn = false;
     bool raster = false;
     int whole_fd = -1;  // --whole-on
+    int text_fd = -1;   // --text-on
 };
 
 // Exit statuses that tell the program what went wrong.
@@ -161,12 +168,15 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--png") {
             o.format = 'n';
         } else if (arg == "--turn") {
-            o.turn = true;
+            // Every page is turned: kept for the callers that ask.
         } else if (arg == "--raster") {
             o.raster = true;
         } else if (arg == "--whole-on") {
             if (i + 1 == argc) throw UsageError{"--whole-on needs an open descriptor"};
             o.whole_fd = descriptor(argv[++i]);
+        } else if (arg == "--text-on") {
+            if (i + 1 == argc) throw UsageError{"--text-on needs an open descriptor"};
+            o.text_fd = descriptor(argv[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg};
         } else {
@@ -183,12 +193,63 @@ Options parse(int argc, char** argv) {
     throw std::runtime_error("Cannot read " + stream + ": " + std::strerror(err ? err : EIO));
 }
 
-// Reads up to a buffer's worth; throws when the stream cannot be read.
+// Reads up to a buffer's worth; 0 at the stream's end. Throws when the
+// stream cannot be read.
 std::size_t read_some(std::FILE* in, const std::string& name, std::vector<std::uint8_t>& buffer) {
     errno = 0;
     const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
     if (std::ferror(in)) cannot_read(name, errno);
     return n;
+}
+
+// The text sent beside the stream: read whenever it comes, so that its
+// sender, who sends each line before the stream that prints it, never
+// waits on the renderer while the renderer waits for the stream.
+struct TextSide {
+    int fd = -1;  // -1 once it has ended
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(1 << 16);
+
+    // Takes what has come; with `to_end`, everything until its sender
+    // closes it.
+    void take(tv::preview::Job& job, bool to_end) {
+        while (fd >= 0) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                tv::preview::feed_text(job, buffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                fd = -1;
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (!to_end) return;
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, -1);
+            } else if (errno != EINTR) {
+                throw std::runtime_error(std::string("Cannot read the text beside the stream: ") + std::strerror(errno));
+            }
+        }
+    }
+};
+
+// Reads the stream as read_some does, taking the text that comes beside it
+// meanwhile.
+std::size_t read_beside_text(int in, const std::string& name, std::vector<std::uint8_t>& buffer,
+                             tv::preview::Job& job, TextSide& text) {
+    for (;;) {
+        pollfd p[2] = {{in, POLLIN, 0}, {text.fd, POLLIN, 0}};
+        if (::poll(p, text.fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) cannot_read(name, errno);
+        if (p[0].revents) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR && errno != EAGAIN) cannot_read(name, errno);
+        }
+        if (text.fd >= 0 && p[1].revents) text.take(job, false);
+    }
+}
+
+// The PDF's title when nobody names it: the stream's file name.
+std::string title_of(const std::string& stream) {
+    if (stream == "-") return {};
+    const std::size_t slash = stream.rfind('/');
+    return slash == std::string::npos ? stream : stream.substr(slash + 1);
 }
 
 std::string render(const Options& o) {
@@ -207,22 +268,34 @@ std::string render(const Options& o) {
     struct stat st;
     if (::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) cannot_read(o.stream, EISDIR);
     std::vector<std::uint8_t> buffer(1 << 16);
-    std::size_t n = read_some(in, o.stream, buffer);
+    TextSide text;
+    text.fd = o.text_fd;
+    if (text.fd >= 0) ::fcntl(text.fd, F_SETFL, ::fcntl(text.fd, F_GETFL) | O_NONBLOCK);
+    // Without text beside it, the first bytes are read before the output is
+    // made, so that a stream that cannot be read leaves none.
+    std::size_t n = text.fd >= 0 ? 0 : read_some(in, o.stream, buffer);
 
     const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
     std::unique_ptr<tv::preview::Job> job;
     try {
         using tv::preview::Format;
         const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
-        job = tv::preview::start(format, o.out, o.paper, o.turn);
+        job = tv::preview::start(format, o.out, o.paper, title_of(o.stream));
     } catch (const tv::preview::OutputError& e) {
         throw CreateError{e.what(), e.error_number};
     }
-    for (;;) {
-        if (n > 0) tv::preview::feed(*job, buffer.data(), n);
-        if (n < buffer.size()) break;
-        n = read_some(in, o.stream, buffer);
+    for (bool first = true;; first = false) {
+        if (o.text_fd >= 0) {
+            n = read_beside_text(::fileno(in), o.stream, buffer, *job, text);
+            // Every line sent before these bytes has come by now.
+            text.take(*job, false);
+        } else if (!first) {
+            n = read_some(in, o.stream, buffer);
+        }
+        if (n == 0) break;
+        tv::preview::feed(*job, buffer.data(), n);
     }
+    text.take(*job, true);
     if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
         throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
     return tv::preview::finish(*job);
@@ -263,6 +336,9 @@ int main(int argc, char** argv) {
     } catch (const CreateError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());
         return status_of(e.error_number, exit_cannot_create);
+    } catch (const tv::preview::TextError& e) {
+        std::fprintf(stderr, "torvel-render: %s\n", e.what());
+        return exit_failed;
     } catch (const tv::preview::PaperError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
         return exit_paper;

@@ -22,6 +22,7 @@
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/page_text.h"
 #include "printing/page_selection.h"
 #include "printing/print_text.h"
 #include "printing/printer_codes.h"
@@ -227,6 +228,7 @@ bool print_page(int filled) {
     send_to_printer(std::string{esc, 'U', 1});
     send_to_printer(std::string{esc, 'O'});
     move_to_left_margin();
+    send_page_text(page.lines, filled, page_number);
     bool go_on = true;
     for (int i = 1; go_on && i <= page.longest; ++i) go_on = print_position(page.lines, i, progress, after_pass);
     advance_to_next_page();
@@ -271,6 +273,7 @@ PrintResult run_job() {
     if (!font) return {};
     prepare_job();
     if (!begin_on_destination(print_file, *font)) return {};
+    send_job_title(print_file);
     send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
     print_pages();
     return job_end();
