@@ -66,12 +66,12 @@ std::string cannot_open(bool png, const std::string& path) {
 struct PreviewSink : PrinterSink {
     bool png;
     std::string path;
-    bool turn;       // the PDF's pages turned for viewing
-    int input = -1;  // the renderer's standard input
-    int whole = -1;  // a byte here tells it the stream is whole
-    int lines = -1;  // the text the stream prints, sent ahead of it (not blocking)
+    bool turn;                 // the PDF's pages turned for viewing
+    int input = -1;            // the renderer's standard input
+    int whole = -1;            // a byte here tells it the stream is whole
+    int lines = -1;            // the text the stream prints, sent ahead of it (not blocking)
     std::string lines_queued;  // text the renderer has not taken yet
-    ChildSaid said;  // its standard output and error
+    ChildSaid said;            // its standard output and error
     pid_t child = -1;
     int ended_status = -1;     // its wait status once it ended by itself
     bool input_ended = false;  // the end of the stream was given
@@ -160,10 +160,8 @@ struct PreviewSink : PrinterSink {
         const double h = job_paper.height;
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        const char* argv[] = {"torvel-render", "-",           path.c_str(),
-                              "--paper",       paper.c_str(), png ? "--png" : "--pdf",
-                              "--whole-on",    "3",           "--text-on",
-                              "4",             nullptr};
+        const char* argv[] = {"torvel-render", "-", path.c_str(), "--paper", paper.c_str(), png ? "--png" : "--pdf",
+                              "--whole-on",    "3", "--text-on",  "4",       nullptr};
         (void)turn;  // every page of the PDF is turned
         // A group of its own: a signal that ends the program ends it first.
         // And the renderer keeps its output only when told on its

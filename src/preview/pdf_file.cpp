@@ -117,8 +117,7 @@ void write_outline(PdfFile& pdf, std::uint32_t root) {
                    std::to_string(count) + " >>");
     for (std::size_t i = 0; i < count; ++i) {
         std::string title = "Sheet " + std::to_string(i + 1);
-        if (i < pdf.page_of.size() && pdf.page_of[i] > 0)
-            title += " \u2014 page " + std::to_string(pdf.page_of[i]);
+        if (i < pdf.page_of.size() && pdf.page_of[i] > 0) title += " \u2014 page " + std::to_string(pdf.page_of[i]);
         std::string body = "<< /Title " + pdf_text_string(title) + " /Parent " + std::to_string(root) + " 0 R";
         if (i > 0) body += " /Prev " + entry(i - 1);
         if (i + 1 < count) body += " /Next " + entry(i + 1);
@@ -130,12 +129,12 @@ void write_outline(PdfFile& pdf, std::uint32_t root) {
 }  // namespace
 
 std::uint32_t write_to_unicode(PdfFile& pdf, const std::string& mappings) {
-    const std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                             "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                             "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
-                             mappings +
-                             "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
+        mappings + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return pdf_stream(pdf, 0, "", cmap.data(), cmap.size());
 }
 
@@ -232,11 +231,11 @@ void pdf_end(PdfFile& pdf) {
     const std::uint32_t catalog = begin_object(pdf);
     put(pdf, "<< /Type /Catalog /Pages " + std::to_string(page_tree) + " 0 R" +
                  (outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string()) + " >>\nendobj\n");
-    const std::uint32_t info = pdf_object(pdf, 0,
-                                          "<< /Title " + pdf_text_string(pdf.title) +
-                                              " /Creator (Tor-Vel " TORVEL_VERSION ") /Producer (Tor-Vel " TORVEL_VERSION
-                                              ") /CreationDate " +
-                                              creation_date() + " >>");
+    const std::uint32_t info =
+        pdf_object(pdf, 0,
+                   "<< /Title " + pdf_text_string(pdf.title) +
+                       " /Creator (Tor-Vel " TORVEL_VERSION ") /Producer (Tor-Vel " TORVEL_VERSION ") /CreationDate " +
+                       creation_date() + " >>");
 
     const std::uint64_t xref = pdf.written;
     if (xref > largest_offset && !pdf.write_errno) pdf.write_errno = EFBIG;

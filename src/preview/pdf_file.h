@@ -29,8 +29,8 @@ struct PdfFile {
     std::string page_box;                // "/MediaBox [ ... ]" and /Rotate, as written for every page
     std::string width;                   // the page's size in points, as written
     std::string height;
-    std::string title;                    // the document's, UTF-8 (the print file's name)
-    std::vector<std::int32_t> page_of;    // of each page: the print file's page it begins, 0 unknown
+    std::string title;                  // the document's, UTF-8 (the print file's name)
+    std::vector<std::int32_t> page_of;  // of each page: the print file's page it begins, 0 unknown
 };
 
 // Starts the file: the header, and the page tree's number reserved.

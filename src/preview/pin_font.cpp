@@ -91,7 +91,8 @@ void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used) {
     // pins are ink, not letters (the letters are the text layer's).
     std::string map;
     for (int b = 0; b < 256; ++b) {
-        if (b % 100 == 0) map += std::string(b ? "endbfchar\n" : "") + std::to_string(std::min(100, 256 - b)) + " beginbfchar\n";
+        if (b % 100 == 0)
+            map += std::string(b ? "endbfchar\n" : "") + std::to_string(std::min(100, 256 - b)) + " beginbfchar\n";
         char entry[24];
         std::snprintf(entry, sizeof entry, "<%02X> <0000>\n", b);
         map += entry;

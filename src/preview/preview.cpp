@@ -41,7 +41,7 @@ struct Job {
     Output output;
     Printer printer;
     SheetHandOver hand_over;
-    TextRecords text;  // the lines sent beside the stream, until placed
+    TextRecords text;   // the lines sent beside the stream, until placed
     std::string layer;  // scratch: a page's text layer
     std::thread writer;
     bool finished = false;

@@ -223,7 +223,8 @@ struct TextSide {
                 pollfd p{fd, POLLIN, 0};
                 ::poll(&p, 1, -1);
             } else if (errno != EINTR) {
-                throw std::runtime_error(std::string("Cannot read the text beside the stream: ") + std::strerror(errno));
+                throw std::runtime_error(std::string("Cannot read the text beside the stream: ") +
+                                         std::strerror(errno));
             }
         }
     }
@@ -231,8 +232,8 @@ struct TextSide {
 
 // Reads the stream as read_some does, taking the text that comes beside it
 // meanwhile.
-std::size_t read_beside_text(int in, const std::string& name, std::vector<std::uint8_t>& buffer,
-                             tv::preview::Job& job, TextSide& text) {
+std::size_t read_beside_text(int in, const std::string& name, std::vector<std::uint8_t>& buffer, tv::preview::Job& job,
+                             TextSide& text) {
     for (;;) {
         pollfd p[2] = {{in, POLLIN, 0}, {text.fd, POLLIN, 0}};
         if (::poll(p, text.fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) cannot_read(name, errno);

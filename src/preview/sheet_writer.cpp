@@ -84,7 +84,8 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
         if (sheet.lettered && !out.letter_font) out.letter_font = pdf_reserve(out.pdf);
         std::string fonts = std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_fonts.pin) +
                             " 0 R " + raised_font_name + " " + std::to_string(out.pin_fonts.raised) + " 0 R";
-        if (sheet.lettered) fonts += std::string(" ") + letter_font_name + " " + std::to_string(out.letter_font) + " 0 R";
+        if (sheet.lettered)
+            fonts += std::string(" ") + letter_font_name + " " + std::to_string(out.letter_font) + " 0 R";
         pdf_drawn_page(out.pdf, fonts + " >> >>", out.deflated);
     } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);

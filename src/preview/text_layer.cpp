@@ -117,8 +117,8 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
         // and a unit high across it, its top towards the sheet's right edge.
         const double top = static_cast<double>(l.y + first * l.advance - sheet_top) / (y_units_per_inch / 72.0);
         content += "0 " + points(-l.advance / (y_units_per_inch / 72.0)) + " " +
-                   points(l.across / (x_units_per_inch / 72.0)) + " 0 " +
-                   points(l.x / (x_units_per_inch / 72.0)) + " " + points(height_pt - top) + " Tm (";
+                   points(l.across / (x_units_per_inch / 72.0)) + " 0 " + points(l.x / (x_units_per_inch / 72.0)) +
+                   " " + points(height_pt - top) + " Tm (";
         for (std::int64_t k = first; k < end; ++k) {
             const auto b = static_cast<std::uint8_t>(l.letters[static_cast<std::size_t>(k)]);
             used[b] = true;

@@ -65,8 +65,8 @@ constexpr const char* letter_font_name = "/L";
 // sheet 1) and which is `sheet_height` long, on a page `height_pt` high,
 // noting the letters in `used`; lines that end on it are dropped. Returns
 // the print file's page of the first line on the sheet (0 when none).
-std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64_t sheet_height,
-                        double height_pt, std::string& content, std::array<bool, 256>& used);
+std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64_t sheet_height, double height_pt,
+                        std::string& content, std::array<bool, 256>& used);
 
 // Writes the text layer's font as object `font`: a Type 3 font whose
 // glyphs draw nothing, a unit wide and high, with a ToUnicode map that

@@ -47,8 +47,8 @@ void send_page_text(const std::vector<std::string>& lines, int filled, int page_
             for (char& c : letters) c = static_cast<char>(static_cast<std::uint8_t>(c) & 0x7F);
         const std::int64_t x = std::int64_t{blank + (job.lines - s) * pitch} * column_width;
         send_printer_text(record("line " + std::to_string(page_number) + " " + std::to_string(y) + " " +
-                                     std::to_string(x) + " " + std::to_string(job.letter_height * column_width) +
-                                     " " + std::to_string(advance),
+                                     std::to_string(x) + " " + std::to_string(job.letter_height * column_width) + " " +
+                                     std::to_string(advance),
                                  letters));
     }
 }

@@ -74,8 +74,15 @@ void expect_dot_for_dot(const Fixture& f) {
         SCOPED_TRACE("sheet " + std::to_string(n + 1));
         char name[32];
         std::snprintf(name, sizeof name, "PAGES/%04zu.PBM", n + 1);
-        int width = 0, height = 0;
-        const std::vector<bool> ink = tvtest::read_pbm(read_file(name), width, height);
+        int shown_width = 0, shown_height = 0;
+        const std::vector<bool> shown = tvtest::read_pbm(read_file(name), shown_width, shown_height);
+        // The page is shown turned a quarter anticlockwise: turned back.
+        const int width = shown_height, height = shown_width;
+        std::vector<bool> ink(shown.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ink[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                    shown[std::size_t(width - 1 - x) * std::size_t(shown_width) + std::size_t(y)];
         ASSERT_EQ(width, shape.width);
         ASSERT_EQ(height, shape.height);
         const auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(width) + std::size_t(x); };

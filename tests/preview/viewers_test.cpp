@@ -6,7 +6,8 @@
 // the pin's size: a pixel well inside a dot must be inked, and one well
 // outside every dot must be white. A column drawn one step astray, a dot
 // drawn a pixel short, or a run of dots left out shows as pixels of either
-// kind. Renderers that are not installed are passed by.
+// kind. The invisible text laid over the printed letters draws nothing.
+// Renderers that are not installed are passed by.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -22,6 +23,7 @@
 
 #include "base/settings.h"
 #include "platform/headless.h"
+#include "platform/printer_port.h"
 #include "preview/escp.h"
 #include "preview/preview.h"
 #include "printing/print_run.h"
@@ -166,6 +168,7 @@ struct Fixture {
     const char* name;
     Bytes stream;
     Paper paper;
+    std::string text;  // sent beside the stream, laid over the letters
 };
 
 void expect_every_viewer_draws_the_dots(const Fixture& f, Resolution r) {
@@ -177,8 +180,17 @@ void expect_every_viewer_draws_the_dots(const Fixture& f, Resolution r) {
     finish_printer(p);
     ASSERT_FALSE(sheets.empty());
     auto job = start(Format::pdf, "OUT.PDF", f.paper);
+    feed_text(*job, reinterpret_cast<const std::uint8_t*>(f.text.data()), f.text.size());
     feed(*job, f.stream.data(), f.stream.size());
     finish(*job);
+    // The sheets are compared as printed: the turn that viewers give the
+    // pages for reading is taken out, in place (poppler cannot draw a
+    // turned page at two resolutions, and rounds the places of a turned
+    // page's glyphs to its pixels across the sheet's length).
+    std::string pdf = read_file("OUT.PDF");
+    ASSERT_NE(pdf.find(" /Rotate 270"), std::string::npos);
+    for (std::size_t at; (at = pdf.find(" /Rotate 270")) != std::string::npos;) pdf.replace(at, 12, 12, ' ');
+    tvtest::write_file("OUT.PDF", pdf);
     const double height_in = f.paper.height_in ? f.paper.height_in : 11;
     for (const Viewer& v : viewers) {
         if (!have(v.tool)) continue;
@@ -218,6 +230,9 @@ Bytes printed(const std::string& text, const char* font, bool cp437) {
     return printer.bytes;
 }
 
+// The text that the last job printed sent beside its stream.
+std::string printed_text() { return static_cast<tv::CapturePrinter*>(tv::printer_sink())->text_records; }
+
 // Every letter of code page 437 that a print file can hold on a line.
 std::string every_letter() {
     std::string line;
@@ -229,12 +244,14 @@ std::string every_letter() {
 TEST(Viewers, EveryViewerDrawsEachDotWhereThePrinterStrikesIt) {
     tvtest::TempDir dir;
     std::vector<Fixture> fixtures;
-    fixtures.push_back({"every letter, LARGE", printed(every_letter(), "LARGE", true), {8.5, 11}});
+    // With its text laid over the letters, which draws no ink.
+    fixtures.push_back({"every letter, LARGE", printed(every_letter(), "LARGE", true), {8.5, 11}, printed_text()});
+    EXPECT_NE(fixtures.back().text.find("line 1 "), std::string::npos);
     std::mt19937 random(28);
     {
         // Graphics of random pins whose columns hold every byte, lines a
         // pin apart, one running off the sheet onto the next.
-        Fixture f{"random graphics", {}, {3, 1}};
+        Fixture f{"random graphics", {}, {3, 1}, {}};
         for (int k = 0; k < 14; ++k) {
             append(f.stream, {27, 'L', 200, 0});
             for (int c = 0; c < 200; ++c) f.stream.push_back(static_cast<std::uint8_t>(random()));
