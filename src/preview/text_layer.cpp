@@ -113,12 +113,20 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
         if (!page) page = l.page;
         if (!begun) content += "BT 3 Tr " + std::string(letter_font_name) + " 1 Tf\n";
         begun = true;
-        // Text space: a letter a unit wide along the line, down the sheet,
-        // and a unit high across it, its top towards the sheet's right edge.
+        // Text space: a letter a unit wide and high, running down the
+        // sheet, its top towards the sheet's right edge. The unit is the
+        // letters' advance, or their height across the sheet when that is
+        // less (the box then lies in the middle of the letters): viewers
+        // take the size of letters, and the width of a blank in a line's
+        // layout, from it. The horizontal scaling makes a letter as wide
+        // as its advance.
         const double top = static_cast<double>(l.y + first * l.advance - sheet_top) / (y_units_per_inch / 72.0);
-        content += "0 " + points(-l.advance / (y_units_per_inch / 72.0)) + " " +
-                   points(l.across / (x_units_per_inch / 72.0)) + " 0 " + points(l.x / (x_units_per_inch / 72.0)) +
-                   " " + points(height_pt - top) + " Tm (";
+        const double across = l.across / (x_units_per_inch / 72.0);
+        const double advance = l.advance / (y_units_per_inch / 72.0);
+        const double unit = std::min(advance, across);
+        content += points(100 * advance / unit) + " Tz 0 " + points(-unit) + " " + points(unit) + " 0 " +
+                   points(l.x / (x_units_per_inch / 72.0) + (across - unit) / 2) + " " + points(height_pt - top) +
+                   " Tm (";
         for (std::int64_t k = first; k < end; ++k) {
             const auto b = static_cast<std::uint8_t>(l.letters[static_cast<std::size_t>(k)]);
             used[b] = true;
@@ -137,7 +145,7 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
 }
 
 void write_letter_font(PdfFile& pdf, std::uint32_t font, const std::array<bool, 256>& used) {
-    const std::string nothing = "1000 0 d0\n";
+    const std::string nothing = "1000 0 0 0 1000 1000 d1\n";
     const std::uint32_t glyph = pdf_stream(pdf, 0, "", nothing.data(), nothing.size());
     std::string map, block;
     int in_block = 0;
@@ -157,6 +165,15 @@ void write_letter_font(PdfFile& pdf, std::uint32_t font, const std::array<bool, 
     }
     end_block();
     const std::uint32_t to_unicode = write_to_unicode(pdf, map);
+    // The letters' height, which viewers give the boxes of words: a unit
+    // above the baseline and next to nothing below it (a Descent of 0 is
+    // taken for none given). poppler reads a Type 3 font's Ascent at twice
+    // its value, mupdf takes the glyphs' own box: each is given what makes
+    // the box the letter's.
+    const std::uint32_t descriptor = pdf_object(pdf, 0,
+                                                "<< /Type /FontDescriptor /FontName /TorVelLetters /Flags 33"
+                                                " /FontBBox [ 0 0 1000 1000 ] /ItalicAngle 0 /Ascent 500 /Descent -1"
+                                                " /CapHeight 1000 /StemV 0 >>");
     std::string widths = "[", differences = "[ 0";
     for (int b = 0; b < 256; ++b) {
         widths += b % 32 == 0 ? "\n1000" : " 1000";
@@ -167,7 +184,8 @@ void write_letter_font(PdfFile& pdf, std::uint32_t font, const std::array<bool, 
                " /CharProcs << /n " +
                    std::to_string(glyph) + " 0 R >>\n/Encoding << /Type /Encoding /Differences " + differences +
                    " ] >>\n/FirstChar 0 /LastChar 255 /Widths " + widths + " ]\n/ToUnicode " +
-                   std::to_string(to_unicode) + " 0 R /Resources << >> >>");
+                   std::to_string(to_unicode) + " 0 R /FontDescriptor " + std::to_string(descriptor) +
+                   " 0 R /Resources << >> >>");
 }
 
 }  // namespace tv::preview
