@@ -177,10 +177,13 @@ void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt)
     pdf.offsets.push_back(0);  // the page tree, written at the end
 }
 
-void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4) {
+void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4, const std::string& over,
+                    const std::string& fonts) {
     // The image follows the page and its content stream.
-    page_object(pdf, "<< /XObject << /Im " + std::to_string(pdf.offsets.size() + 3) + " 0 R >> >>");
-    const std::string content = "q " + pdf.width + " 0 0 " + pdf.height + " 0 0 cm /Im Do Q";
+    page_object(pdf, "<< /XObject << /Im " + std::to_string(pdf.offsets.size() + 3) + " 0 R >>" +
+                         (fonts.empty() ? "" : " /Font << " + fonts + " >>") + " >>");
+    const std::string content =
+        "q " + pdf.width + " 0 0 " + pdf.height + " 0 0 cm /Im Do Q" + (over.empty() ? "" : "\n" + over);
     stream_object(pdf, "", content.data(), content.size());
     // An image mask paints where its samples are 0: the dots, decoded as
     // black with BlackIs1 false.

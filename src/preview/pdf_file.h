@@ -40,8 +40,10 @@ struct PdfFile {
 // a printer prints of it, is the sheet as it left the printer.
 void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt);
 // A page showing `g4` (a bitmap of columns x rows pixels coded in Group 4,
-// dots coded black) stretched over the whole page.
-void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4);
+// dots coded black) stretched over the whole page, and then `over`, more
+// of the content stream, with the fonts `fonts` ("/L 12 0 R") it shows.
+void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4,
+                    const std::string& over = {}, const std::string& fonts = {});
 // A page with nothing on it.
 void pdf_blank_page(PdfFile& pdf);
 // A page drawn by `deflated`, a content stream compressed with zlib, with

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "preview/busy_sheet.h"
 #include "preview/escp.h"
 #include "preview/sheet_writer.h"
 #include "preview/text_layer.h"
@@ -114,7 +115,20 @@ struct Job {
             page = place_text(this->text, (sheet.number - 1) * printer.sheet_height, printer.sheet_height,
                               output.height_pt, layer, output.letters_used);
         }
-        if (output.format == Format::pdf && (!is_blank(sheet.lines) || !layer.empty())) {
+        Bitmap busy;
+        if (output.format == Format::pdf && is_busy(sheet.lines)) {
+            // Drawn as an image, with its text laid over it.
+            {
+                std::lock_guard lock(hand_over.mutex);
+                if (!hand_over.spares.empty() && hand_over.spares.back().width == output.shape.width) {
+                    busy = std::move(hand_over.spares.back());
+                    hand_over.spares.pop_back();
+                }
+            }
+            if (busy.words.empty()) busy = make_bitmap(printer.sheet_width, printer.sheet_height);
+            stamp_lines(busy, sheet.lines, printer.sheet_width, printer.sheet_height);
+            text = layer;
+        } else if (output.format == Format::pdf && (!is_blank(sheet.lines) || !layer.empty())) {
             {
                 std::lock_guard lock(hand_over.mutex);
                 if (!hand_over.texts.empty()) {
@@ -146,6 +160,7 @@ struct Job {
             sheet.bitmap = std::move(hand_over.spares.back());
             hand_over.spares.pop_back();
         }
+        if (!busy.words.empty()) handed.bitmap = std::move(busy);
         hand_over.waiting = std::move(handed);
         lock.unlock();
         hand_over.changed.notify_all();

@@ -90,8 +90,13 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
     } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);
     } else {
+        // A sheet of images, or one too busy to draw as shapes with its
+        // text (preview/busy_sheet.h).
         encode_g4(out.g4, b, out.g4_data);
-        pdf_image_page(out.pdf, b.width, b.height, out.g4_data);
+        if (sheet.lettered && !out.letter_font) out.letter_font = pdf_reserve(out.pdf);
+        pdf_image_page(out.pdf, b.width, b.height, out.g4_data, sheet.lettered ? sheet.text : std::string(),
+                       sheet.lettered ? std::string(letter_font_name) + " " + std::to_string(out.letter_font) + " 0 R"
+                                      : std::string());
     }
     out.pdf.page_of.push_back(sheet.page);
     check_pdf(out);
