@@ -23,10 +23,14 @@ struct Paper {
 struct Job;  // the printer's state and the sheets drawn so far
 
 // The output could not be created or written; `error_number` is the
-// system's reason (0 when it gave none).
+// system's reason (0 when it gave none). `not_created`: a file or folder
+// of the output could not be made, or given its name (at the start or at
+// the end of the job alike), rather than written.
 struct OutputError : std::runtime_error {
     int error_number;
-    OutputError(const std::string& what, int err) : std::runtime_error(what), error_number(err) {}
+    bool not_created;
+    OutputError(const std::string& what, int err, bool not_created_ = false)
+        : std::runtime_error(what), error_number(err), not_created(not_created_) {}
 };
 
 // A paper size the preview cannot draw.

@@ -345,7 +345,7 @@ int main(int argc, char** argv) {
         return exit_paper;
     } catch (const tv::preview::OutputError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
-        return status_of(e.error_number, exit_failed);
+        return status_of(e.error_number, e.not_created ? exit_cannot_create : exit_failed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
         return exit_failed;

@@ -24,7 +24,7 @@ static_assert(std::endian::native == std::endian::little, "the 1-bit sheet layou
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, int err) {
-    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err);
+    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err, what == "create");
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, const std::string& why) {
@@ -49,7 +49,7 @@ void create_file(Output& out, const std::string& work_path = {}) {
 // Gives the written file its own name, or drops it.
 void settle_file(Output& out, bool keep) {
     if (!keep) return drop_pending(out.pending);
-    if (const int err = name_pending(out.pending)) fail("write", out.file_name, err);
+    if (const int err = name_pending(out.pending)) fail("create", out.file_name, err);
 }
 
 // Closes the current file, reporting a failure to write its last bytes.

@@ -15,6 +15,7 @@
 #include "preview/preview.h"
 #include "preview/raster.h"
 #include "support/pbm.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace tv::preview {
@@ -82,17 +83,6 @@ TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
     }
 }
 
-// What a shell command writes on its standard output.
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (std::FILE* f = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
-        ::pclose(f);
-    }
-    return out;
-}
-
 TEST(PdfFile, PagesAreTurnedForReadingAndTheFileIsTitledWithAnOutlineOfItsSheets) {
     if (std::system("pdfinfo -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
     for (const Format format : {Format::pdf, Format::pdf_images}) {
@@ -110,13 +100,13 @@ TEST(PdfFile, PagesAreTurnedForReadingAndTheFileIsTitledWithAnOutlineOfItsSheets
         finish(*job);
         const std::string pdf = read_file("OUT.PDF");
         EXPECT_EQ(count(pdf, "/Type /Page /Parent 1 0 R /MediaBox \\[ 0 0 612 792 \\] /Rotate 270 "), 3);
-        const std::string info = output_of("SOURCE_DATE_EPOCH=0 pdfinfo -isodates OUT.PDF");
+        const std::string info = tvtest::command_output("pdfinfo -isodates OUT.PDF");
         EXPECT_NE(info.find("Title:           R\xC3\xA9sum\xC3\xA9 (draft).PRN\n"), std::string::npos) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("Creator: +Tor-Vel \\d+\\.\\d+\\.\\d+\n"))) << info;
         EXPECT_NE(info.find("Page rot:        270\n"), std::string::npos) << info;
         EXPECT_TRUE(std::regex_search(info, std::regex("CreationDate: +20\\d\\d-"))) << info;
         if (format == Format::pdf && std::system("mutool -v >/dev/null 2>&1") == 0) {
-            const std::string outline = output_of("mutool show OUT.PDF outline");
+            const std::string outline = tvtest::command_output("mutool show OUT.PDF outline");
             EXPECT_NE(outline.find("\"Sheet 1 \xE2\x80\x94 page 1\""), std::string::npos) << outline;
             EXPECT_NE(outline.find("\"Sheet 2\""), std::string::npos) << outline;
             EXPECT_NE(outline.find("\"Sheet 3 \xE2\x80\x94 page 2\""), std::string::npos) << outline;

@@ -23,6 +23,7 @@
 #include "preview/text_layer.h"
 #include "printing/print_run.h"
 #include "support/batch_print.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace tv::preview {
@@ -32,16 +33,6 @@ using tvtest::read_file;
 
 bool have(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (std::FILE* f = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
-        ::pclose(f);
-    }
-    return out;
 }
 
 // Prints `text` with the shipped font `font` as the program does, with
@@ -124,7 +115,7 @@ TEST(TextLayer, PdftotextGivesThePrintedLinesInOrder) {
         SCOPED_TRACE(c.name);
         tvtest::TempDir dir;
         preview_of(c.text, c.font, c.adjust);
-        const std::string read = output_of("pdftotext -layout -enc UTF-8 OUT.PDF - 2>&1");
+        const std::string read = tvtest::command_output("pdftotext -layout -enc UTF-8 OUT.PDF - 2>&1");
         std::vector<std::string> want = lines_of(c.expected);
         // The report draws its rules with the box letters of code page 437.
         if (c.text == report) {
@@ -183,7 +174,7 @@ TEST(TextLayer, EachWordsBoxLiesOverItsPrintedLetters) {
         ASSERT_EQ(std::system("pdftoppm -gray -r 72 -singlefile OUT.PDF PAGE"), 0);
         const Grey page = read_pgm("PAGE.pgm");
         ASSERT_GT(page.width, page.height);  // turned for reading
-        const std::string boxes = output_of("pdftotext -bbox OUT.PDF -");
+        const std::string boxes = tvtest::command_output("pdftotext -bbox OUT.PDF -");
         const std::regex word(
             R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
         std::vector<std::string> words;
@@ -228,7 +219,7 @@ TEST(TextLayer, PinColumnsReadAsNoLetters) {
     auto job = start(Format::pdf, "OUT.PDF", {8.5, 11});
     feed(*job, stream.data(), stream.size());
     finish(*job);
-    EXPECT_EQ(lines_of(output_of("pdftotext -layout OUT.PDF -")), std::vector<std::string>{});
+    EXPECT_EQ(lines_of(tvtest::command_output("pdftotext -layout OUT.PDF -")), std::vector<std::string>{});
 }
 
 TEST(TextLayer, RecordsAreReadWholeAcrossPiecesOrRefused) {
