@@ -160,9 +160,18 @@ struct PreviewSink : PrinterSink {
         const double h = job_paper.height;
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        const char* argv[] = {"torvel-render", "-", path.c_str(), "--paper", paper.c_str(), png ? "--png" : "--pdf",
-                              "--whole-on",    "3", "--text-on",  "4",       nullptr};
-        (void)turn;  // every page of the PDF is turned
+        const char* argv[] = {"torvel-render",
+                              "-",
+                              path.c_str(),
+                              "--paper",
+                              paper.c_str(),
+                              png ? "--png" : "--pdf",
+                              "--whole-on",
+                              "3",
+                              "--text-on",
+                              "4",
+                              turn && !png ? "--turn" : nullptr,
+                              nullptr};
         // A group of its own: a signal that ends the program ends it first.
         // And the renderer keeps its output only when told on its
         // descriptor 3 that the stream is whole, so that the end of its
