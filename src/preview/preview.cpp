@@ -110,7 +110,7 @@ struct Job {
         std::size_t text_size = 0;
         std::int32_t page = 0;
         layer.clear();
-        if (output.format == Format::pdf) {
+        if (output.format != Format::png) {
             // The writer leaves the letters and glyphs alone until the job ends.
             page = place_text(this->text, (sheet.number - 1) * printer.sheet_height, printer.sheet_height,
                               output.height_pt, layer, output.letters_used);
@@ -140,6 +140,8 @@ struct Job {
             if (text.size() < text_size + layer.size()) text.resize(text_size + layer.size());
             std::copy(layer.begin(), layer.end(), text.begin() + static_cast<std::ptrdiff_t>(text_size));
             text_size += layer.size();
+        } else if (output.format == Format::pdf_images) {
+            text = layer;  // laid over the sheet's image
         }
         std::unique_lock lock(hand_over.mutex);
         const bool inked = !is_blank(sheet.bitmap);

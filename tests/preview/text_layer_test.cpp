@@ -39,7 +39,7 @@ bool have(const char* tool) {
 // `adjust` changing the settings, and draws the stream and its text into
 // OUT.PDF.
 template <typename Adjust>
-void preview_of(const std::string& text, const char* font, Adjust adjust) {
+void preview_of(const std::string& text, const char* font, Adjust adjust, Format format = Format::pdf) {
     std::filesystem::copy_file(std::string(TORVEL_SOURCE_DIR) + "/fonts/" + font + ".FNT", "T.FNT",
                                std::filesystem::copy_options::overwrite_existing);
     tv::use_headless();
@@ -48,7 +48,7 @@ void preview_of(const std::string& text, const char* font, Adjust adjust) {
     adjust();
     tvtest::write_file("R.PRN", text);
     ASSERT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
-    auto job = start(Format::pdf, "OUT.PDF", {8.5, 11});
+    auto job = start(format, "OUT.PDF", {8.5, 11});
     feed_text(*job, reinterpret_cast<const std::uint8_t*>(printer.text_records.data()), printer.text_records.size());
     feed(*job, printer.bytes.data(), printer.bytes.size());
     finish(*job);
@@ -111,28 +111,31 @@ TEST(TextLayer, PdftotextGivesThePrintedLinesInOrder) {
         {"double struck", "Struck twice\nover\n", "Struck twice\nover\n", "NARROW",
          [] { tv::settings.double_strike = "Y"; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        tvtest::TempDir dir;
-        preview_of(c.text, c.font, c.adjust);
-        const std::string read = tvtest::command_output("pdftotext -layout -enc UTF-8 OUT.PDF - 2>&1");
-        std::vector<std::string> want = lines_of(c.expected);
-        // The report draws its rules with the box letters of code page 437.
-        if (c.text == report) {
-            want.clear();
-            for (const std::string& line : lines_of(c.expected)) {
-                std::string utf8;
-                for (const char b : line) {
-                    const auto u = cp437_to_unicode(static_cast<std::uint8_t>(b));
-                    if (u < 0x80) utf8 += static_cast<char>(u);
-                    else if (u < 0x800) utf8 += {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
-                    else utf8 += {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
+    for (const Case& each : cases)
+        for (const Format format : {Format::pdf, Format::pdf_images}) {
+            const Case* c = &each;
+            SCOPED_TRACE(c->name);
+            SCOPED_TRACE(format == Format::pdf ? "drawn" : "images");
+            tvtest::TempDir dir;
+            preview_of(c->text, c->font, c->adjust, format);
+            const std::string read = tvtest::command_output("pdftotext -layout -enc UTF-8 OUT.PDF - 2>&1");
+            std::vector<std::string> want = lines_of(c->expected);
+            // The report draws its rules with the box letters of code page 437.
+            if (c->text == report) {
+                want.clear();
+                for (const std::string& line : lines_of(c->expected)) {
+                    std::string utf8;
+                    for (const char b : line) {
+                        const auto u = cp437_to_unicode(static_cast<std::uint8_t>(b));
+                        if (u < 0x80) utf8 += static_cast<char>(u);
+                        else if (u < 0x800) utf8 += {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
+                        else utf8 += {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
+                    }
+                    want.push_back(utf8);
                 }
-                want.push_back(utf8);
             }
+            EXPECT_EQ(lines_of(read), want) << read;
         }
-        EXPECT_EQ(lines_of(read), want) << read;
-    }
 }
 
 // A grey map (P5) read back: ink below the middle.
