@@ -102,6 +102,10 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
     const std::int64_t sheet_end = sheet_top + sheet_height;
     std::int32_t page = 0;
     bool begun = false;
+    // Where the last line began and at what size: a line of the same size
+    // is placed from it (Td), so that the page's lines are placed alike and
+    // cost next to nothing compressed.
+    double unit_now = 0, tz_now = 0, x_now = 0, y_now = 0;
     for (const TextLine& l : records.lines) {
         const auto n = static_cast<std::int64_t>(l.letters.size());
         // The letters that begin on this sheet: first <= k < end.
@@ -124,9 +128,16 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
         const double across = l.across / (x_units_per_inch / 72.0);
         const double advance = l.advance / (y_units_per_inch / 72.0);
         const double unit = std::min(advance, across);
-        content += points(100 * advance / unit) + " Tz 0 " + points(-unit) + " " + points(unit) + " 0 " +
-                   points(l.x / (x_units_per_inch / 72.0) + (across - unit) / 2) + " " + points(height_pt - top) +
-                   " Tm (";
+        const double tz = 100 * advance / unit;
+        const double x = l.x / (x_units_per_inch / 72.0) + (across - unit) / 2, y = height_pt - top;
+        if (tz != tz_now) content += points(tz) + " Tz ";
+        if (unit == unit_now) {
+            // Text space turns the sheet's x into its y and y into -x.
+            content += points((y_now - y) / unit) + " " + points((x - x_now) / unit) + " Td(";
+        } else {
+            content += "0 " + points(-unit) + " " + points(unit) + " 0 " + points(x) + " " + points(y) + " Tm(";
+        }
+        unit_now = unit, tz_now = tz, x_now = x, y_now = y;
         for (std::int64_t k = first; k < end; ++k) {
             const auto b = static_cast<std::uint8_t>(l.letters[static_cast<std::size_t>(k)]);
             used[b] = true;
@@ -134,7 +145,7 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
             if (b == '\r' || b == '\n') content += b == '\r' ? "\\r" : "\\n";
             else content += static_cast<char>(b);
         }
-        content += ") Tj\n";
+        content += ")Tj\n";
     }
     if (begun) content += "ET\n";
     // A line whose last letter has begun by this sheet's end is done.

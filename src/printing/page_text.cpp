@@ -40,17 +40,20 @@ void send_page_text(const std::vector<std::string>& lines, int filled, int page_
     const int blank = std::max(job.blank_columns, 0);
     const int pitch = job.letter_height + job.line_spacing;
     const int slots = std::min({job.lines, filled, static_cast<int>(lines.size())});
+    // The page's lines go as one piece: a write for each would cost more
+    // than the lines.
+    std::string records;
     for (int s = 1; s <= slots; ++s) {
         std::string letters = lines[static_cast<std::size_t>(s - 1)];
         if (letters.find_first_not_of(' ') == std::string::npos) continue;
         if (settings.strip_high_bit)
             for (char& c : letters) c = static_cast<char>(static_cast<std::uint8_t>(c) & 0x7F);
         const std::int64_t x = std::int64_t{blank + (job.lines - s) * pitch} * column_width;
-        send_printer_text(record("line " + std::to_string(page_number) + " " + std::to_string(y) + " " +
-                                     std::to_string(x) + " " + std::to_string(job.letter_height * column_width) + " " +
-                                     std::to_string(advance),
-                                 letters));
+        records += record("line " + std::to_string(page_number) + " " + std::to_string(y) + " " + std::to_string(x) +
+                              " " + std::to_string(job.letter_height * column_width) + " " + std::to_string(advance),
+                          letters);
     }
+    if (!records.empty()) send_printer_text(records);
 }
 
 }  // namespace tv

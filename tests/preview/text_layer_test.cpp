@@ -236,7 +236,7 @@ TEST(TextLayer, RecordsAreReadWholeAcrossPiecesOrRefused) {
     std::string content;
     std::array<bool, 256> used{};
     EXPECT_EQ(place_text(records, 0, 2376, 792, content, used), 1);
-    EXPECT_NE(content.find("(\\(a\\)\\\\ b) Tj"), std::string::npos) << content;
+    EXPECT_NE(content.find("(\\(a\\)\\\\ b)Tj"), std::string::npos) << content;
     EXPECT_TRUE(records.lines.empty());
 
     for (const char* bad : {"page 1\n", "line 1 2 3\n", "line 1 3 100 120 0 1\na\n", "title 2\nabc\n",
