@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -46,14 +47,15 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         tv::build_font_list(tv::font_box.rows);
         tv::build_print_file_list();
-        tv::show_list_box(tv::print_file_list, tv::print_file_box);
+        tv::show_list_box(tv::ui_state.print_file_list, tv::print_file_box);
         tv::restore_area();
-        tv::show_list_box(tv::font_list, tv::font_box);
+        tv::show_list_box(tv::ui_state.font_list, tv::font_box);
         tv::restore_area();
         best = std::min(best, seconds_since(start));
     }
     std::printf("%d print files and %d fonts: lists built and shown in %.4f s (best of 5)\n",
-                static_cast<int>(tv::print_file_list.names.size()), static_cast<int>(tv::font_list.names.size()), best);
+                static_cast<int>(tv::ui_state.print_file_list.names.size()),
+                static_cast<int>(tv::ui_state.font_list.names.size()), best);
     std::filesystem::current_path("/");
     std::filesystem::remove_all(folder);
     return 0;

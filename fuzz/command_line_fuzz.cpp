@@ -9,6 +9,7 @@
 #include "fuzz_support.h"
 #include "platform/command_tail.h"
 #include "startup/command_line.h"
+#include "startup/startup_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    tv::command_tail = tv::build_command_tail(static_cast<int>(words.size()), argv.data());
-    const std::string& tail = tv::command_tail;
+    tv::startup_state.command_tail = tv::build_command_tail(static_cast<int>(words.size()), argv.data());
+    const std::string& tail = tv::startup_state.command_tail;
     fuzz::expect(tail.empty() || tail.front() != ' ', "the tail begins with a blank");
     for (const char c : tail) fuzz::expect(!(c >= 'a' && c <= 'z'), "the tail holds a small letter");
 

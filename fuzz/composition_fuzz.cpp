@@ -18,6 +18,7 @@
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
 #include "printing/printer_sending.h"
+#include "printing/printing_state.h"
 
 namespace {
 
@@ -101,11 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     tv::CapturePrinter& printer = tv::use_capture_printer();
     tv::empty_letter_cache();
-    tv::paper_position = 0;
+    tv::printing_state.paper_position = 0;
     tv::use_letters(tv::binary_from_bytes(font), dims);
-    tv::correct_settings({tv::open_font.cells, tv::open_font.rows, tv::open_font.dims.spacing});
+    tv::correct_settings({tv::printing_state.open_font.cells, tv::printing_state.open_font.rows,
+                          tv::printing_state.open_font.dims.spacing});
     tv::compute_job_geometry();
-    const tv::JobGeometry& g = tv::job;
+    const tv::JobGeometry& g = tv::printing_state.job;
     const int data_length = std::max(g.blank_columns, 0) + g.lines * (g.letter_height + g.line_spacing);
     // The settings check before a job bounds every setting that could
     // make a graphics line longer than its 16-bit count, feed without end

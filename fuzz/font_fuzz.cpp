@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "fontformat/font_format.h"
 #include "printing/font_file.h"
+#include "printing/printing_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet_start();
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tv::dims_usable(dims)) return 0;
 
     tv::use_letters(tv::binary_from_bytes(std::string_view(reinterpret_cast<const char*>(data), size)), dims);
-    const tv::OpenFont& f = tv::open_font;
+    const tv::OpenFont& f = tv::printing_state.open_font;
     fuzz::expect(f.rows >= 1 && f.rows <= tv::max_letter_rows, "rows outside 1..22");
     fuzz::expect(f.cells >= 1 && f.cells <= tv::max_letter_cells, "cells outside 1..22");
     fuzz::expect(f.length == (f.cells + 2) * f.rows, "record length is not (W + 2) * H");

@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "platform/headless.h"
 #include "startup/command_line.h"
+#include "startup/startup_state.h"
 
 namespace fuzz {
 
@@ -23,7 +24,7 @@ inline void quiet_start() {
 // The settings as the start-up sequence leaves them before the profile.
 inline void fresh_settings() {
     tv::settings = tv::Settings{};
-    tv::command_tail.clear();
+    tv::startup_state.command_tail.clear();
     tv::apply_defaults();
 }
 

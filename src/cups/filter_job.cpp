@@ -13,6 +13,8 @@
 #include "cups/page_options.h"
 #include "platform/files.h"
 #include "printing/page_selection.h"
+#include "printing/printing_state.h"
+#include "ui/ui_state.h"
 
 // libcups marks its PPD functions deprecated in favour of the destination
 // API, which asks a running server about a queue; a filter is handed the
@@ -107,8 +109,9 @@ JobSetup set_up_job(std::string_view options_text, const std::string& ppd_path) 
     settings = Settings{};
     apply_defaults();
     apply_colour_defaults();
+    ui_state.colours = ui_colours_of(settings);
     settings.go_mode = true;
-    page_selection = PageSelection{};
+    printing_state.page_selection = PageSelection{};
 
     std::unique_ptr<ppd_file_t, PpdCloser> ppd;
     if (!ppd_path.empty()) {

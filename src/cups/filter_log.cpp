@@ -1,5 +1,7 @@
 #include "cups/filter_log.h"
 
+#include "cups/filter_state.h"
+
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -9,32 +11,13 @@
 #include "platform/printer_port.h"
 #include "platform/termination_request.h"
 #include "printing/page_composition.h"
+#include "printing/printing_state.h"
 
 namespace tv::cups {
 
 namespace {
 
 constexpr std::string_view printing = "Printing page ";
-
-struct FilterBackend : QuietBackend {
-    bool quiet = false;
-    int read_key() override { return termination_requested() ? key::esc : QuietBackend::read_key(); }
-    void note(std::string_view line) override {
-        if (quiet) return;
-        // The sheets before this page have all been sent when its first
-        // byte is about to be.
-        if (line.starts_with(printing)) report_sheets_sent();
-        const std::string out = log_line_for_note(line) + '\n';
-        std::fwrite(out.data(), 1, out.size(), stderr);
-        std::fflush(stderr);
-    }
-};
-
-FilterBackend filter_backend;
-
-// sheets_fed when the copy began, and the sheets of it reported.
-long copy_start = 0;
-long reported = 0;
 
 std::string one_line(std::string_view text) {
     std::string out(text);
@@ -44,6 +27,18 @@ std::string one_line(std::string_view text) {
 }
 
 }  // namespace
+
+int FilterBackend::read_key() { return termination_requested() ? key::esc : QuietBackend::read_key(); }
+
+void FilterBackend::note(std::string_view line) {
+    if (quiet) return;
+    // The sheets before this page have all been sent when its first byte
+    // is about to be.
+    if (line.starts_with(printing)) report_sheets_sent();
+    const std::string out = log_line_for_note(line) + '\n';
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    std::fflush(stderr);
+}
 
 void log_line(std::string_view kind, std::string_view text) {
     const std::string out = std::string(kind) + ": " + one_line(text) + '\n';
@@ -58,21 +53,22 @@ std::string log_line_for_note(std::string_view note) {
 }
 
 void install_filter_backend() {
-    filter_backend = FilterBackend{};
-    set_backend(&filter_backend);
+    filter_state.backend = FilterBackend{};
+    set_backend(&filter_state.backend);
 }
 
-void set_filter_log_quiet(bool quiet) { filter_backend.quiet = quiet; }
+void set_filter_log_quiet(bool quiet) { filter_state.backend.quiet = quiet; }
 
 void begin_sheet_count() {
-    copy_start = sheets_fed;
-    reported = 0;
+    filter_state.copy_start = printing_state.sheets_fed;
+    filter_state.reported = 0;
 }
 
 void report_sheets_sent() {
-    if (sheets_fed - copy_start <= reported) return;
+    const long fed = printing_state.sheets_fed - filter_state.copy_start;
+    if (fed <= filter_state.reported) return;
     if (printer_flush() == printer_not_responding) return;
-    while (reported < sheets_fed - copy_start) log_line("PAGE", std::to_string(++reported) + " 1");
+    while (filter_state.reported < fed) log_line("PAGE", std::to_string(++filter_state.reported) + " 1");
 }
 
 }  // namespace tv::cups

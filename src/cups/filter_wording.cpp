@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "printing/option_wording.h"
+#include "printing/printing_state.h"
 
 namespace tv::cups {
 
@@ -27,6 +28,6 @@ const OptionWording filter_wording = {
 
 }  // namespace
 
-void use_filter_wording() { option_wording = filter_wording; }
+void use_filter_wording() { printing_state.option_wording = filter_wording; }
 
 }  // namespace tv::cups

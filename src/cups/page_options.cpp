@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "printing/page_selection.h"
+#include "printing/printing_state.h"
 
 namespace tv::cups {
 
@@ -54,7 +55,7 @@ bool is_page_option(std::string_view name) {
 }
 
 std::string apply_page_option(std::string_view name, std::string_view value) {
-    PageSelection& s = page_selection;
+    PageSelection& s = printing_state.page_selection;
     if (same(name, "page-ranges")) {
         if (read_ranges(value, s.ranges)) return {};
         s.ranges.clear();

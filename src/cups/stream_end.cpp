@@ -10,6 +10,7 @@
 #include "printing/page_composition.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_sending.h"
+#include "printing/printing_state.h"
 
 namespace tv::cups {
 
@@ -17,7 +18,7 @@ void end_stream_after_failure() {
     if (!printer_refusal().empty()) return;
     try {
         drop_unsent_graphics();
-        if (paper_position != 0) advance_to_next_page();
+        if (printing_state.paper_position != 0) advance_to_next_page();
         send_to_printer(std::string{esc, '2', esc, '2'});
         send_to_printer(convert_notation(settings.printer_term));
         flush_printer();

@@ -30,6 +30,7 @@
 #include "printing/error_messages.h"
 #include "printing/page_selection.h"
 #include "printing/print_run.h"
+#include "printing/printing_state.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ bool print_banner_as_text(const tv::cups::FilterArgs& args, const std::string& t
 // Why a print run that printed no page printed none.
 std::string no_page_text(const tv::PrintResult& result) {
     const std::string pages = std::to_string(result.pages) + (result.pages == 1 ? " page" : " pages");
-    if (!tv::page_selection.ranges.empty() || tv::page_selection.parity != tv::PageSelection::Parity::all)
+    if (!tv::printing_state.page_selection.ranges.empty() ||
+        tv::printing_state.page_selection.parity != tv::PageSelection::Parity::all)
         return "Nothing was printed: the file has " + pages + ", none of them among the pages asked for.";
     return "Nothing was printed: the file has " + pages + ", printing was to start at page " +
            tv::trim_blanks(tv::settings.start_page) + ".";

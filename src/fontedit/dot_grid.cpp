@@ -1,4 +1,5 @@
 #include "fontedit/dot_grid.h"
+#include "fontedit/font_editor_state.h"
 
 #include <algorithm>
 
@@ -6,10 +7,8 @@
 
 namespace tv {
 
-DotGrid grid;
-
 void set_up_grid(const FontDims& d) {
-    DotGrid& g = grid;
+    DotGrid& g = font_editor.grid;
     g.w = letter_cells(d);
     g.h = letter_rows(d);
     g.dots.assign(static_cast<std::size_t>(g.w * g.h), 0);

@@ -21,7 +21,6 @@ struct DotGrid {
     int top = 0, left = 0, bottom = 0, right = 0;
     bool blink = false;  // flips on every pass of the editor's loop
 };
-extern DotGrid grid;
 
 // Sizes the grid for the font (all cells clear), computes the geometry
 // and puts the cursor in the middle, first shown in its true state.

@@ -1,4 +1,5 @@
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 
 #include <algorithm>
 
@@ -10,8 +11,6 @@
 #include "platform/program_error.h"
 
 namespace tv {
-
-FontEditing font_editing;
 
 const std::string& letter_sequence() {
     static const std::string sequence = [] {
@@ -60,26 +59,56 @@ void take_font_into_current_folder() {
     if (file_exists(installed)) write_whole_file(name, read_whole_file(installed));
 }
 
-void write_font_header() {
-    const std::string name = font_file_name();
+namespace {
+
+// The header's fields: what the identity checks compare besides the
+// file's identity and length.
+constexpr std::size_t header_length = 20;
+
+}  // namespace
+
+void hold_font() {
+    release_font();
     check_font_name(trim_blanks(settings.default_font));
-    const std::string record = header_record(font_editing.dims);
-    if (file_exists(name)) write_into_file(name, 0, record);
-    else write_whole_file(name, record);
+    font_editor.editing.font = hold_file(font_file_name(), header_length);
 }
 
-void rewrite_header_for_editing() { write_into_file(font_file_name(), 0, editing_header_record(font_editing.dims)); }
+void hold_new_font() {
+    release_font();
+    check_font_name(trim_blanks(settings.default_font));
+    font_editor.editing.font = hold_new_file(font_file_name(), header_record(font_editor.editing.dims), header_length);
+}
+
+void release_font() { release_file(font_editor.editing.font); }
+
+bool font_looked_at_only() { return font_editor.editing.font.fd >= 0 && !font_editor.editing.font.locked; }
+
+FontDims held_font_dims() {
+    const std::string& head = font_editor.editing.font.head;
+    return parse_font_header(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
+}
+
+void write_font_header() {
+    check_font_name(trim_blanks(settings.default_font));
+    if (font_looked_at_only()) return;  // it stays as its editor wrote it
+    write_into_held(font_editor.editing.font, 0, header_record(font_editor.editing.dims));
+}
+
+void rewrite_header_for_editing() {
+    if (font_looked_at_only()) return;  // it stays as its editor wrote it
+    write_into_held(font_editor.editing.font, 0, editing_header_record(font_editor.editing.dims));
+}
 
 int font_highest_code() {
     return highest_letter_code(std::max<std::int64_t>(0, file_size(font_file_name())),
-                               record_length(font_editing.dims));
+                               record_length(font_editor.editing.dims));
 }
 
 void save_letter(int code, const std::vector<std::uint8_t>& dots) {
-    const FontDims& d = font_editing.dims;
-    const std::string name = font_file_name();
+    const FontDims& d = font_editor.editing.dims;
+    HeldFile& font = font_editor.editing.font;
     const int length = record_length(d);
-    const long n = round_even(static_cast<double>(std::max<std::int64_t>(0, file_size(name))) / length);
+    const long n = round_even(static_cast<double>(font.size) / length);
     const int k = code - 31;
     const std::string record = letter_record(d, dots);
     if (k > n) {
@@ -87,16 +116,16 @@ void save_letter(int code, const std::vector<std::uint8_t>& dots) {
         std::string bytes;
         for (long r = n + 1; r < k; ++r) bytes += blank_letter_image(d);
         bytes += record;
-        write_into_file(name, static_cast<std::int64_t>(n) * length, bytes);
+        write_into_held(font, static_cast<std::int64_t>(n) * length, bytes);
     } else {
-        write_into_file(name, static_cast<std::int64_t>(k - 1) * length, record);
+        write_into_held(font, static_cast<std::int64_t>(k - 1) * length, record);
     }
-    font_editing.highest_code = std::max(font_editing.highest_code, code);
+    font_editor.editing.highest_code = std::max(font_editor.editing.highest_code, code);
 }
 
 std::vector<std::uint8_t> load_letter_dots(int code) {
     std::vector<std::uint8_t> dots;
-    open_letters(resolve_path(font_file_name()), font_editing.dims);
+    open_letters(resolve_path(font_file_name()), font_editor.editing.dims);
     read_letter(code, dots);
     close_font();
     return dots;
@@ -104,8 +133,8 @@ std::vector<std::uint8_t> load_letter_dots(int code) {
 
 void resize_font() {
     const std::string name = font_file_name();
-    const FontDims& from = font_editing.old_dims;
-    const FontDims& to = font_editing.dims;
+    const FontDims& from = font_editor.editing.old_dims;
+    const FontDims& to = font_editor.editing.dims;
     const std::string old_bytes = read_whole_file(name);
     const int old_length = record_length(from);
     const long count = old_length > 0 ? round_even(static_cast<double>(old_bytes.size()) / old_length) : 0;
@@ -128,8 +157,8 @@ void resize_font() {
     }
     // Record 1 is the header, written as the header write writes it.
     if (count > 0) bytes.replace(0, static_cast<std::size_t>(record_length(to)), header_record(to));
-    replace_keeping_old(name, trim_blanks(settings.default_font) + ".OLD", bytes);
-    font_editing.old_dims = to;
+    replace_held_keeping_old(font_editor.editing.font, trim_blanks(settings.default_font) + ".OLD", bytes);
+    font_editor.editing.old_dims = to;
 }
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "printing/font_file.h"
 
 namespace tv {
@@ -20,8 +21,11 @@ struct FontEditing {
     bool continuous_draw = false;
     bool continuous_erase = false;
     int highest_code = 32;  // of the open font
+    // The font's file while its letters are edited: locked against other
+    // editors, or open to look only when another holds it; every write
+    // goes through it.
+    HeldFile font;
 };
-extern FontEditing font_editing;
 
 constexpr int letter_count = 222;
 
@@ -42,9 +46,22 @@ std::string font_file_name();
 // installed fonts' folder itself.
 void take_font_into_current_folder();
 
+// Holds the font's file in the current folder for this editor (the lock,
+// or to look only when another editor holds it).
+void hold_font();
+// Creates the file of a new font (its header record alone), held from the
+// start; refuses (58) when the file exists.
+void hold_new_font();
+// Gives the font's file up; nothing when none is held.
+void release_font();
+// True when the font is held open to look only (another editor holds it).
+bool font_looked_at_only();
+// The dimensions the held font's header gives.
+FontDims held_font_dims();
+
 // The header write of the form: the dimensions left-justified, the rest of
-// the first record blank; creates the file of a new font. Nothing beyond
-// the first record is touched.
+// the first record blank. Nothing beyond the first record is touched;
+// nothing at all in a font open to look only.
 void write_font_header();
 // The header rewrite when the grid editor opens: right-justified, the rest
 // of the first record from the blank letter image.
@@ -56,13 +73,14 @@ int font_highest_code();
 // Saves a letter (W x H dots) into its record. A letter beyond the end of
 // the file is written after blank letters for the codes between, unless it
 // has no dot at all (then nothing is written). On failure the file stays
-// exactly as it was. Raises the highest letter code.
+// exactly as it was. Raises the highest letter code. Every write into the
+// font checks first that its file is still the one held, as last written.
 void save_letter(int code, const std::vector<std::uint8_t>& dots);
 
 // Reads the dots of a letter through the font reader printing uses.
 std::vector<std::uint8_t> load_letter_dots(int code);
 
-// Rewrites the font for the new dimensions (font_editing.dims) from the old
+// Rewrites the font for the new dimensions (font_editor.editing.dims) from the old
 // ones, keeping the previous file as NAME.OLD; dots keep their row and
 // column from the top left. The old dimensions then equal the new.
 void resize_font();

@@ -12,6 +12,7 @@
 #include "fontedit/grid_editor.h"
 #include "fontedit/letter_chooser.h"
 #include "fontedit/resize_dialog.h"
+#include "fontedit/font_editor_state.h"
 #include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -22,6 +23,7 @@
 #include "ui/file_picker.h"
 #include "ui/form.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -30,10 +32,6 @@ namespace {
 enum Field { name_field, cap_height, cap_width, spacing, lower_height, descender };
 
 const FontDims new_font_dims{12, 5, 1, 8, 3};
-
-// Whether the diagram of the second screen is drawn: not when F10 left
-// field A straight away.
-bool diagram_shown = false;
 
 // A font named in field A that the list lacks but the file system holds
 // (made since the list was built): its entry, once added; 0 when there is
@@ -49,9 +47,9 @@ int existing_font(const std::string& typed) {
 // Field A: the name edited until it is accepted; the exit key, or Esc.
 int edit_name(bool make_new) {
     std::string name = left_justified(screen_name(settings.default_font), 8);
-    const int count = static_cast<int>(font_list.names.size());
+    const int count = static_cast<int>(ui_state.font_list.names.size());
     for (;;) {
-        if (!make_new && count > 0) draw_list_box(font_list, font_form_box);
+        if (!make_new && count > 0) draw_list_box(ui_state.font_list, font_form_box);
         const int k = edit_field(name, 7, 67, {.upper_case = true, .no_blanks = true});
         if (k == key::esc) return k;
         if (trim_blanks(name).empty()) {
@@ -59,11 +57,11 @@ int edit_name(bool make_new) {
             continue;
         }
         if (!make_new && (k == key::up || k == key::down)) {
-            step_list(font_list, font_form_box.rows, k);
-            if (count > 0) name = left_justified(shown_entry(font_list, font_list.current), 8);
+            step_list(ui_state.font_list, font_form_box.rows, k);
+            if (count > 0) name = left_justified(shown_entry(ui_state.font_list, ui_state.font_list.current), 8);
             continue;
         }
-        int match = entry_shown_as(font_list, name);
+        int match = entry_shown_as(ui_state.font_list, name);
         if (match == 0) match = existing_font(name);
         if (!make_new && match == 0) {
             beep();
@@ -76,8 +74,8 @@ int edit_name(bool make_new) {
             continue;
         }
         if (match != 0) {
-            font_list.current = match;
-            name = font_list.names[static_cast<std::size_t>(match - 1)];
+            ui_state.font_list.current = match;
+            name = ui_state.font_list.names[static_cast<std::size_t>(match - 1)];
         }
         settings.default_font = trim_blanks(name);
         return k;
@@ -88,7 +86,7 @@ int edit_name_screen();
 
 // A dimension's text as field B..F starts from it.
 std::string dimension_text(int FontDims::*value, int width) {
-    return left_justified(std::to_string(font_editing.dims.*value), width);
+    return left_justified(std::to_string(font_editor.editing.dims.*value), width);
 }
 
 int typed_dimension(const std::string& text) { return static_cast<int>(round_even(numeric_value(text))); }
@@ -106,19 +104,19 @@ FormField dimension(int row, int col, int width, int FontDims::*value, int (*sma
             .moves = moves,
             .check =
                 [smallest, largest](std::string& text) {
-                    const FontDims& d = font_editing.dims;
+                    const FontDims& d = font_editor.editing.dims;
                     const int v = typed_dimension(text);
                     return v >= smallest(d) && v <= largest(d);
                 },
             .read = [value, width] { return dimension_text(value, width); },
-            .store = [value](const std::string& text) { font_editing.dims.*value = typed_dimension(text); },
+            .store = [value](const std::string& text) { font_editor.editing.dims.*value = typed_dimension(text); },
             .enter = [&marker](std::string&) { show_marker(marker); },
             .leave =
                 [after] {
                     restore_area();
-                    if (after) after(font_editing.dims);
+                    if (after) after(font_editor.editing.dims);
                 },
-            .shown = [value] { return right_justified(std::to_string(font_editing.dims.*value), 2); },
+            .shown = [value] { return right_justified(std::to_string(font_editor.editing.dims.*value), 2); },
             .shown_col = 73};
 }
 
@@ -154,26 +152,26 @@ bool read_dimensions() {
     }
     const auto dims = font_dimensions_at(path);
     if (!dims) throw ProgramError(53, 0, "error 53: " + font_file_name());
-    font_editing.dims = font_editing.old_dims = *dims;
-    draw_form_values(dimension_fields());
+    font_editor.editing.dims = font_editor.editing.old_dims = *dims;
     return true;
 }
 
 // Field A with the screen it stands on: the first screen drawn, the name
-// edited until a font is chosen, then the second screen's labels (and,
+// edited until a font is chosen, then the second screen's labels and the
+// file's values (and,
 // unless F10 ended the edit, the diagram); the key that ended the edit.
 int edit_name_screen() {
-    const bool make_new = font_editing.make_new;
+    const bool make_new = font_editor.editing.make_new;
     draw_font_form_screen(make_new);
     if (make_new) {
         settings.default_font.clear();
-        font_editing.dims = new_font_dims;
+        font_editor.editing.dims = new_font_dims;
     }
     draw_font_name();
-    const int h = std::min(static_cast<int>(font_list.names.size()), font_form_box.rows);
+    const int h = std::min(static_cast<int>(ui_state.font_list.names.size()), font_form_box.rows);
     save_area(font_form_box.left, font_form_box.top, font_form_box.width + 1, h + 3);
-    const bool any_installed =
-        std::find(font_list.installed.begin(), font_list.installed.end(), true) != font_list.installed.end();
+    const bool any_installed = std::find(ui_state.font_list.installed.begin(), ui_state.font_list.installed.end(),
+                                         true) != ui_state.font_list.installed.end();
     draw_installed_note(!make_new && any_installed);
     int k = 0;
     do {
@@ -182,9 +180,10 @@ int edit_name_screen() {
     } while (!make_new && !read_dimensions());
     draw_installed_note(false);
     draw_font_name();
-    draw_dimension_labels(font_editing.dims);
-    diagram_shown = k != key::f10;
-    if (diagram_shown) draw_dimension_diagram();
+    draw_dimension_labels(font_editor.editing.dims);
+    if (!make_new) draw_form_values(dimension_fields());
+    font_editor.diagram_shown = k != key::f10;
+    if (font_editor.diagram_shown) draw_dimension_diagram();
     return k;
 }
 
@@ -199,29 +198,69 @@ int first_refused_field() {
     return 0;
 }
 
+// The window that says another editor holds the font, and what follows:
+// "look only" or "not changed".
+void tell_held_elsewhere(const std::string& what) {
+    const std::string& who = font_editor.editing.font.holder;
+    std::string text = "Being edited by " + who + ": " + what + ". Press a key.";
+    if (who.empty() || text.size() > 74) text = "Being edited elsewhere: " + what + ". Press a key.";
+    beep();
+    tell(text);
+}
+
+// Holds the font for this editor once the form is left. A font that
+// another editor holds opens to look only, and only as its file stands; a
+// font whose file changed since field A read it is read there again.
+// False: back to field A.
+bool hold_font_for_editing(bool make_new) {
+    if (make_new) {
+        hold_new_font();
+        return true;
+    }
+    hold_font();
+    if (held_font_dims() != font_editor.editing.old_dims) {
+        release_font();
+        beep();
+        tell(screen_name(font_file_name()) + " changed since it was read. Press a key.");
+        return false;
+    }
+    if (!font_looked_at_only()) return true;
+    if (font_editor.editing.dims != font_editor.editing.old_dims) {
+        tell_held_elsewhere("not changed");
+        release_font();
+        return false;
+    }
+    tell_held_elsewhere("look only");
+    return true;
+}
+
 // The form from its first screen to its end; false for Esc.
 bool run_font_form(bool make_new) {
     build_font_list(font_form_box.rows);
-    if (font_list.names.empty()) end_without_fonts();
+    if (ui_state.font_list.names.empty()) end_without_fonts();
     int at = name_field;
     for (;;) {
         if (run_form(fields, at) == off_back) return false;
         if (const int refused = first_refused_field()) {
             beep();
-            if (!diagram_shown) draw_dimension_diagram();
-            diagram_shown = true;
+            if (!font_editor.diagram_shown) draw_dimension_diagram();
+            font_editor.diagram_shown = true;
             at = refused;
             continue;
         }
-        font_editing.letter_index = 1;
-        const FontDims& now = font_editing.dims;
-        const FontDims& was = font_editing.old_dims;
+        font_editor.editing.letter_index = 1;
+        const FontDims& now = font_editor.editing.dims;
+        const FontDims& was = font_editor.editing.old_dims;
         const bool same_size = letter_rows(now) == letter_rows(was) && letter_cells(now) == letter_cells(was);
         if (!make_new && !same_size && !resize_confirmed()) {
             at = name_field;
             continue;
         }
         take_font_into_current_folder();
+        if (!hold_font_for_editing(make_new)) {
+            at = name_field;
+            continue;
+        }
         if (!make_new && !same_size) resize_font();
         return true;
     }
@@ -238,11 +277,20 @@ void edit_letters() {
     }
 }
 
+// Gives the font up however the editing ends, a failure included.
+struct FontRelease {
+    ~FontRelease() { release_font(); }
+};
+
 }  // namespace
 
 void font_form(bool make_new) {
-    font_editing.make_new = make_new;
-    while (run_font_form(make_new)) edit_letters();
+    font_editor.editing.make_new = make_new;
+    const FontRelease release;
+    while (run_font_form(make_new)) {
+        edit_letters();
+        release_font();
+    }
 }
 
 }  // namespace tv

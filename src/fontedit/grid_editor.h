@@ -4,7 +4,7 @@
 
 namespace tv {
 
-// Edits the letter of font_editing.letter_index until Esc or Enter; F and
+// Edits the letter of font_editor.editing.letter_index until Esc or Enter; F and
 // B move to the next or previous letter, P prints a sample and opens the
 // editor again.
 void grid_editor();

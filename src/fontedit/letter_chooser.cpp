@@ -4,6 +4,7 @@
 
 #include "base/settings.h"
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
@@ -53,7 +54,7 @@ void draw_chooser() {
         for (int i = first; i < first + per_row && i <= letter_count; ++i) line += "\xB3" + cell_text(i);
         write_at(cell_row(first), 2, line + "\xB3", menu);
     }
-    draw_cell(font_editing.letter_index, true);
+    draw_cell(font_editor.editing.letter_index, true);
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ bool letter_chooser() {
     draw_chooser();
     for (;;) {
         const int k = wait_key();
-        int& index = font_editing.letter_index;
+        int& index = font_editor.editing.letter_index;
         if (k == key::enter) return true;
         if (k == key::esc) {
             close_all_files();

@@ -4,7 +4,7 @@
 
 namespace tv {
 
-// Shows the chooser on font_editing.letter_index. True when Enter chose the
+// Shows the chooser on font_editor.editing.letter_index. True when Enter chose the
 // letter to edit (the index is set); false for Esc (all files closed).
 bool letter_chooser();
 

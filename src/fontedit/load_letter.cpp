@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "ui/windows.h"
@@ -49,8 +50,8 @@ int next_loadable(int index, int step, int highest_code) {
 
 bool load_letter_over(std::vector<std::uint8_t>& dots) {
     draw_load_window();
-    const int highest = font_editing.highest_code;
-    int candidate = font_editing.letter_index;
+    const int highest = font_editor.editing.highest_code;
+    int candidate = font_editor.editing.letter_index;
     for (;;) {
         set_output_position(candidate_row, candidate_col);
         write_menu(std::string(1, static_cast<char>(letter_code(candidate))));

@@ -22,6 +22,7 @@ struct FontDims {
     int spacing = 1;       // blank columns at the right of every letter
     int lower_height = 8;  // rows of a lower-case letter above the base line
     int descender = 3;     // rows below the base line
+    bool operator==(const FontDims&) const = default;
 };
 
 // The most rows a letter and cells a row a font file holds.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -116,7 +117,7 @@ Temporary write_temporary(const std::string& path, std::string_view bytes) {
     Temporary t;
     for (;;) {
         t.name = folder + "." + path.substr(folder.size()) + std::string(temporary_infix) + "XXXXXX";
-        t.fd = ::mkstemp(t.name.data());
+        t.fd = ::mkostemp(t.name.data(), O_CLOEXEC);
         if (t.fd < 0) throw_errno(errno);
         // Locked at once (where the file system has locks; where it has
         // none, no cleanup can lock it either). A cleanup that removed it
@@ -168,17 +169,9 @@ void write_whole_path(const std::string& path, std::string_view bytes) {
     put_in_place(t, path);
 }
 
-void write_into_file(std::string_view name, std::int64_t offset, std::string_view bytes) {
-    const std::string path = resolve_path(name);
-    remove_left_temporaries(folder_of(path));
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) throw_errno(errno);
+void write_into_open_file(int fd, std::int64_t offset, std::string_view bytes) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw_errno(err);
-    }
+    if (::fstat(fd, &st) != 0) throw_errno(errno);
     // The old bytes that the write covers, to put back if it fails.
     const std::int64_t old_size = st.st_size;
     const std::int64_t overlap_end = std::min<std::int64_t>(old_size, offset + static_cast<std::int64_t>(bytes.size()));
@@ -186,29 +179,37 @@ void write_into_file(std::string_view name, std::int64_t offset, std::string_vie
     if (overlap_end > offset) {
         old_bytes.resize(static_cast<std::size_t>(overlap_end - offset));
         const ssize_t got = ::pread(fd, old_bytes.data(), old_bytes.size(), offset);
-        if (got != static_cast<ssize_t>(old_bytes.size())) {
-            const int err = got < 0 ? errno : EIO;
-            ::close(fd);
-            throw_errno(err);
-        }
+        if (got != static_cast<ssize_t>(old_bytes.size())) throw_errno(got < 0 ? errno : EIO);
     }
-    int err = put_bytes(fd, offset, bytes.data(), bytes.size());
-    if (err) {
-        // Bytes that already stood on disk need no new room to go back.
-        if (::ftruncate(fd, old_size) == 0 && !old_bytes.empty()) {
-            const std::int64_t budget = write_budget;
-            write_budget = -1;
-            put_bytes(fd, offset, old_bytes.data(), old_bytes.size());
-            write_budget = budget;
-        }
+    const int err = put_bytes(fd, offset, bytes.data(), bytes.size());
+    if (!err) return;
+    // Bytes that already stood on disk need no new room to go back.
+    if (::ftruncate(fd, old_size) == 0 && !old_bytes.empty()) {
+        const std::int64_t budget = write_budget;
+        write_budget = -1;
+        put_bytes(fd, offset, old_bytes.data(), old_bytes.size());
+        write_budget = budget;
     }
-    if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
-    if (err) throw_errno(err);
+    throw_errno(err);
+}
+
+void write_into_file(std::string_view name, std::int64_t offset, std::string_view bytes) {
+    const std::string path = resolve_path(name);
+    remove_left_temporaries(folder_of(path));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) throw_errno(errno);
+    try {
+        write_into_open_file(fd, offset, bytes);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno != EINTR) throw_errno(errno);
 }
 
 void (*between_replace_steps)(int step) = nullptr;
 
-void replace_keeping_old(std::string_view name, std::string_view old_name, std::string_view bytes) {
+int replace_keeping_old_locked(std::string_view name, std::string_view old_name, std::string_view bytes) {
     const std::string path = resolve_path(name);
     const std::string old_path = resolve_path(old_name);
     check_replaceable(path);
@@ -225,7 +226,37 @@ void replace_keeping_old(std::string_view name, std::string_view old_name, std::
         throw;
     }
     if (between_replace_steps) between_replace_steps(2);
-    put_in_place(fresh, path);
+    if (::rename(fresh.name.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        release(fresh, true);
+        throw_errno(err);
+    }
+    return fresh.fd;
+}
+
+void replace_keeping_old(std::string_view name, std::string_view old_name, std::string_view bytes) {
+    ::close(replace_keeping_old_locked(name, old_name, bytes));
+}
+
+int create_locked(std::string_view name, std::string_view bytes) {
+    const std::string path = resolve_path(name);
+    Temporary t = write_temporary(path, bytes);
+    // Named only where no file has the name yet: a file another run made
+    // meanwhile is never replaced.
+    if (::renameat2(AT_FDCWD, t.name.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        int err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system without it: a second link fails the same way.
+            err = ::link(t.name.c_str(), path.c_str()) == 0 ? 0 : errno;
+            if (err == 0) {
+                ::unlink(t.name.c_str());
+                return t.fd;
+            }
+        }
+        release(t, true);
+        throw_errno(err);
+    }
+    return t.fd;
 }
 
 std::string make_temporary_folder(const std::string& prefix) {

@@ -34,6 +34,8 @@ void write_whole_path(const std::string& path, std::string_view bytes);
 // when they reach past its end. On failure the file is restored: its old
 // length, and its old bytes where the write overlapped them.
 void write_into_file(std::string_view name, std::int64_t offset, std::string_view bytes);
+// The same into a file already open for writing (left open).
+void write_into_open_file(int fd, std::int64_t offset, std::string_view bytes);
 
 // Replaces the file `name` with `bytes` and keeps its previous contents as
 // `old_name` (an earlier file of that name is replaced without a
@@ -42,6 +44,15 @@ void write_into_file(std::string_view name, std::int64_t offset, std::string_vie
 // contents renamed over `name`: the file `name` stays in place, whole, old
 // or new, whatever fails and wherever the program is stopped.
 void replace_keeping_old(std::string_view name, std::string_view old_name, std::string_view bytes);
+// The same, returning the new file open for reading and writing, with the
+// exclusive lock (flock) it had from before it took the name.
+int replace_keeping_old_locked(std::string_view name, std::string_view old_name, std::string_view bytes);
+
+// Creates the file `name` with `bytes` as write_whole_file does, but only
+// when no file of that name exists (else 58, the file left alone); returns
+// it open for reading and writing, with the exclusive lock (flock) it had
+// from before it took the name.
+int create_locked(std::string_view name, std::string_view bytes);
 
 // A fault for tests: when set, called between the steps of
 // replace_keeping_old (1: the new contents are written; 2: the copy is in

@@ -12,6 +12,10 @@ namespace tv {
 void HeadlessBackend::present(const Screen&) { ++presents; }
 
 int HeadlessBackend::read_key() {
+    while (!keys.empty() && keys.front() == headless_action) {
+        keys.pop_front();
+        if (action) action();
+    }
     if (keys.empty()) return 0;
     int code = keys.front();
     keys.pop_front();
@@ -36,7 +40,6 @@ HeadlessBackend& use_headless() {
     screen = Screen{};  // blank cells in attribute 7
     output_row = 1;
     output_col = 1;
-    insert_mode = false;
     reset_present_clock();
     return twin;
 }

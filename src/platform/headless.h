@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@ namespace tv {
 // takes it for a failure of its own.
 struct KeysRanOut {};
 
+// A code in the key script that is no key: the twin runs its `action`
+// there (what another program does meanwhile) and reads on.
+constexpr int headless_action = -100;
+
 struct HeadlessBackend : Backend {
-    std::deque<int> keys;       // key codes still to be read
+    std::deque<int> keys;  // key codes still to be read
+    std::function<void()> action;
     std::int64_t clock_ms = 0;  // moved by the test (and by waits)
     int beeps = 0;
     int presents = 0;

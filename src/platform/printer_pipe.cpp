@@ -67,7 +67,6 @@ struct PipeSink : PrinterSink {
         }
         refusal.clear();
         child = started.pid;
-        printer_child_group = child;
         fd = started.input;
         reader = started.reader;
         said.fd = started.said;

@@ -201,7 +201,6 @@ struct PreviewSink : PrinterSink {
         ::fcntl(lines, F_SETFL, ::fcntl(lines, F_GETFL) | O_NONBLOCK);
         grow_pipe(lines, preview_pipe_bytes);
         child = started.pid;
-        printer_child_group = child;
         input = started.input;
         said.fd = started.said;
         said.tail.clear();

@@ -135,7 +135,14 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    short flags = POSIX_SPAWN_SETSIGDEF;
+    // The ending signals held while the child starts and its group is
+    // recorded; the child starts with the mask as it was.
+    sigset_t ending, was;
+    sigemptyset(&ending);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, sig);
+    ::sigprocmask(SIG_BLOCK, &ending, &was);
+    posix_spawnattr_setsigmask(&attr, &was);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
     if (own_group) {
         flags |= POSIX_SPAWN_SETPGROUP;
         posix_spawnattr_setpgroup(&attr, 0);
@@ -143,6 +150,8 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     posix_spawnattr_setflags(&attr, flags);
     pid_t child = -1;
     const int err = ::posix_spawn(&child, program, &actions, &attr, const_cast<char* const*>(argv), environ);
+    if (err == 0 && own_group) printer_child_group = child;
+    ::sigprocmask(SIG_SETMASK, &was, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (moved >= 0) ::close(moved);

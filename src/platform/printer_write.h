@@ -58,7 +58,10 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms);
 // output and error on the given descriptors (-1: /dev/null for output and
 // error) and SIGPIPE at its default, while this program ignores SIGPIPE so
 // that a child that quits shows as EPIPE. With `own_group` the child leads
-// a process group of its own, which end_child_group ends as a whole.
+// a process group of its own, which end_child_group ends as a whole, and
+// becomes `printer_child_group` before an ending signal can be taken: the
+// signals are held from before the start until the group is recorded, so
+// no signal finds a started command that its handler does not know of.
 // `fd3` and `fd4`, when not -1, become the child's descriptors 3 and 4.
 // Returns the child's pid, or -1 with errno set.
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,

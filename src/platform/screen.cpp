@@ -15,7 +15,6 @@ Screen screen;
 DisplayFlags display_flags;
 int output_row = 1;
 int output_col = 1;
-bool insert_mode = false;
 
 namespace {
 
@@ -102,7 +101,7 @@ void place_cursor(int row, int col) {
     screen.cursor_col = col;
 }
 
-void show_cursor() {
+void show_cursor(bool insert_mode) {
     if (display_flags.mono_cursor) {
         screen.cursor_start = insert_mode ? 0 : 11;
         screen.cursor_end = 12;

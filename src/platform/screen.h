@@ -37,8 +37,6 @@ extern Screen screen;
 // advances by each text's length, the row never changes by itself.
 extern int output_row;
 extern int output_col;
-// The field editor's insert mode; read by show_cursor for the shape.
-extern bool insert_mode;
 
 // How the screen behaves as the user set it up: which writer draws text,
 // whether the bell sounds, and the cursor's shape. Handed down by whoever
@@ -60,7 +58,8 @@ void write_text(std::string_view text, std::uint8_t attr);
 void set_border(int colour);
 void hide_cursor();
 void place_cursor(int row, int col);
-void show_cursor();
+// The cursor in the shape of the field editor's insert mode, or of typing over.
+void show_cursor(bool insert_mode = false);
 // The key code of a waiting key, 0 when none; never waits.
 int poll_key();
 // Brings the terminal up to date with the model, as poll_key does (at most

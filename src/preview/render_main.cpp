@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "platform/pending_file.h"
+#include "preview/braille.h"
+#include "preview/escp.h"
 #include "preview/preview.h"
 #include "preview/text_layer.h"
 
@@ -29,7 +31,8 @@ namespace {
 
 constexpr const char* usage_line =
     "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
-    "                     [--turn] [--whole-on FD] [--text-on FD]\n";
+    "                     [--turn] [--whole-on FD] [--text-on FD]\n"
+    "       torvel-render STREAM|- - --braille [--paper WxH] [--turn]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet, each pin's dot drawn as a vector\n"
@@ -43,6 +46,11 @@ constexpr const char* usage_text =
     "  --turn       kept for callers that pass it: every PDF page is turned a\n"
     "               quarter turn anticlockwise for viewing anyway, so the\n"
     "               sideways lines read upright (PNG files are not turned)\n"
+    "  --braille    writes each sheet to standard output (OUT -) as lines of\n"
+    "               UTF-8 braille, a dot per 1/120 inch across and 1/72 inch\n"
+    "               down, from the sheet's top left corner; sheets are\n"
+    "               separated by a form feed; with --turn the sheets are\n"
+    "               turned so that the lines read across\n"
     "  --whole-on FD  keeps the output only when a byte arrives on the open\n"
     "               descriptor FD by the end of the stream: a program feeding\n"
     "               the renderer says so once its stream is whole, so that its\n"
@@ -68,8 +76,10 @@ struct Options {
     std::string stream;
     std::string out;
     tv::preview::Paper paper;
-    int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
+    int format = 0;     // 0 by the name of OUT, else 'p' PDF or 'n' PNG
+    bool turn = false;  // braille: the sheets turned (a PDF's pages are turned anyway)
     bool raster = false;
+    bool braille = false;
     int whole_fd = -1;  // --whole-on
     int text_fd = -1;   // --text-on
 };
@@ -168,9 +178,12 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--png") {
             o.format = 'n';
         } else if (arg == "--turn") {
-            // Every page is turned: kept for the callers that ask.
+            // A PDF's pages are turned anyway; braille sheets by this.
+            o.turn = true;
         } else if (arg == "--raster") {
             o.raster = true;
+        } else if (arg == "--braille") {
+            o.braille = true;
         } else if (arg == "--whole-on") {
             if (i + 1 == argc) throw UsageError{"--whole-on needs an open descriptor"};
             o.whole_fd = descriptor(argv[++i]);
@@ -186,6 +199,10 @@ Options parse(int argc, char** argv) {
     if (names.size() != 2) throw UsageError{"expected a stream and an output"};
     o.stream = names[0];
     o.out = names[1];
+    if (o.braille && o.out != "-") throw UsageError{"--braille writes to standard output: give - as the output"};
+    if (o.braille && (o.format || o.raster || o.whole_fd >= 0 || o.text_fd >= 0))
+        throw UsageError{"--braille takes only --paper and --turn"};
+    if (!o.braille && o.out == "-") throw UsageError{"only --braille writes to standard output"};
     return o;
 }
 
@@ -204,18 +221,20 @@ std::size_t read_some(std::FILE* in, const std::string& name, std::vector<std::u
 
 // The text sent beside the stream: read whenever it comes, so that its
 // sender, who sends each line before the stream that prints it, never
-// waits on the renderer while the renderer waits for the stream.
+// waits on the renderer while the renderer waits for the stream. Taken
+// into `job` once there is one.
 struct TextSide {
     int fd = -1;  // -1 once it has ended
+    tv::preview::Job* job = nullptr;
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(1 << 16);
 
     // Takes what has come; with `to_end`, everything until its sender
     // closes it.
-    void take(tv::preview::Job& job, bool to_end) {
-        while (fd >= 0) {
+    void take(bool to_end) {
+        while (fd >= 0 && job) {
             const ssize_t n = ::read(fd, buffer.data(), buffer.size());
             if (n > 0) {
-                tv::preview::feed_text(job, buffer.data(), static_cast<std::size_t>(n));
+                tv::preview::feed_text(*job, buffer.data(), static_cast<std::size_t>(n));
             } else if (n == 0) {
                 fd = -1;
             } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -230,19 +249,19 @@ struct TextSide {
     }
 };
 
-// Reads the stream as read_some does, taking the text that comes beside it
-// meanwhile.
-std::size_t read_beside_text(int in, const std::string& name, std::vector<std::uint8_t>& buffer, tv::preview::Job& job,
-                             TextSide& text) {
+// Reads up to a buffer's worth of the stream from descriptor `in`, taking
+// the text that comes beside it meanwhile; 0 at the stream's end.
+std::size_t read_beside_text(int in, const std::string& name, std::vector<std::uint8_t>& buffer, TextSide& text) {
     for (;;) {
+        const bool taking = text.fd >= 0 && text.job;
         pollfd p[2] = {{in, POLLIN, 0}, {text.fd, POLLIN, 0}};
-        if (::poll(p, text.fd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) cannot_read(name, errno);
+        if (::poll(p, taking ? 2 : 1, -1) < 0 && errno != EINTR) cannot_read(name, errno);
         if (p[0].revents) {
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
             if (n >= 0) return static_cast<std::size_t>(n);
             if (errno != EINTR && errno != EAGAIN) cannot_read(name, errno);
         }
-        if (text.fd >= 0 && p[1].revents) text.take(job, false);
+        if (taking && p[1].revents) text.take(false);
     }
 }
 
@@ -253,7 +272,13 @@ std::string title_of(const std::string& stream) {
     return slash == std::string::npos ? stream : stream.substr(slash + 1);
 }
 
-std::string render(const Options& o) {
+// Reads the stream named by `o` and hands it on in pieces; a stream that
+// cannot be read (a folder among them) fails before `begin` is called, so
+// before any output is made. With `text`, the text beside the stream is
+// taken whenever it comes, and always before the stream's bytes that
+// followed it are handed on.
+template <typename Begin, typename Feed>
+void read_stream(const Options& o, Begin begin, Feed feed, TextSide* text = nullptr) {
     const bool from_stdin = o.stream == "-";
     std::FILE* in = from_stdin ? stdin : std::fopen(o.stream.c_str(), "rb");
     if (!in) throw std::runtime_error("Cannot open " + o.stream + ": " + std::strerror(errno));
@@ -264,42 +289,73 @@ std::string render(const Options& o) {
             if (mine) std::fclose(f);
         }
     } closer{in, !from_stdin};
-    // A stream that cannot be read (a folder among them) fails before any
-    // output is made.
     struct stat st;
     if (::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) cannot_read(o.stream, EISDIR);
     std::vector<std::uint8_t> buffer(1 << 16);
+    const auto next = [&] {
+        return text ? read_beside_text(::fileno(in), o.stream, buffer, *text) : read_some(in, o.stream, buffer);
+    };
+    std::size_t n = next();
+    begin();
+    for (;;) {
+        // Every line sent before these bytes has come by now.
+        if (text) text->take(false);
+        if (n > 0) feed(buffer.data(), n);
+        if (text ? n == 0 : n < buffer.size()) break;
+        n = next();
+    }
+    if (text) text->take(true);
+}
+
+std::string render(const Options& o) {
+    const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
+    std::unique_ptr<tv::preview::Job> job;
     TextSide text;
     text.fd = o.text_fd;
     if (text.fd >= 0) ::fcntl(text.fd, F_SETFL, ::fcntl(text.fd, F_GETFL) | O_NONBLOCK);
-    // Without text beside it, the first bytes are read before the output is
-    // made, so that a stream that cannot be read leaves none.
-    std::size_t n = text.fd >= 0 ? 0 : read_some(in, o.stream, buffer);
-
-    const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
-    std::unique_ptr<tv::preview::Job> job;
-    try {
-        using tv::preview::Format;
-        const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
-        job = tv::preview::start(format, o.out, o.paper, title_of(o.stream));
-    } catch (const tv::preview::OutputError& e) {
-        throw CreateError{e.what(), e.error_number};
-    }
-    for (bool first = true;; first = false) {
-        if (o.text_fd >= 0) {
-            n = read_beside_text(::fileno(in), o.stream, buffer, *job, text);
-            // Every line sent before these bytes has come by now.
-            text.take(*job, false);
-        } else if (!first) {
-            n = read_some(in, o.stream, buffer);
-        }
-        if (n == 0) break;
-        tv::preview::feed(*job, buffer.data(), n);
-    }
-    text.take(*job, true);
+    read_stream(
+        o,
+        [&] {
+            try {
+                using tv::preview::Format;
+                const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
+                job = tv::preview::start(format, o.out, o.paper, title_of(o.stream));
+                text.job = job.get();
+            } catch (const tv::preview::OutputError& e) {
+                throw CreateError{e.what(), e.error_number};
+            }
+        },
+        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed(*job, data, n); },
+        text.fd >= 0 ? &text : nullptr);
     if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
         throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
     return tv::preview::finish(*job);
+}
+
+// Writes each sheet to standard output as braille text, sheets separated
+// by a form feed; a failed write (a reader that left) fails the run.
+void render_braille(const Options& o) {
+    int sheets = 0;
+    const auto write_out = [](const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno),
+                                           errno);
+    };
+    tv::preview::Printer printer;
+    read_stream(
+        o,
+        [&] {
+            printer = tv::preview::make_printer(o.paper.width_in, o.paper.height_in, [&](tv::preview::Sheet&& s) {
+                tv::preview::DotGrid grid = tv::preview::dot_grid(s.dots, printer.sheet_width, printer.sheet_height);
+                if (o.turn) grid = tv::preview::turned(grid);
+                if (sheets++ > 0) write_out("\f");
+                write_out(tv::preview::braille_text(grid));
+            });
+        },
+        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed_printer(printer, data, n); });
+    tv::preview::finish_printer(printer);
+    if (std::fflush(stdout) != 0)
+        throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno), errno);
 }
 
 }  // namespace
@@ -332,7 +388,8 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
     try {
-        std::puts(render(options).c_str());
+        if (options.braille) render_braille(options);
+        else std::puts(render(options).c_str());
         return 0;
     } catch (const CreateError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());

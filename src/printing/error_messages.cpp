@@ -8,7 +8,7 @@
 
 namespace tv {
 
-std::string error_message(int code, int location) {
+std::string error_message(int code, int location, const std::string& reason) {
     switch (code) {
         case 7: return "Insufficient memory to run Tor-Vel.";
         case 14:
@@ -20,6 +20,7 @@ std::string error_message(int code, int location) {
                 return "Line " + std::to_string(-location) + " of the profile " + profile_name + " is too long (over " +
                        std::to_string(max_line_length) + " bytes). Press a key.";
             return "The page is too large to print with Tor-Vel. Press a key.";
+        case 55: return reason + " Press a key.";
         case 61: return "Sorry, the disk is full. Can't save...Press a key.";
         case 67: return "Too many files open...Press a key.";
         case 70:
@@ -35,7 +36,7 @@ std::string error_message(int code, int location) {
 }
 
 std::string error_message(const ProgramError& error) {
-    if (!error.told_in_detail) return error_message(error.code, error.location);
+    if (!error.told_in_detail) return error_message(error.code, error.location, error.what());
     std::string said = error.what();
     if (!said.ends_with('.')) said += '.';
     return said + " Press a key.";

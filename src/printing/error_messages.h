@@ -11,8 +11,10 @@ namespace tv {
 
 // The message shown for an error code and place; for error 14 the place
 // is the line of the print file that is too long (0: none), or a line of
-// the profile (profile_line_location).
-std::string error_message(int code, int location);
+// the profile (profile_line_location); for error 55 (a file held by another
+// editor, or changed behind its editor's back) the `reason` the failure
+// gives, which is written for the user.
+std::string error_message(int code, int location, const std::string& reason = {});
 // The message shown for a failure: the code's, or for a failure told in its
 // own words (a print command that failed) those words and the request for
 // a key.

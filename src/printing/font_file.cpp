@@ -1,8 +1,7 @@
 #include "printing/font_file.h"
+#include "printing/printing_state.h"
 
 namespace tv {
-
-OpenFont open_font;
 
 // The shortest font file: one that holds the first header field.
 constexpr std::int64_t shortest_font = 4;
@@ -52,27 +51,29 @@ void open_letters(const std::string& path, const FontDims& dims) {
 
 void use_letters(BinaryFile file, const FontDims& dims) {
     close_font();
-    open_font.dims = dims;
-    open_font.rows = letter_rows(dims);
-    open_font.cells = letter_cells(dims);
-    open_font.length = record_length(dims);
-    open_font.file = file;
-    open_font.highest_code = highest_letter_code(open_font.file.size, open_font.length);
+    printing_state.open_font.dims = dims;
+    printing_state.open_font.rows = letter_rows(dims);
+    printing_state.open_font.cells = letter_cells(dims);
+    printing_state.open_font.length = record_length(dims);
+    printing_state.open_font.file = file;
+    printing_state.open_font.highest_code =
+        highest_letter_code(printing_state.open_font.file.size, printing_state.open_font.length);
 }
 
 void close_font() {
-    if (open_font.file.fd >= 0) close_file(open_font.file);
+    if (printing_state.open_font.file.fd >= 0) close_file(printing_state.open_font.file);
 }
 
 void read_letter(int code, std::vector<std::uint8_t>& dots) {
-    if (code < first_letter_code || code > open_font.highest_code || open_font.file.fd < 0) {
-        dots.assign(static_cast<std::size_t>(open_font.rows * open_font.cells), 0);
+    if (code < first_letter_code || code > printing_state.open_font.highest_code ||
+        printing_state.open_font.file.fd < 0) {
+        dots.assign(static_cast<std::size_t>(printing_state.open_font.rows * printing_state.open_font.cells), 0);
         return;
     }
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(open_font.length));
-    const std::size_t got =
-        read_at(open_font.file, letter_offset(code, open_font.length), record.data(), record.size());
-    record_dots(open_font.dims, record.data(), got, dots);
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(printing_state.open_font.length));
+    const std::size_t got = read_at(printing_state.open_font.file, letter_offset(code, printing_state.open_font.length),
+                                    record.data(), record.size());
+    record_dots(printing_state.open_font.dims, record.data(), got, dots);
 }
 
 }  // namespace tv

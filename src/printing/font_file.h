@@ -44,7 +44,6 @@ struct OpenFont {
     int highest_code = 32;
     BinaryFile file;
 };
-extern OpenFont open_font;
 
 // Opens the letters of the font file at `path`, whose dimensions were
 // read; computes the highest letter code from the file length.

@@ -10,6 +10,4 @@ const OptionWording command_line_wording = {
     [] { return std::string("/UTF8"); },
 };
 
-OptionWording option_wording = command_line_wording;
-
 }  // namespace tv

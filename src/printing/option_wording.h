@@ -19,9 +19,8 @@ struct OptionWording {
     std::string (*utf8_reading)();
 };
 
-// The command line's words.
+// The command line's words, which the closing line uses unless the program
+// that prints sets its own (printing_state.h).
 extern const OptionWording command_line_wording;
-// The words the closing line uses; the command line's unless changed.
-extern OptionWording option_wording;
 
 }  // namespace tv

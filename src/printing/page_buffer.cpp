@@ -5,18 +5,16 @@
 #include "printing/print_text.h"
 #include "platform/program_error.h"
 #include "printing/printer_codes.h"
+#include "printing/printing_state.h"
 
 namespace tv {
 
-PageBuffer page;
-TextReader print_file_reader;
-
 void empty_page_buffer() {
-    page.lines.assign(page_buffer_slots, std::string());
-    page.held_over.clear();
-    page.has_held_over = false;
-    page.ended_by_count = false;
-    page.longest = 1;
+    printing_state.page_buffer.lines.assign(page_buffer_slots, std::string());
+    printing_state.page_buffer.held_over.clear();
+    printing_state.page_buffer.has_held_over = false;
+    printing_state.page_buffer.ended_by_count = false;
+    printing_state.page_buffer.longest = 1;
 }
 
 namespace {
@@ -25,9 +23,9 @@ namespace {
 // than the reader takes fails with its number.
 bool next_line(std::string& line) {
     try {
-        return read_line(print_file_reader, line);
+        return read_line(printing_state.print_file_reader, line);
     } catch (const ProgramError& e) {
-        if (e.code == 14) throw line_too_long(print_text_reading.line_number + 1);
+        if (e.code == 14) throw line_too_long(printing_state.text_reading.line_number + 1);
         throw;
     }
 }
@@ -36,15 +34,16 @@ bool next_line(std::string& line) {
 
 int read_page(int lines_per_page) {
     const std::size_t capacity = static_cast<std::size_t>(std::clamp(lines_per_page, 1, page_buffer_slots));
-    page.lines.resize(page_buffer_slots);
+    printing_state.page_buffer.lines.resize(page_buffer_slots);
     std::size_t slot = 0;  // next slot, 0-based
-    page.longest = 1;
-    if (page.has_held_over) {
-        page.lines[0] = page.held_over.substr(1);
-        page.longest = std::max<int>(page.longest, static_cast<int>(page.lines[0].size()));
+    printing_state.page_buffer.longest = 1;
+    if (printing_state.page_buffer.has_held_over) {
+        printing_state.page_buffer.lines[0] = printing_state.page_buffer.held_over.substr(1);
+        printing_state.page_buffer.longest = std::max<int>(
+            printing_state.page_buffer.longest, static_cast<int>(printing_state.page_buffer.lines[0].size()));
         slot = 1;
-        page.held_over.clear();
-        page.has_held_over = false;
+        printing_state.page_buffer.held_over.clear();
+        printing_state.page_buffer.has_held_over = false;
     }
     std::string line;
     while (slot < capacity && next_line(line)) {
@@ -53,33 +52,34 @@ int read_page(int lines_per_page) {
             // A form feed right after a page that the line count filled
             // opens this page: that page has ended already, and an empty
             // sheet between them would only waste paper.
-            if (slot == 0 && page.ended_by_count) {
+            if (slot == 0 && printing_state.page_buffer.ended_by_count) {
                 line.erase(0, 1);
-                page.ended_by_count = false;
+                printing_state.page_buffer.ended_by_count = false;
                 // A lone form feed that ends the file opens nothing.
-                if (line.empty() && at_end(print_file_reader)) break;
+                if (line.empty() && at_end(printing_state.print_file_reader)) break;
             } else {
-                page.held_over = std::move(line);
-                page.has_held_over = true;
+                printing_state.page_buffer.held_over = std::move(line);
+                printing_state.page_buffer.has_held_over = true;
                 break;
             }
         }
-        page.longest = std::max<int>(page.longest, static_cast<int>(line.size()));
+        printing_state.page_buffer.longest =
+            std::max<int>(printing_state.page_buffer.longest, static_cast<int>(line.size()));
         const bool ends_page = line.find(form_feed) != std::string::npos;
-        page.lines[slot++] = std::move(line);
+        printing_state.page_buffer.lines[slot++] = std::move(line);
         if (ends_page) break;
     }
-    page.ended_by_count = slot == capacity && !page.has_held_over;
+    printing_state.page_buffer.ended_by_count = slot == capacity && !printing_state.page_buffer.has_held_over;
     const int read = static_cast<int>(slot);
-    for (; slot < page.lines.size(); ++slot) page.lines[slot].clear();
+    for (; slot < printing_state.page_buffer.lines.size(); ++slot) printing_state.page_buffer.lines[slot].clear();
     return read;
 }
 
 bool print_file_done() {
-    if (!at_end(print_file_reader)) return false;
+    if (!at_end(printing_state.print_file_reader)) return false;
     // A last line that begins with a form feed opens a page of its own when
     // it holds more than the form feed.
-    return !page.has_held_over || page.held_over.size() <= 1;
+    return !printing_state.page_buffer.has_held_over || printing_state.page_buffer.held_over.size() <= 1;
 }
 
 }  // namespace tv

@@ -12,15 +12,12 @@ namespace tv {
 constexpr int page_buffer_slots = 120;
 
 struct PageBuffer {
-    std::vector<std::string> lines;  // slot s is lines[s - 1]; 120 slots
-    std::string held_over;           // a line that began with a form feed
+    std::vector<std::string> lines = std::vector<std::string>(page_buffer_slots);  // slot s is lines[s - 1]
+    std::string held_over;                                                         // a line that began with a form feed
     bool has_held_over = false;
     bool ended_by_count = false;  // the last page was filled by the line count
     int longest = 1;              // longest line length, at least 1
 };
-
-extern PageBuffer page;
-extern TextReader print_file_reader;  // file role 3
 
 // Empties every slot and the held-over line.
 void empty_page_buffer();

@@ -9,52 +9,39 @@
 #include "printing/font_file.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_sending.h"
+#include "printing/printing_state.h"
 
 namespace tv {
-
-JobGeometry job;
-std::int32_t paper_position = 0;
-long sheets_fed = 0;
 
 namespace {
 
 constexpr int max_passes = 16;
 
-// A character's letter as built for this job: its pass strings, the same
-// strings each padded with zeros to a multiple of 16 bytes (so a graphics
-// line is filled with whole 16-byte copies), and which passes strike a dot
-// (bit p - 1). No passes: not built yet.
-struct BuiltLetter {
-    std::vector<std::string> passes;
-    std::vector<char> padded;
-    std::uint32_t inked = 0;
-};
-// The letter cache, by character code. Always kept: it never changes what
-// is printed.
-std::array<BuiltLetter, 256> letter_cache;
 constexpr std::size_t chunk = 16;
-std::size_t padded_length() { return (static_cast<std::size_t>(job.letter_height) + chunk - 1) / chunk * chunk; }
-std::vector<std::uint8_t> letter_dots;
+std::size_t padded_length() {
+    return (static_cast<std::size_t>(printing_state.job.letter_height) + chunk - 1) / chunk * chunk;
+}
 
 std::string line_spacing_command(int n) { return std::string{esc, '3', static_cast<char>(n)}; }
 
 void build_passes(int code, std::vector<std::string>& passes) {
-    read_letter(code, letter_dots);
-    const int rows = open_font.rows;
-    const int cells = open_font.cells;
-    passes.assign(static_cast<std::size_t>(job.passes), std::string());
-    for (int p = 1; p <= job.passes; ++p) {
+    read_letter(code, printing_state.letter_cache.dots);
+    const int rows = printing_state.open_font.rows;
+    const int cells = printing_state.open_font.cells;
+    passes.assign(static_cast<std::size_t>(printing_state.job.passes), std::string());
+    for (int p = 1; p <= printing_state.job.passes; ++p) {
         std::string& out = passes[static_cast<std::size_t>(p - 1)];
-        out.reserve(static_cast<std::size_t>(job.letter_height));
+        out.reserve(static_cast<std::size_t>(printing_state.job.letter_height));
         const int first = 7 * (p - 1);
         for (int r = rows; r >= 1; --r) {
             int byte = 0;
-            for (int j = 0; j < 7 && first + j < job.letter_width; ++j) {
-                const int column = (first + j) / job.mag_width + 1;
-                if (column <= cells && letter_dots[static_cast<std::size_t>((r - 1) * cells + column - 1)])
+            for (int j = 0; j < 7 && first + j < printing_state.job.letter_width; ++j) {
+                const int column = (first + j) / printing_state.job.mag_width + 1;
+                if (column <= cells &&
+                    printing_state.letter_cache.dots[static_cast<std::size_t>((r - 1) * cells + column - 1)])
                     byte |= 1 << (6 - j);
             }
-            out.append(static_cast<std::size_t>(job.mag_height), static_cast<char>(byte));
+            out.append(static_cast<std::size_t>(printing_state.job.mag_height), static_cast<char>(byte));
         }
     }
 }
@@ -81,7 +68,7 @@ void feed_to(std::int32_t& x, std::int32_t target) {
 
 void compute_job_geometry() {
     const Settings& s = settings;
-    JobGeometry& g = job;
+    JobGeometry& g = printing_state.job;
     g.paper_width = static_cast<int>(round_even(numeric_value(s.paper_width) * 120));
     g.paper_height = static_cast<int>(round_even(numeric_value(s.paper_height) * 216));
     g.letter_spacing = static_cast<int>(round_even(numeric_value(s.between_letters)));
@@ -91,15 +78,15 @@ void compute_job_geometry() {
     g.lines = static_cast<int>(round_even(numeric_value(s.lines_per_page)));
     g.mag_width = static_cast<int>(round_even(numeric_value(s.width_magnification)));
     g.mag_height = static_cast<int>(round_even(numeric_value(s.height_magnification)));
-    g.letter_height = g.mag_height * open_font.rows;
-    g.letter_width = g.mag_width * open_font.cells;
+    g.letter_height = g.mag_height * printing_state.open_font.rows;
+    g.letter_width = g.mag_width * printing_state.open_font.cells;
     g.text_columns = static_cast<int>(round_even(g.lines * (g.letter_height + numeric_value(s.between_lines))));
     g.blank_columns = g.paper_width - g.top_margin - g.text_columns;
     g.passes = std::min(g.letter_width / 7 + 1, max_passes);
 }
 
 const std::vector<std::string>& pass_strings(int code) {
-    BuiltLetter& letter = letter_cache[static_cast<std::size_t>(code & 0xFF)];
+    BuiltLetter& letter = printing_state.letter_cache.letters[static_cast<std::size_t>(code & 0xFF)];
     if (letter.passes.empty()) {
         build_passes(code & 0xFF, letter.passes);
         const std::size_t padded = padded_length();
@@ -115,22 +102,23 @@ const std::vector<std::string>& pass_strings(int code) {
 }
 
 void empty_letter_cache() {
-    for (BuiltLetter& letter : letter_cache) letter = BuiltLetter{};
+    for (BuiltLetter& letter : printing_state.letter_cache.letters) letter = BuiltLetter{};
 }
 
 bool letter_cache_empty() {
-    return std::all_of(letter_cache.begin(), letter_cache.end(),
+    return std::all_of(printing_state.letter_cache.letters.begin(), printing_state.letter_cache.letters.end(),
                        [](const BuiltLetter& letter) { return letter.passes.empty(); });
 }
 
 int pass_feed(int pass) {
-    const int last = 3 * (job.letter_width - 7 * (job.passes - 1)) + job.letter_spacing - 1;
-    if (pass < job.passes) {
+    const int last = 3 * (printing_state.job.letter_width - 7 * (printing_state.job.passes - 1)) +
+                     printing_state.job.letter_spacing - 1;
+    if (pass < printing_state.job.passes) {
         // A last pass that covers no column (LW a multiple of 7) with no
         // letter spacing would have to feed backwards by 1; that unit is
         // taken from the pass before it instead, which moves the paper the
         // same distance in all.
-        if (pass == job.passes - 1 && last < 0) return 21 + last;
+        if (pass == printing_state.job.passes - 1 && last < 0) return 21 + last;
         return 21;
     }
     return std::max(last, 0);
@@ -139,31 +127,33 @@ int pass_feed(int pass) {
 bool print_position(const std::vector<std::string>& lines, int position, ProgressHook progress, PassHook after_pass) {
     // A negative blank width can only come from rounding; it is treated as
     // none so the count always matches the data.
-    const int blank = std::max(job.blank_columns, 0);
-    const int data_length = blank + job.lines * (job.letter_height + job.line_spacing);
+    const int blank = std::max(printing_state.job.blank_columns, 0);
+    const int data_length =
+        blank + printing_state.job.lines * (printing_state.job.letter_height + printing_state.job.line_spacing);
     const bool double_strike = settings.double_strike == "Y";
-    const std::size_t pitch = static_cast<std::size_t>(job.letter_height + job.line_spacing);
+    const std::size_t pitch =
+        static_cast<std::size_t>(printing_state.job.letter_height + printing_state.job.line_spacing);
     const std::size_t padded = padded_length();
     // Kept between calls: a pass's line is written into it anew each time.
     static std::string graphics;
     // The character of every line slot at this position, last slot first,
     // its letter built.
     static std::vector<std::uint8_t> codes;
-    codes.assign(static_cast<std::size_t>(job.lines), ' ');
+    codes.assign(static_cast<std::size_t>(printing_state.job.lines), ' ');
     const bool strip = settings.strip_high_bit;
-    const int filled = std::min(job.lines, static_cast<int>(lines.size()));
+    const int filled = std::min(printing_state.job.lines, static_cast<int>(lines.size()));
     for (int slot = 1; slot <= filled; ++slot) {
         const std::string& line = lines[static_cast<std::size_t>(slot - 1)];
         if (position > static_cast<int>(line.size())) continue;
         std::uint8_t code = static_cast<std::uint8_t>(line[static_cast<std::size_t>(position - 1)]);
         if (strip && code > 127) code = static_cast<std::uint8_t>(code - 128);
-        codes[static_cast<std::size_t>(job.lines - slot)] = code;
+        codes[static_cast<std::size_t>(printing_state.job.lines - slot)] = code;
     }
     // Checked here first: a call per line slot would cost more than the
     // copying itself.
     for (const std::uint8_t code : codes)
-        if (letter_cache[code].passes.empty()) pass_strings(code);
-    for (int p = 1; p <= job.passes; ++p) {
+        if (printing_state.letter_cache.letters[code].passes.empty()) pass_strings(code);
+    for (int p = 1; p <= printing_state.job.passes; ++p) {
         const int feed = pass_feed(p);
         send_to_printer(line_spacing_command(feed));
 
@@ -178,10 +168,10 @@ bool print_position(const std::vector<std::string>& lines, int position, Progres
         char* out = graphics.data() + 4 + blank;
         bool any_dot = false;
         const std::uint32_t pass_bit = 1u << (p - 1);
-        for (int slot = job.lines; slot >= 1; --slot, out += pitch) {
-            const std::uint8_t code = codes[static_cast<std::size_t>(job.lines - slot)];
+        for (int slot = printing_state.job.lines; slot >= 1; --slot, out += pitch) {
+            const std::uint8_t code = codes[static_cast<std::size_t>(printing_state.job.lines - slot)];
             if (progress) progress(slot, position, code);
-            const BuiltLetter& letter = letter_cache[code];
+            const BuiltLetter& letter = printing_state.letter_cache.letters[code];
             if (letter.inked & pass_bit) {
                 // Whole chunks: the padding's zeros land on the spacing and
                 // on slots further on, which are written after this one.
@@ -196,34 +186,34 @@ bool print_position(const std::vector<std::string>& lines, int position, Progres
         if (double_strike) send_to_printer(graphics);
         graphics += '\n';
         send_to_printer(graphics);
-        paper_position += feed;
+        printing_state.paper_position += feed;
         if (after_pass && !after_pass()) return false;
     }
     return true;
 }
 
 void advance_to_next_page() {
-    if (job.paper_height == 0) {
+    if (printing_state.job.paper_height == 0) {
         send_to_printer(std::string(1, form_feed));
-        paper_position = 0;
-        ++sheets_fed;
+        printing_state.paper_position = 0;
+        ++printing_state.sheets_fed;
         return;
     }
-    ++sheets_fed;
-    while (paper_position > job.paper_height) {
-        paper_position -= job.paper_height;
-        ++sheets_fed;
+    ++printing_state.sheets_fed;
+    while (printing_state.paper_position > printing_state.job.paper_height) {
+        printing_state.paper_position -= printing_state.job.paper_height;
+        ++printing_state.sheets_fed;
     }
-    feed_to(paper_position, job.paper_height);
-    paper_position = 0;
+    feed_to(printing_state.paper_position, printing_state.job.paper_height);
+    printing_state.paper_position = 0;
 }
 
 void move_to_left_margin() {
-    const int sheet = job.paper_height == 0 ? 2376 : job.paper_height;
-    std::int32_t x = sheet - job.left_margin;
+    const int sheet = printing_state.job.paper_height == 0 ? 2376 : printing_state.job.paper_height;
+    std::int32_t x = sheet - printing_state.job.left_margin;
     while (x > sheet) x -= sheet;
     feed_to(x, sheet);
-    paper_position = job.left_margin;
+    printing_state.paper_position = printing_state.job.left_margin;
 }
 
 }  // namespace tv

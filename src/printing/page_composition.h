@@ -4,6 +4,7 @@
 // the letter cache.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,15 +29,25 @@ struct JobGeometry {
     int passes = 1;          // P
 };
 
-extern JobGeometry job;
-// Distance the paper has moved since the top of the current sheet, 1/216 inch.
-extern std::int32_t paper_position;
-// Sheets fed out since the program began: each page ends at the top of a
-// sheet, and a page whose margin and lines run over several sheets feeds
-// every one of them.
-extern long sheets_fed;
+// A character's letter as built for this job: its pass strings, the same
+// strings each padded with zeros to a multiple of 16 bytes (so a graphics
+// line is filled with whole 16-byte copies), and which passes strike a dot
+// (bit p - 1). No passes: not built yet.
+struct BuiltLetter {
+    std::vector<std::string> passes;
+    std::vector<char> padded;
+    std::uint32_t inked = 0;
+};
 
-// Computes `job` from the settings and the open font.
+// The letter cache, by character code. Always kept: it never changes what
+// is printed.
+struct LetterCache {
+    std::array<BuiltLetter, 256> letters;
+    std::vector<std::uint8_t> dots;  // a letter's dots as read, while it is built
+};
+
+// Computes the job's geometry (printing_state.h) from the settings and the
+// open font.
 void compute_job_geometry();
 
 // The pass strings of a character: P strings of LH bytes each, from the

@@ -13,7 +13,6 @@ struct PageSelection {
     std::vector<std::pair<int, int>> ranges;  // first and last page; empty: every page
     enum class Parity { all, odd, even } parity = Parity::all;
 };
-extern PageSelection page_selection;
 
 // True when page `page` (from 1) is one of the chosen pages.
 bool page_selected(int page);

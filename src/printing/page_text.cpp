@@ -6,13 +6,11 @@
 #include "base/settings.h"
 #include "platform/printer_port.h"
 #include "printing/page_composition.h"
+#include "printing/printing_state.h"
 
 namespace tv {
 
 namespace {
-
-// The sheets fed out before the job's first sheet.
-long sheets_before_job = 0;
 
 // Graphics columns (ESC L, 120 to the inch) in 1/1440 inch.
 constexpr std::int32_t column_width = 12;
@@ -27,13 +25,15 @@ std::string record(const std::string& head, const std::string& body) {
 }  // namespace
 
 void send_job_title(const std::string& print_file) {
-    sheets_before_job = sheets_fed;
+    printing_state.sheets_before_job = printing_state.sheets_fed;
     send_printer_text(record("title", print_file));
 }
 
 void send_page_text(const std::vector<std::string>& lines, int filled, int page_number) {
+    const PrintingState& ps = printing_state;
+    const JobGeometry& job = ps.job;
     const std::int64_t sheet = job.paper_height > 0 ? job.paper_height : 2376;
-    const std::int64_t y = (sheets_fed - sheets_before_job) * sheet + paper_position + first_pin;
+    const std::int64_t y = (ps.sheets_fed - ps.sheets_before_job) * sheet + ps.paper_position + first_pin;
     int advance = 0;
     for (int p = 1; p <= job.passes; ++p) advance += pass_feed(p);
     if (advance < 1) return;  // letters struck over each other are no line to read

@@ -29,17 +29,14 @@
 #include "printing/printer_sending.h"
 #include "printing/progress.h"
 #include "printing/sheet_overrun.h"
+#include "printing/printing_state.h"
 #include "ui/windows.h"
 
 namespace tv {
 
 namespace {
 
-int page_number = 0;
-int pages_printed = 0;
-bool stop_requested = false;
-
-void close_print_file() { close_text(print_file_reader); }
+void close_print_file() { close_text(printing_state.print_file_reader); }
 
 // Registering again is harmless: the list keeps each closer once.
 void register_closers() {
@@ -94,7 +91,7 @@ bool no_stop_requested() { return poll_key() == 0 || !interrupted(); }
 bool after_pass() {
     hide_cursor();
     if (keep_pace_with_printer(no_stop_requested)) return true;
-    stop_requested = true;
+    printing_state.run.stop_requested = true;
     drop_unsent_graphics();
     return false;
 }
@@ -106,11 +103,11 @@ PrintResult job_end() {
     PrintResult result;
     result.where = printer_end_job();
     close_all_files();
-    result.outcome = stop_requested       ? PrintOutcome::stopped
-                     : pages_printed == 0 ? PrintOutcome::no_page
-                                          : PrintOutcome::printed;
-    result.pages = page_number;
-    result.printed = pages_printed;
+    result.outcome = printing_state.run.stop_requested       ? PrintOutcome::stopped
+                     : printing_state.run.pages_printed == 0 ? PrintOutcome::no_page
+                                                             : PrintOutcome::printed;
+    result.pages = printing_state.run.page_number;
+    result.printed = printing_state.run.pages_printed;
     result.overrun = sheet_overrun_advice();
     result.reading = reading_advice();
     return result;
@@ -121,7 +118,7 @@ PrintResult job_end() {
 std::string open_print_file() {
     close_print_file();
     const std::string print_file = print_file_to_open();
-    const int err = open_text(print_file_reader, print_file);
+    const int err = open_text(printing_state.print_file_reader, print_file);
     if (const std::string line = not_a_file_line(print_file, print_file); err != 0 && !line.empty())
         end_with_line(line);
     if (const std::string line = several_files_line(print_file, print_file); err == ENOENT && !line.empty())
@@ -135,7 +132,7 @@ std::string open_print_file() {
 // An empty print file is refused: printing at once ends the program, from
 // the forms it is said in a window. True when the file is empty.
 bool refuse_empty_print_file() {
-    if (!at_end(print_file_reader)) return false;
+    if (!at_end(printing_state.print_file_reader)) return false;
     if (settings.go_mode) end_with_line("The specified print file is empty. Nothing printed.");
     tell("The file named " + settings.print_file + " is empty. Press a key.");
     close_all_files();
@@ -145,7 +142,7 @@ bool refuse_empty_print_file() {
 // A print file that is not read as text (UTF-16) is refused as an empty
 // one is. True when refused.
 bool refuse_unread_print_file() {
-    const std::string reason = unread_text_reason(print_file_reader);
+    const std::string reason = unread_text_reason(printing_state.print_file_reader);
     if (reason.empty()) return false;
     if (settings.go_mode) end_with_line(reason);
     tell(reason + " Press a key.");
@@ -172,10 +169,11 @@ std::optional<std::string> open_job_font() {
 // The settings corrected for the open font, the job's geometry and its
 // counts from the start.
 void prepare_job() {
-    correct_settings({open_font.cells, open_font.rows, open_font.dims.spacing});
+    correct_settings(
+        {printing_state.open_font.cells, printing_state.open_font.rows, printing_state.open_font.dims.spacing});
     compute_job_geometry();
-    page_number = 0;
-    pages_printed = 0;
+    printing_state.run.page_number = 0;
+    printing_state.run.pages_printed = 0;
     reset_sheet_overrun();
     empty_page_buffer();
 }
@@ -203,12 +201,12 @@ bool begin_on_destination(const std::string& print_file, const std::string& font
 bool bypass_page() {
     clear_screen(settings.background_color);
     if (print_file_done()) return false;
-    const std::string line = "Bypassing page number " + std::to_string(page_number);
+    const std::string line = "Bypassing page number " + std::to_string(printing_state.run.page_number);
     set_output_position(1, 1);
     write_background(line);
     backend().note(line);
     if (poll_key() != 0 && interrupted()) {
-        stop_requested = true;
+        printing_state.run.stop_requested = true;
         advance_to_next_page();
         return false;
     }
@@ -223,17 +221,18 @@ bool print_page(int filled) {
     const bool shown = backend().interactive();
     if (shown) show_page_text();
     const ProgressHook progress = shown ? show_progress : nullptr;
-    backend().note("Printing page " + std::to_string(page_number));
-    ++pages_printed;
+    backend().note("Printing page " + std::to_string(printing_state.run.page_number));
+    ++printing_state.run.pages_printed;
     send_to_printer(std::string{esc, 'U', 1});
     send_to_printer(std::string{esc, 'O'});
     move_to_left_margin();
-    send_page_text(page.lines, filled, page_number);
+    send_page_text(printing_state.page_buffer.lines, filled, printing_state.run.page_number);
     bool go_on = true;
-    for (int i = 1; go_on && i <= page.longest; ++i) go_on = print_position(page.lines, i, progress, after_pass);
+    for (int i = 1; go_on && i <= printing_state.page_buffer.longest; ++i)
+        go_on = print_position(printing_state.page_buffer.lines, i, progress, after_pass);
     advance_to_next_page();
     if (!go_on) return false;
-    note_sheet_overruns(page.lines, filled);
+    note_sheet_overruns(printing_state.page_buffer.lines, filled);
     clear_screen(settings.menu_color);
     return !print_file_done();
 }
@@ -245,14 +244,14 @@ void print_pages() {
     for (;;) {
         int filled = 0;
         try {
-            filled = read_page(job.lines);
+            filled = read_page(printing_state.job.lines);
         } catch (const std::bad_alloc&) {
             throw ProgramError(14);
         }
         // Only a lone form feed after a full last page reads as nothing.
-        if (filled == 0 && !page.has_held_over && print_file_done()) return;
-        ++page_number;
-        if (page_number < start_page || !page_selected(page_number)) {
+        if (filled == 0 && !printing_state.page_buffer.has_held_over && print_file_done()) return;
+        ++printing_state.run.page_number;
+        if (printing_state.run.page_number < start_page || !page_selected(printing_state.run.page_number)) {
             if (!bypass_page()) return;
             continue;
         }
@@ -263,12 +262,12 @@ void print_pages() {
 PrintResult run_job() {
     empty_letter_cache();
     register_closers();
-    stop_requested = false;
+    printing_state.run.stop_requested = false;
 
     const std::string print_file = open_print_file();
     clear_screen(settings.menu_color);
     if (refuse_empty_print_file() || refuse_unread_print_file()) return {};
-    choose_print_text_reading(print_file_reader);
+    choose_print_text_reading(printing_state.print_file_reader);
     const std::optional<std::string> font = open_job_font();
     if (!font) return {};
     prepare_job();

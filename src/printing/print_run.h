@@ -26,6 +26,14 @@ struct PrintResult {
     std::string reading;
 };
 
+// Where the job under way stands: the page of the file reached (counting
+// those bypassed), the pages printed, and whether the user stopped it.
+struct PrintRunCounts {
+    int page_number = 0;
+    int pages_printed = 0;
+    bool stop_requested = false;
+};
+
 // The job's closing line, the same wherever it was printed from: where
 // the output is (the destination's own words: the file, the sheets), what
 // ran past the sheet and what would make it fit, how the file was read

@@ -6,10 +6,9 @@
 #include "platform/cp437.h"
 #include "platform/program_error.h"
 #include "printing/option_wording.h"
+#include "printing/printing_state.h"
 
 namespace tv {
-
-PrintTextReading print_text_reading;
 
 namespace {
 
@@ -48,10 +47,11 @@ bool looks_like_utf8(std::string_view start, bool whole) {
 }
 
 std::string reading_advice() {
-    const PrintTextReading& r = print_text_reading;
+    const PrintTextReading& r = printing_state.text_reading;
     if (r.late_utf8_line == 0 || r.late_not_utf8) return {};
     return "Read as code page 437 (its first 64 KiB are plain ASCII), the file holds UTF-8 letters from line " +
-           std::to_string(r.late_utf8_line) + " on: " + option_wording.utf8_reading() + " prints them as UTF-8.";
+           std::to_string(r.late_utf8_line) + " on: " + printing_state.option_wording.utf8_reading() +
+           " prints them as UTF-8.";
 }
 
 std::string unread_text_reason(TextReader& reader) {
@@ -64,7 +64,7 @@ std::string unread_text_reason(TextReader& reader) {
 }
 
 void choose_print_text_reading(TextReader& reader) {
-    PrintTextReading& r = print_text_reading;
+    PrintTextReading& r = printing_state.text_reading;
     r = PrintTextReading{};
     r.tab_distance = settings.tab_distance;
     switch (settings.text_encoding) {
@@ -102,7 +102,7 @@ void expand_tabs(std::string& line, int distance) {
 }
 
 void prepare_print_line(std::string& line) {
-    PrintTextReading& r = print_text_reading;
+    PrintTextReading& r = printing_state.text_reading;
     ++r.line_number;
     if (r.watching) watch_for_utf8(r, line);
     if (r.utf8) {

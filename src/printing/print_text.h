@@ -24,7 +24,6 @@ struct PrintTextReading {
     int late_utf8_line = 0;      // the first watched line holding UTF-8 letters
     bool late_not_utf8 = false;  // a watched line holds bytes that are no UTF-8
 };
-extern PrintTextReading print_text_reading;
 
 // True when `start` (the first bytes of a file) is valid UTF-8 and holds
 // at least one multi-byte sequence. When `whole` is false the file goes

@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/printing_state.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -20,7 +21,7 @@ std::uint8_t highlight_colour() { return settings.mono ? settings.message_color 
 // Characters of a slot from position `from` (1-based), `count` of them,
 // padded with blanks.
 std::string slice(int slot, int from, int count) {
-    const std::string& line = page.lines[static_cast<std::size_t>(slot - 1)];
+    const std::string& line = printing_state.page_buffer.lines[static_cast<std::size_t>(slot - 1)];
     std::string out(static_cast<std::size_t>(count), ' ');
     for (int k = 0; k < count; ++k) {
         const int at = from + k;
@@ -42,9 +43,9 @@ void show_page_text() {
 }
 
 void show_progress(int slot, int position, int code) {
-    const int displayed = std::min(shown_rows, job.lines);
+    const int displayed = std::min(shown_rows, printing_state.job.lines);
     if (slot > displayed) return;
-    const int longest = page.longest;
+    const int longest = printing_state.page_buffer.longest;
     int column;
     bool scrolling = false;
     if (position <= 40 || longest <= 80) {

@@ -9,10 +9,9 @@
 #include "printing/font_file.h"
 #include "printing/option_wording.h"
 #include "printing/page_composition.h"
+#include "printing/printing_state.h"
 
 namespace tv {
-
-SheetOverrun sheet_overrun;
 
 namespace {
 
@@ -40,28 +39,29 @@ std::string plural(int n, const char* one, const char* many) { return std::to_st
 
 }  // namespace
 
-void reset_sheet_overrun() { sheet_overrun = SheetOverrun{}; }
+void reset_sheet_overrun() { printing_state.sheet_overrun = SheetOverrun{}; }
 
 int position_feed() {
     int feed = 0;
-    for (int p = 1; p <= job.passes; ++p) feed += pass_feed(p);
+    for (int p = 1; p <= printing_state.job.passes; ++p) feed += pass_feed(p);
     return feed;
 }
 
 void note_sheet_overruns(const std::vector<std::string>& lines, int filled) {
-    sheet_overrun.pages = true;
+    printing_state.sheet_overrun.pages = true;
     const long feed = position_feed();
     const int count = std::min(filled, static_cast<int>(lines.size()));
     for (int s = 0; s < count; ++s) {
         const std::string& line = lines[static_cast<std::size_t>(s)];
         const std::size_t last = line.find_last_not_of(' ');
         if (last == std::string::npos) continue;
-        if (job.left_margin + static_cast<long>(line.find_first_not_of(' ')) * feed < 0) ++sheet_overrun.early;
-        if (job.paper_height <= 0) continue;
+        if (printing_state.job.left_margin + static_cast<long>(line.find_first_not_of(' ')) * feed < 0)
+            ++printing_state.sheet_overrun.early;
+        if (printing_state.job.paper_height <= 0) continue;
         const long length = static_cast<long>(last) + 1;
-        if (job.left_margin + length * feed <= job.paper_height) continue;
-        ++sheet_overrun.lines;
-        sheet_overrun.longest = std::max(sheet_overrun.longest, static_cast<int>(length));
+        if (printing_state.job.left_margin + length * feed <= printing_state.job.paper_height) continue;
+        ++printing_state.sheet_overrun.lines;
+        printing_state.sheet_overrun.longest = std::max(printing_state.sheet_overrun.longest, static_cast<int>(length));
     }
 }
 
@@ -69,52 +69,56 @@ namespace {
 
 // Lines that began before the top of the sheet.
 std::string early_advice() {
-    const int n = sheet_overrun.early;
+    const int n = printing_state.sheet_overrun.early;
     if (n == 0) return {};
     return plural(n, "line", "lines") + (n == 1 ? " begins " : " begin ") +
-           shortest_decimal(-job.left_margin / units_per_inch) +
+           shortest_decimal(-printing_state.job.left_margin / units_per_inch) +
            " inches before the top of the sheet and crosses the perforation (the left margin is below "
            "0); to fit: " +
-           option_wording.left_margin("0") + ".";
+           printing_state.option_wording.left_margin("0") + ".";
 }
 
 // A paper too narrow for one line: every page then holds one line, which
 // runs past the side of the sheet.
 std::string width_advice() {
-    const long pitch = static_cast<long>(job.letter_height) + job.line_spacing;
-    if (!sheet_overrun.pages || job.paper_width - job.top_margin >= pitch) return {};
-    std::string out = "Not even one line fits across the " + shortest_decimal(job.paper_width / 120.0) +
+    const long pitch = static_cast<long>(printing_state.job.letter_height) + printing_state.job.line_spacing;
+    if (!printing_state.sheet_overrun.pages || printing_state.job.paper_width - printing_state.job.top_margin >= pitch)
+        return {};
+    std::string out = "Not even one line fits across the " + shortest_decimal(printing_state.job.paper_width / 120.0) +
                       "-inch paper (a line takes " + shortest_decimal(std::ceil(pitch / 1.2 - 1e-6) / 100) +
                       " inches): each sheet holds one line, running past its side";
-    const double needed = std::max(shortest_paper_width, (pitch + job.top_margin) / 120.0);
+    const double needed = std::max(shortest_paper_width, (pitch + printing_state.job.top_margin) / 120.0);
     if (needed <= widest_paper)
-        return out + "; to fit: " + option_wording.paper_width(option_inches(needed, true)) + ".";
+        return out + "; to fit: " + printing_state.option_wording.paper_width(option_inches(needed, true)) + ".";
     return out + ".";
 }
 
 // The lines that ran past the end of the sheet.
 std::string end_advice() {
-    const SheetOverrun& o = sheet_overrun;
+    const SheetOverrun& o = printing_state.sheet_overrun;
     if (o.lines == 0) return {};
     const long text = static_cast<long>(o.longest) * position_feed();
-    const double needed = (job.left_margin + text) / units_per_inch;
+    const double needed = (printing_state.job.left_margin + text) / units_per_inch;
     std::string out = plural(o.lines, "line", "lines") + (o.lines == 1 ? " runs" : " run") +
                       " past the end of the sheet (the longest, " + plural(o.longest, "character", "characters") +
                       ", ends " + shortest_decimal(std::ceil(needed * 100 - 1e-6) / 100) + " inches down the " +
-                      shortest_decimal(std::round(job.paper_height / units_per_inch * 100) / 100) + "-inch sheet)";
+                      shortest_decimal(std::round(printing_state.job.paper_height / units_per_inch * 100) / 100) +
+                      "-inch sheet)";
     std::vector<std::string> fixes;
-    if (text <= job.paper_height)
-        fixes.push_back(option_wording.left_margin(option_inches((job.paper_height - text) / units_per_inch, false)));
+    if (text <= printing_state.job.paper_height)
+        fixes.push_back(printing_state.option_wording.left_margin(
+            option_inches((printing_state.job.paper_height - text) / units_per_inch, false)));
     // The command line takes no paper shorter than 3 inches.
     if (needed <= longest_paper)
-        fixes.push_back(option_wording.paper_height(option_inches(std::max(needed, shortest_paper), true)));
+        fixes.push_back(
+            printing_state.option_wording.paper_height(option_inches(std::max(needed, shortest_paper), true)));
     if (upper_case(trim_blanks(settings.default_font)) != narrow_font) {
         const auto narrow = read_font_dimensions(narrow_font);
         if (narrow && dims_usable(*narrow)) {
-            const long width = static_cast<long>(job.mag_width) * letter_cells(*narrow);
-            const long feed = std::max(3 * width + job.letter_spacing - 1, 21 * (width / 7));
-            if (job.left_margin + o.longest * feed <= job.paper_height)
-                fixes.push_back(option_wording.font(narrow_font));
+            const long width = static_cast<long>(printing_state.job.mag_width) * letter_cells(*narrow);
+            const long feed = std::max(3 * width + printing_state.job.letter_spacing - 1, 21 * (width / 7));
+            if (printing_state.job.left_margin + o.longest * feed <= printing_state.job.paper_height)
+                fixes.push_back(printing_state.option_wording.font(narrow_font));
         }
     }
     if (fixes.empty()) return out + ".";

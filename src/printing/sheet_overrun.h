@@ -14,7 +14,6 @@ struct SheetOverrun {
     int early = 0;       // lines whose text began before the top of the sheet
     bool pages = false;  // a page was printed: the paper's width was used
 };
-extern SheetOverrun sheet_overrun;
 
 // Forgets the lines counted (start of a job).
 void reset_sheet_overrun();

@@ -17,12 +17,14 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
+#include "printsetup/print_setup_state.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/file_picker.h"
 #include "ui/form.h"
 #include "ui/key_legend.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -126,7 +128,7 @@ const FormField fields[] = {
 // folder, or of the current folder when that is the data folder); 0 when
 // none.
 int print_file_entry(const std::string& path) {
-    const FileList& list = print_file_list;
+    const FileList& list = ui_state.print_file_list;
     const std::string& folder = settings.data_directory;
     for (std::size_t i = 0; i < list.names.size(); ++i)
         if (path == folder + list.names[i] || (folder == "./" && path == list.names[i])) return static_cast<int>(i) + 1;
@@ -138,7 +140,7 @@ int print_file_entry(const std::string& path) {
 // another in its own letters.
 std::string print_file_shown(const std::string& path) {
     if (const int entry = print_file_entry(path))
-        return screen_text(settings.data_directory) + shown_entry(print_file_list, entry);
+        return screen_text(settings.data_directory) + shown_entry(ui_state.print_file_list, entry);
     return screen_text(path);
 }
 
@@ -148,7 +150,7 @@ std::string print_file_shown(const std::string& path) {
 std::string print_file_field() {
     std::string name = print_file_shown(print_file_to_open());
     if (settings.print_file.empty()) {
-        const FileList& list = print_file_list;
+        const FileList& list = ui_state.print_file_list;
         name = screen_text(settings.data_directory);
         if (!list.names.empty()) name += shown_entry(list, list.current);
         name = trim_blanks(name);
@@ -163,9 +165,9 @@ std::string print_file_named(const std::string& text) {
     const std::string typed = trim_blanks(text);
     const std::string folder = screen_text(settings.data_directory);
     if (typed.starts_with(folder))
-        if (const int entry = entry_shown_as(print_file_list, typed.substr(folder.size()));
-            entry > 0 && shown_entry(print_file_list, entry) == typed.substr(folder.size()))
-            return settings.data_directory + print_file_list.names[static_cast<std::size_t>(entry - 1)];
+        if (const int entry = entry_shown_as(ui_state.print_file_list, typed.substr(folder.size()));
+            entry > 0 && shown_entry(ui_state.print_file_list, entry) == typed.substr(folder.size()))
+            return settings.data_directory + ui_state.print_file_list.names[static_cast<std::size_t>(entry - 1)];
     if (!settings.print_file.empty() && typed == print_file_shown(print_file_to_open())) return print_file_to_open();
     return file_name_from_screen(typed);
 }
@@ -195,9 +197,9 @@ void refuse_print_file(int err, const std::string& name) {
 int edit_print_file() {
     for (;;) {
         std::string text = print_file_field();
-        show_list_box(print_file_list, print_file_box);
-        const int k = edit_with_list(text, 7, 27, print_file_list, print_file_box, settings.data_directory, false,
-                                     file_width, false);
+        show_list_box(ui_state.print_file_list, print_file_box);
+        const int k = edit_with_list(text, 7, 27, ui_state.print_file_list, print_file_box, settings.data_directory,
+                                     false, file_width, false);
         if (k == key::esc) {
             restore_area();
             return k;
@@ -223,12 +225,12 @@ bool read_chosen_font(const std::string& name) {
         beep();
         restore_area();  // the list box: the message takes the one saved area
         tell(fault);
-        show_list_box(font_list, font_box);
+        show_list_box(ui_state.font_list, font_box);
         return false;
     }
     const auto dims = font_dimensions_at(path);
     if (!dims) throw ProgramError(53);
-    setup_font_dims = *dims;
+    print_setup_state.font_dims = *dims;
     close_all_files();
     return true;
 }
@@ -237,7 +239,7 @@ bool read_chosen_font(const std::string& name) {
 // entry in the list, else, when such a font file exists (made since the
 // list was built), the entry it is given; 0 when there is none.
 int font_index(const std::string& text) {
-    if (const int at = entry_shown_as(font_list, text)) return at;
+    if (const int at = entry_shown_as(ui_state.font_list, text)) return at;
     const std::string name = trim_blanks(file_name_from_screen(trim_blanks(text)));
     if (name.empty() || name.size() > font_width || name.find_first_of("/\\.") != std::string::npos) return 0;
     const std::string path = font_path(name);
@@ -249,7 +251,7 @@ int font_index(const std::string& text) {
 std::string font_name_shown() { return right_justified(trimmed_end(screen_name(settings.default_font)), font_width); }
 
 int edit_font() {
-    FileList& list = font_list;
+    FileList& list = ui_state.font_list;
     const std::string on_entry =
         list.names.empty() ? std::string(font_width, ' ') : left_justified(shown_entry(list, list.current), font_width);
     std::string text = on_entry;
@@ -286,9 +288,10 @@ int edit_font() {
 // What the screen needs before it is drawn: a font named, and that font's
 // dimensions when it can be found.
 void prepare() {
-    if (trim_blanks(settings.default_font).empty() && !font_list.names.empty())
-        settings.default_font = trimmed_end(font_list.names.front());
-    if (const auto dims = font_dimensions_at(font_path(trim_blanks(settings.default_font)))) setup_font_dims = *dims;
+    if (trim_blanks(settings.default_font).empty() && !ui_state.font_list.names.empty())
+        settings.default_font = trimmed_end(ui_state.font_list.names.front());
+    if (const auto dims = font_dimensions_at(font_path(trim_blanks(settings.default_font))))
+        print_setup_state.font_dims = *dims;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "printing/page_composition.h"
 #include "printsetup/page_picture.h"
 #include "printsetup/setup_forms.h"
+#include "printsetup/print_setup_state.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/form.h"
@@ -26,7 +27,7 @@ enum Field { left_margin, top_margin, between_letters, between_lines, lines_per_
 
 // The font's spacing as field C can hold it: a letter spacing above 9
 // (never written by the font editor) would leave no value to accept.
-int least_letter_spacing() { return std::clamp(setup_font_dims.spacing, 0, 9); }
+int least_letter_spacing() { return std::clamp(print_setup_state.font_dims.spacing, 0, 9); }
 
 // ---- Checks: false refuses the value.
 
@@ -44,7 +45,7 @@ void raise_to_font_spacing(std::string& value) {
         value = field_text(std::to_string(least_letter_spacing()), static_cast<int>(value.size()));
 }
 
-int lines_maximum() { return lines_per_page_maximum(letter_rows(setup_font_dims)); }
+int lines_maximum() { return lines_per_page_maximum(letter_rows(print_setup_state.font_dims)); }
 
 // Lowers lines per page above the maximum to it; true when it did.
 bool lower_lines_to_maximum() {

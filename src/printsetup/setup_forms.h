@@ -1,5 +1,5 @@
-// What the three print set-up screens share: the steps between them and
-// the font dimensions the later screens work with.
+// What the three print set-up screens share: the steps between them (the
+// font dimensions the later screens work with: print_setup_state.h).
 #pragma once
 
 #include "printing/font_file.h"
@@ -16,9 +16,5 @@ SetupStep margins_screen();
 void draw_file_and_paper_screen();
 void draw_magnification_screen();
 void draw_margins_screen();
-
-// The font dimensions the set-up works with: those of the font read last
-// on the first screen (all 0 before any read).
-extern FontDims setup_font_dims;
 
 }  // namespace tv

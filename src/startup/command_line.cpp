@@ -1,4 +1,5 @@
 #include "startup/command_line.h"
+#include "startup/startup_state.h"
 
 #include <algorithm>
 #include <string>
@@ -12,16 +13,14 @@
 
 namespace tv {
 
-std::string command_tail;
-
 namespace {
 
-bool has_option(std::string_view option) { return command_tail.find(option) != std::string::npos; }
+bool has_option(std::string_view option) { return startup_state.command_tail.find(option) != std::string::npos; }
 
 // The value text of an option that occurs: up to three characters after
 // its first occurrence, a single "=" skipped.
 std::string_view option_value(std::string_view option) {
-    const std::string_view tail = command_tail;
+    const std::string_view tail = startup_state.command_tail;
     std::size_t at = tail.find(option) + option.size();
     if (at < tail.size() && tail[at] == '=') ++at;
     return tail.substr(at, 3);
@@ -50,7 +49,7 @@ void apply_checked(std::string_view option, std::string& field, bool (*accepted)
 // to the next blank or option, however long (not the three characters of
 // the other options, so that trailing text is seen and refused).
 std::string tab_text() {
-    const std::string_view tail = command_tail;
+    const std::string_view tail = startup_state.command_tail;
     std::size_t at = tail.find("/TABS") + 5;
     if (at < tail.size() && tail[at] == '=') ++at;
     while (at < tail.size() && tail[at] == ' ') ++at;
@@ -104,7 +103,7 @@ std::string refused_options() {
 }
 
 void parse_print_file_and_font() {
-    std::string_view head = command_tail;
+    std::string_view head = startup_state.command_tail;
     head = head.substr(0, head.find('/'));
     head = head.substr(0, head.find_last_not_of(' ') + 1);  // npos + 1 == 0
     std::size_t file_end = head.find(' ');

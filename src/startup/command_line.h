@@ -1,6 +1,6 @@
 // The command line: the file to print, the font, and options that override
-// the settings for this run. Everything works on `command_tail`, so names
-// and options are upper case.
+// the settings for this run. Everything works on the command tail (startup_state.h),
+// so names and options are upper case.
 //
 // Each option is found by a plain substring search of the tail, so options
 // come in any order, with or without blanks, and an option whose text holds
@@ -14,10 +14,6 @@
 #include "base/settings.h"
 
 namespace tv {
-
-// The command tail: arguments after the program name, leading blanks
-// removed, a-z upper-cased. Set once by main.
-extern std::string command_tail;
 
 // Applies the options to `settings` (run by the start-up sequence after the
 // profile). Numbers are stored in their shortest decimal form, right-

@@ -11,6 +11,9 @@ DisplayFlags display_flags_of(const Settings& s) {
     return flags;
 }
 
-void hand_down_display_flags() { display_flags = display_flags_of(settings); }
+void hand_down_display_settings() {
+    display_flags = display_flags_of(settings);
+    ui_state.colours = ui_colours_of(settings);
+}
 
 }  // namespace tv

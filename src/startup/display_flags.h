@@ -1,9 +1,10 @@
-// The display settings handed to the screen, which does not read the
-// settings itself.
+// The display settings handed to the screen and the colours handed to ui,
+// which do not read the settings themselves.
 #pragma once
 
 #include "base/settings.h"
 #include "platform/screen.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -11,8 +12,8 @@ namespace tv {
 // shapes on a monochrome display and on the monochrome EGA alike.
 DisplayFlags display_flags_of(const Settings& s);
 
-// Hands the display flags of `settings` to the screen; run after anything
-// that changes them.
-void hand_down_display_flags();
+// Hands the display flags of `settings` to the screen and its colours to
+// ui; run after anything that changes them.
+void hand_down_display_settings();
 
 }  // namespace tv

@@ -16,6 +16,7 @@
 #include "startup/command_line.h"
 #include "startup/error_handler.h"
 #include "startup/startup.h"
+#include "startup/startup_state.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    tv::command_tail = tv::build_command_tail(argc, argv);
+    tv::startup_state.command_tail = tv::build_command_tail(argc, argv);
     tv::command_file_typed = tv::command_file_as_typed(argc, argv);
-    const bool go = tv::command_tail.find("/GO") != std::string::npos;
+    const bool go = tv::startup_state.command_tail.find("/GO") != std::string::npos;
     if (const std::string wrong = tv::refused_options(); !wrong.empty()) {
         std::fprintf(stderr, "torvel: %s (see torvel --help).\n", wrong.c_str());
         return 2;

@@ -14,9 +14,11 @@
 #include "startup/command_line.h"
 #include "startup/setup_screen.h"
 #include "startup/title_art.h"
+#include "startup/display_flags.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -88,7 +90,7 @@ void print_sideways() {
     place_cursor(1, 1);
     build_font_list(5);
     build_print_file_list();
-    if (font_list.names.empty()) end_without_fonts();
+    if (ui_state.font_list.names.empty()) end_without_fonts();
     parse_print_file_and_font();
     print_setup();
 }
@@ -109,7 +111,10 @@ NextStep title_screen() {
 
 NextStep main_menu() {
     // Colours are still unset when the profile failed on the first start.
-    if (settings.menu_color == 0) apply_colour_defaults();
+    if (settings.menu_color == 0) {
+        apply_colour_defaults();
+        hand_down_display_settings();
+    }
     for (;;) {
         close_all_files();
         draw_main_menu();

@@ -1,4 +1,5 @@
 #include "startup/profile.h"
+#include "startup/startup_state.h"
 
 #include <cerrno>
 #include <optional>
@@ -56,19 +57,19 @@ constexpr std::string_view double_strike_key = "DOUBLE STRIKE";
 constexpr std::string_view printer_init_key = "PRINTER INIT";
 constexpr std::string_view printer_term_key = "PRINTER TERM";
 
-// The profile role: at most one of these is open at a time.
-TextReader profile_reader;
-OutputFile profile_writer;
+}  // namespace
 
 void close_profile() {
-    if (profile_reader.fd >= 0) close_text(profile_reader);
-    profile_reader = TextReader{};
-    if (profile_writer.fd >= 0) {
-        OutputFile f = profile_writer;
-        profile_writer = OutputFile{};
+    if (startup_state.profile_reader.fd >= 0) close_text(startup_state.profile_reader);
+    startup_state.profile_reader = TextReader{};
+    if (startup_state.profile_writer.fd >= 0) {
+        OutputFile f = startup_state.profile_writer;
+        startup_state.profile_writer = OutputFile{};
         close_output(f);
     }
 }
+
+namespace {
 
 bool blank(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -131,7 +132,7 @@ void apply_profile_lines() {
     std::string line;
     int number = 0;
     try {
-        while (read_line(profile_reader, line)) {
+        while (read_line(startup_state.profile_reader, line)) {
             ++number;
             apply_profile_line(line);
         }
@@ -144,7 +145,7 @@ void apply_profile_lines() {
 
 void write_line(std::string line) {
     line += "\r\n";
-    write_output(profile_writer, line);
+    write_output(startup_state.profile_writer, line);
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ void read_profile() {
     const std::string path = resolve_path(profile_name);
     try {
         if (is_folder(path)) return;  // not a file: nothing to read
-        if (const int err = open_text(profile_reader, path, profile_byte_limit)) {
+        if (const int err = open_text(startup_state.profile_reader, path, profile_byte_limit)) {
             // None: nothing to read. Reading never writes; only the setup
             // screen's save makes the file, so printing leaves no empty
             // profile behind in every folder it visits. A FIFO or a device
@@ -175,7 +176,7 @@ void read_profile_content(std::string_view content) {
     register_file_closer(close_profile);  // kept once, however often
     close_profile();
     try {
-        text_from_bytes(profile_reader, content);
+        text_from_bytes(startup_state.profile_reader, content);
         apply_profile_lines();
     } catch (...) {
         close_profile();
@@ -188,7 +189,7 @@ void write_profile(const std::array<std::uint8_t, 6>& colours) {
     close_profile();
     const Settings& s = settings;
     try {
-        profile_writer = create_output(resolve_path(profile_name));
+        startup_state.profile_writer = create_output(resolve_path(profile_name));
         if (!blank(s.data_drive)) write_line(std::string(data_drive_key) + "  " + s.data_drive);
         if (!blank(s.printer_init)) write_line(std::string(printer_init_key) + " " + s.printer_init);
         if (!blank(s.printer_term)) write_line(std::string(printer_term_key) + " " + s.printer_term);

@@ -23,4 +23,7 @@ void read_profile_content(std::string_view content);
 // on failure (61 for a full disk), leaving the lines written so far.
 void write_profile(const std::array<std::uint8_t, 6>& colours);
 
+// Closes the profile if it is open (the profile's file role).
+void close_profile();
+
 }  // namespace tv

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "startup/display_flags.h"
 #include "startup/profile.h"
+#include "startup/startup_state.h"
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/form.h"
@@ -50,14 +51,6 @@ const char* const colour_labels[] = {
 constexpr int colour_count = 6;
 constexpr int first_colour_row = 12;
 constexpr int colour_col = 23;
-
-// The screen's state while it is open.
-struct SetupState {
-    std::array<std::uint8_t, 6> edited{};  // background, menu, message, cursor, heading, shadow
-    std::uint8_t menu_copy = 0;
-    std::uint8_t cursor_copy = 0;
-};
-SetupState st;
 
 // The text a field holds: a free text whole (a path up to the longest the
 // system takes), scrolling within the field's columns.
@@ -110,12 +103,12 @@ FormField form_field(int i) {
                     const bool on = field[0] == f.accepted[0];
                     if (f.flag == &Settings::mono && field != settings.mono_choice) {
                         settings.mono = on;
-                        hand_down_display_flags();
+                        hand_down_display_settings();
                         draw_setup_screen();
                     }
                     settings.*f.flag = on;
                     settings.*f.setting = field;
-                    hand_down_display_flags();
+                    hand_down_display_settings();
                 },
             .shown = [&f] { return field_columns(f); },
             .shown_again = true};
@@ -152,19 +145,20 @@ void draw_setup_screen() {
     draw_form_values(form_fields);
     if (!s.mono)
         for (int i = 0; i < colour_count; ++i)
-            write_at(first_colour_row + i, colour_col, colour_text(st.edited[i]), menu);
+            write_at(first_colour_row + i, colour_col, colour_text(startup_state.setup_colours.edited[i]), menu);
 }
 
 // The edited colours become the roles' (the menu and cursor ones the
 // copies, which go live when the screen is left).
 void take_edited_colours() {
     Settings& s = settings;
-    s.background_color = st.edited[0];
-    st.menu_copy = st.edited[1];
-    s.message_color = st.edited[2];
-    st.cursor_copy = st.edited[3];
-    s.heading_color = st.edited[4];
-    s.shadow_color = st.edited[5];
+    s.background_color = startup_state.setup_colours.edited[0];
+    startup_state.setup_colours.menu_copy = startup_state.setup_colours.edited[1];
+    s.message_color = startup_state.setup_colours.edited[2];
+    startup_state.setup_colours.cursor_copy = startup_state.setup_colours.edited[3];
+    s.heading_color = startup_state.setup_colours.edited[4];
+    s.shadow_color = startup_state.setup_colours.edited[5];
+    hand_down_display_settings();
 }
 
 // Where the user is: a text field (0..6) or a colour row (7..12).
@@ -181,7 +175,7 @@ Move move_to(int target, int& current) {
 Move edit_colour_row(int& current) {
     const int i = current - text_count;
     const int row = first_colour_row + i;
-    std::string field = left_justified(colour_text(st.edited[i]), 24);
+    std::string field = left_justified(colour_text(startup_state.setup_colours.edited[i]), 24);
     int k;
     for (;;) {
         k = edit_field(field, row, colour_col);
@@ -191,7 +185,7 @@ Move edit_colour_row(int& current) {
             beep();
             continue;
         }
-        st.edited[i] = *colour;
+        startup_state.setup_colours.edited[i] = *colour;
         break;
     }
     take_edited_colours();
@@ -209,18 +203,21 @@ Move edit_colour_row(int& current) {
 
 void setup_screen(bool from_title) {
     Settings& s = settings;
-    st = SetupState{};
-    st.menu_copy = s.menu_color;
-    st.cursor_copy = s.cursor_color;
+    startup_state.setup_colours = SetupScreenColours{};
+    startup_state.setup_colours.menu_copy = s.menu_color;
+    startup_state.setup_colours.cursor_copy = s.cursor_color;
     if (from_title) {
         s.menu_color = 0x07;
         s.cursor_color = 0x70;
     }
+    hand_down_display_settings();
     if (s.sound_choice.empty()) s.sound_choice = "Y";
     if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
     if (s.display_choice.empty()) s.display_choice = "F";
     if (s.snow_choice.empty()) s.snow_choice = "N";
-    st.edited = {s.background_color, st.menu_copy, s.message_color, st.cursor_copy, s.heading_color, s.shadow_color};
+    startup_state.setup_colours.edited = {s.background_color, startup_state.setup_colours.menu_copy,
+                                          s.message_color,    startup_state.setup_colours.cursor_copy,
+                                          s.heading_color,    s.shadow_color};
     draw_setup_screen();
     int current = 0;
     Move move = Move::stay;
@@ -230,10 +227,11 @@ void setup_screen(bool from_title) {
     }
     if (move == Move::save) {
         if (!settings.mono) take_edited_colours();
-        write_profile(st.edited);
+        write_profile(startup_state.setup_colours.edited);
     }
-    settings.menu_color = st.menu_copy;
-    settings.cursor_color = st.cursor_copy;
+    settings.menu_color = startup_state.setup_colours.menu_copy;
+    settings.cursor_color = startup_state.setup_colours.cursor_copy;
+    hand_down_display_settings();
 }
 
 }  // namespace tv

@@ -14,6 +14,7 @@
 #include "startup/main_menu.h"
 #include "startup/profile.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -41,11 +42,13 @@ void startup_sequence() {
     set_text_mode();
     hide_cursor();
     read_profile();
+    // Anything told before the end of the sequence is in the profile's colours.
+    ui_state.colours = ui_colours_of(settings);
     apply_command_line_options();
     parse_print_file_and_font();
     if (video.mode == 7) settings.mono = true;
     apply_colour_defaults();
-    hand_down_display_flags();
+    hand_down_display_settings();
 }
 
 void program_start() {
@@ -68,7 +71,7 @@ void program_start() {
         } catch (const std::exception& e) {
             // A start-up sequence cut short has changed some display
             // flags already: the handler's window and beep obey them.
-            hand_down_display_flags();
+            hand_down_display_settings();
             // ProgramError too; a failure the runtime reported is shown
             // with a code of its own, never with the runtime's text.
             general_error_handler(error_for_exception(e));

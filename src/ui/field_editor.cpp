@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -82,7 +83,7 @@ void draw_field(const std::string& text, FieldView& v, int p) {
     set_output_position(v.row, v.col);
     write_cursor(shown.substr(static_cast<std::size_t>(v.first), static_cast<std::size_t>(std::min(v.w, v.n))));
     place_cursor(v.row, v.col + p - 1 - v.first);
-    show_cursor();
+    show_cursor(ui_state.insert_mode);
 }
 
 // Removes the character at 1-based position `at`; a blank enters at the end.
@@ -170,8 +171,8 @@ int edit_field(std::string& text, int row, int col, FieldOptions options) {
             if (options.no_blanks && text[p - 1] == ' ') exit_key = key::right;
             else draw_field(text, v, ++p);
         } else if (k == key::ins || k == ctrl_v) {
-            insert_mode = !insert_mode;
-            show_cursor();
+            ui_state.insert_mode = !ui_state.insert_mode;
+            show_cursor(ui_state.insert_mode);
         } else if (k == key::del || k == ctrl_g) {
             remove_at(text, p);
             draw_field(text, v, p);
@@ -183,7 +184,7 @@ int edit_field(std::string& text, int row, int col, FieldOptions options) {
         } else if (k < 32 || k > 126) {
             beep();
         } else {
-            if (insert_mode) {
+            if (ui_state.insert_mode) {
                 text.insert(text.begin() + (p - 1), ' ');
                 text.pop_back();
                 draw_field(text, v, p);
@@ -204,8 +205,8 @@ int edit_field(std::string& text, int row, int col, FieldOptions options) {
     place_cursor(row, col);
     set_output_position(row, col);
     write_menu(text.substr(0, static_cast<std::size_t>(std::min(v.w, n))));
-    insert_mode = false;
-    show_cursor();
+    ui_state.insert_mode = false;
+    show_cursor(ui_state.insert_mode);
     return exit_key;
 }
 

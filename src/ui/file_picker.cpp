@@ -13,11 +13,9 @@
 #include "ui/field_editor.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
-
-FileList font_list;
-FileList print_file_list;
 
 namespace {
 
@@ -55,36 +53,36 @@ void build_font_list(int rows) {
     fonts.erase(
         std::unique(fonts.begin(), fonts.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
         fonts.end());
-    font_list = FileList{};
+    ui_state.font_list = FileList{};
     for (auto& [name, installed] : fonts) {
-        font_list.names.push_back(left_justified(name, 8));
-        font_list.installed.push_back(installed);
+        ui_state.font_list.names.push_back(left_justified(name, 8));
+        ui_state.font_list.installed.push_back(installed);
     }
     const std::string wanted = without_blanks(settings.default_font);
-    for (std::size_t i = 0; i < font_list.names.size(); ++i)
-        if (without_blanks(font_list.names[i]) == wanted) {
-            font_list.current = static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < ui_state.font_list.names.size(); ++i)
+        if (without_blanks(ui_state.font_list.names[i]) == wanted) {
+            ui_state.font_list.current = static_cast<int>(i) + 1;
             break;
         }
-    font_list.first_visible = std::max(1, font_list.current - (rows - 1));
+    ui_state.font_list.first_visible = std::max(1, ui_state.font_list.current - (rows - 1));
 }
 
 void build_print_file_list() {
     settings.data_directory = completed_directory(settings.data_directory);
-    print_file_list = FileList{};
-    print_file_list.names = files_named_with(settings.data_directory, "PRN");
-    print_file_list.shown = names_told_apart(print_file_list.names);
-    print_file_list.installed.assign(print_file_list.names.size(), false);
+    ui_state.print_file_list = FileList{};
+    ui_state.print_file_list.names = files_named_with(settings.data_directory, "PRN");
+    ui_state.print_file_list.shown = names_told_apart(ui_state.print_file_list.names);
+    ui_state.print_file_list.installed.assign(ui_state.print_file_list.names.size(), false);
     // The print file's entry: its own name, else one shown alike.
     const std::string open = print_file_to_open();
     const std::string base = open.substr(open.find_last_of("/\\") + 1);  // npos + 1 == 0
-    const auto& names = print_file_list.names;
+    const auto& names = ui_state.print_file_list.names;
     auto at = std::find(names.begin(), names.end(), base);
     if (at == names.end())
         at = std::find_if(names.begin(), names.end(),
                           [&](const std::string& name) { return screen_name(name) == screen_name(base); });
-    if (at != names.end()) print_file_list.current = static_cast<int>(at - names.begin()) + 1;
-    print_file_list.first_visible = std::max(1, print_file_list.current - 6);
+    if (at != names.end()) ui_state.print_file_list.current = static_cast<int>(at - names.begin()) + 1;
+    ui_state.print_file_list.first_visible = std::max(1, ui_state.print_file_list.current - 6);
 }
 
 std::vector<std::string> names_told_apart(const std::vector<std::string>& names) {
@@ -120,12 +118,12 @@ int entry_shown_as(const FileList& list, std::string_view shown) {
 }
 
 int add_font(const std::string& name, bool installed) {
-    auto& names = font_list.names;
+    auto& names = ui_state.font_list.names;
     const auto at = std::lower_bound(names.begin(), names.end(), name);
     const auto index = at - names.begin();
     if (at == names.end() || *at != name) {
         names.insert(at, name);
-        font_list.installed.insert(font_list.installed.begin() + index, installed);
+        ui_state.font_list.installed.insert(ui_state.font_list.installed.begin() + index, installed);
     }
     return static_cast<int>(index) + 1;
 }
@@ -151,16 +149,16 @@ void keep_current_visible(FileList& list, int rows) {
 void draw_list_box(const FileList& list, const ListBoxPlace& place) {
     const int h = rows_shown(list, place);
     if (h == 0) return;
-    const std::uint8_t shadow = (place.background_shadow ? settings.background_color : settings.menu_color) & 0xF0;
-    draw_box(place.top, place.left, place.width, h + 2, settings.message_color, shadow);
+    const std::uint8_t shadow = (place.background_shadow ? ui_state.colours.background : ui_state.colours.menu) & 0xF0;
+    draw_box(place.top, place.left, place.width, h + 2, ui_state.colours.message, shadow);
     for (int i = 1; i <= h; ++i) {
         const int entry = list.first_visible + i - 1;
         std::string name = shown_entry(list, entry);
         name.resize(place.names_width, ' ');
         if (list.installed[static_cast<std::size_t>(entry - 1)]) name += installed_sign;
-        const std::uint8_t attr = entry != list.current ? settings.message_color
-                                  : settings.mono       ? settings.background_color
-                                                        : settings.cursor_color;
+        const std::uint8_t attr = entry != list.current   ? ui_state.colours.message
+                                  : ui_state.colours.mono ? ui_state.colours.background
+                                                          : ui_state.colours.cursor;
         set_output_position(place.top + i, place.names_col);
         write_text(name, attr);
     }

@@ -27,9 +27,6 @@ struct FileList {
 // The sign beside an installed font in a list box, and what it means.
 constexpr char installed_sign = '*';
 
-extern FileList font_list;
-extern FileList print_file_list;
-
 // Where a list box stands and how it looks.
 struct ListBoxPlace {
     int rows;  // names shown at most

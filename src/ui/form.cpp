@@ -4,6 +4,7 @@
 #include "platform/screen.h"
 #include "ui/field_text.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -24,7 +25,7 @@ namespace {
 std::string shown_value(const FormField& f) { return f.shown ? f.shown() : settings.*f.setting; }
 
 void draw_value(const FormField& f) {
-    write_at(f.row, f.shown_col ? f.shown_col : f.col, shown_value(f), settings.menu_color);
+    write_at(f.row, f.shown_col ? f.shown_col : f.col, shown_value(f), ui_state.colours.menu);
 }
 
 bool drawn(const FormField& f) { return f.shown || (!f.edit_own && f.setting != nullptr); }

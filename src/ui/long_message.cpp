@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -52,9 +53,9 @@ void tell_in_rows(std::string_view utf8) {
     const int left = (80 - width) / 2 + 1;
     const int top = std::max(2, (25 - height) / 2);
     save_area(left, top, width + 1, height + 1);
-    draw_box(top, left, width, height, settings.message_color);
+    draw_box(top, left, width, height, ui_state.colours.message);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        write_at(top + 1 + static_cast<int>(i), left + 2, rows[i], settings.message_color);
+        write_at(top + 1 + static_cast<int>(i), left + 2, rows[i], ui_state.colours.message);
     hide_cursor();
     wait_key();
     restore_area();

@@ -3,6 +3,7 @@
 // monochrome screens draw a double-line frame on boxes and a single-line
 // frame in place of the message window's shadow.
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include <string>
 #include <vector>
@@ -32,26 +33,15 @@ constexpr char lower_half_block = '\xDC';
 constexpr char upper_half_block = '\xDF';
 constexpr char full_block = '\xDB';
 
-struct SavedArea {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<Cell> cells;  // row by row, left to right
-    bool held = false;
-};
-
-SavedArea saved;
-
 std::string repeat(char ch, int count) { return std::string(count > 0 ? count : 0, ch); }
 
 }  // namespace
 
-void write_background(std::string_view text) { write_text(text, settings.background_color); }
-void write_message(std::string_view text) { write_text(text, settings.message_color); }
-void write_menu(std::string_view text) { write_text(text, settings.menu_color); }
-void write_cursor(std::string_view text) { write_text(text, settings.cursor_color); }
-void write_heading(std::string_view text) { write_text(text, settings.heading_color); }
+void write_background(std::string_view text) { write_text(text, ui_state.colours.background); }
+void write_message(std::string_view text) { write_text(text, ui_state.colours.message); }
+void write_menu(std::string_view text) { write_text(text, ui_state.colours.menu); }
+void write_cursor(std::string_view text) { write_text(text, ui_state.colours.cursor); }
+void write_heading(std::string_view text) { write_text(text, ui_state.colours.heading); }
 
 void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
     set_output_position(row, col);
@@ -68,8 +58,8 @@ namespace {
 // A box with the frame and shadow of a monochrome or a colour screen.
 void draw_box_looking(bool mono, int top, int left, int width, int height, std::uint8_t attr,
                       std::uint8_t shadow_attr) {
-    std::uint8_t shadow = shadow_attr != 0 ? shadow_attr : settings.shadow_color;
-    bool framed = mono && attr != settings.message_color;
+    std::uint8_t shadow = shadow_attr != 0 ? shadow_attr : ui_state.colours.shadow;
+    bool framed = mono && attr != ui_state.colours.message;
     for (int r = 1; r <= height; ++r) {
         std::string line;
         if (!framed) {
@@ -92,7 +82,7 @@ void draw_box_looking(bool mono, int top, int left, int width, int height, std::
 }  // namespace
 
 void draw_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr) {
-    draw_box_looking(settings.mono, top, left, width, height, attr, shadow_attr);
+    draw_box_looking(ui_state.colours.mono, top, left, width, height, attr, shadow_attr);
 }
 
 void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr) {
@@ -103,10 +93,10 @@ void show_message(std::string_view text, int row_offset, bool no_save) {
     const int w = static_cast<int>(text.size()) + 2;
     const int left = (screen_cols - w) / 2;
     const int v = row_offset;
-    const bool mono = settings.mono;
-    const std::uint8_t message = settings.message_color;
-    const std::uint8_t background = settings.background_color;
-    const std::uint8_t shadow = settings.shadow_color;
+    const bool mono = ui_state.colours.mono;
+    const std::uint8_t message = ui_state.colours.message;
+    const std::uint8_t background = ui_state.colours.background;
+    const std::uint8_t shadow = ui_state.colours.shadow;
 
     backend().note(text);
     hide_cursor();
@@ -145,26 +135,26 @@ void tell(std::string_view text) {
 
 void save_area(int left, int top, int width, int height) {
     hide_cursor();
-    saved = SavedArea{left, top, width, height, {}, true};
-    saved.cells.reserve(width > 0 && height > 0 ? std::size_t(width) * height : 0);
+    ui_state.saved_area = SavedArea{left, top, width, height, {}, true};
+    ui_state.saved_area.cells.reserve(width > 0 && height > 0 ? std::size_t(width) * height : 0);
     for (int row = top; row < top + height; ++row)
         for (int col = left; col < left + width; ++col) {
             place_cursor(row, col);
-            saved.cells.push_back(read_cell());
+            ui_state.saved_area.cells.push_back(read_cell());
         }
 }
 
 void restore_area() {
-    if (!saved.held) return;
+    if (!ui_state.saved_area.held) return;
     hide_cursor();
     std::size_t i = 0;
-    for (int row = saved.top; row < saved.top + saved.height; ++row)
-        for (int col = saved.left; col < saved.left + saved.width; ++col) {
+    for (int row = ui_state.saved_area.top; row < ui_state.saved_area.top + ui_state.saved_area.height; ++row)
+        for (int col = ui_state.saved_area.left; col < ui_state.saved_area.left + ui_state.saved_area.width; ++col) {
             place_cursor(row, col);
-            const Cell& cell = saved.cells[i++];
+            const Cell& cell = ui_state.saved_area.cells[i++];
             write_cell(cell.ch, cell.attr);
         }
-    saved = SavedArea{};
+    ui_state.saved_area = SavedArea{};
 }
 
 void leave_screen_clean() {

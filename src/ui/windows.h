@@ -4,8 +4,21 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "platform/screen.h"
 
 namespace tv {
+
+// The cells of a screen area kept to be put back (ui_state.h holds it).
+struct SavedArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Cell> cells;  // row by row, left to right
+    bool held = false;
+};
 
 // write_text at the output position in the attribute of a colour role.
 void write_background(std::string_view text);
@@ -22,7 +35,7 @@ void write_at(int row, int col, std::string_view text, std::uint8_t attr);
 void clear_screen(std::uint8_t attr);
 
 // Draws a box (a double-line frame in monochrome unless in the message
-// colour) and, in colour, its shadow; shadow_attr 0 means shadow_color.
+// colour) and, in colour, its shadow; shadow_attr 0 means the shadow colour.
 void draw_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr = 0);
 // The same box as a colour screen draws it, whatever the display type.
 void draw_colour_box(int top, int left, int width, int height, std::uint8_t attr, std::uint8_t shadow_attr = 0);

@@ -13,6 +13,7 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/printer_sending.h"
+#include "printing/printing_state.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"
@@ -28,7 +29,7 @@ struct StreamEnd : ::testing::Test {
         printer = &tv::use_capture_printer();
         tv::apply_defaults();
         tv::empty_letter_cache();
-        tv::paper_position = 0;
+        tv::printing_state.paper_position = 0;
         tvtest::FontPicture f{12, 5, 1, 8, 3};
         f.letters['W'] = std::vector<std::string>(15, "BBBBB");
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));
@@ -56,13 +57,13 @@ TEST_F(StreamEnd, TheSheetUnderWayIsFedOutAndTheJobEnds) {
     for (const int positions : {3, 200}) {  // on the first sheet, and past it
         printer->bytes.clear();
         print_part_of_a_page(positions);
-        ASSERT_NE(tv::paper_position, 0);
-        const long sheets_before = tv::sheets_fed;
+        ASSERT_NE(tv::printing_state.paper_position, 0);
+        const long sheets_before = tv::printing_state.sheets_fed;
         tv::cups::end_stream_after_failure();
         const std::string out = stream();
-        EXPECT_EQ(tvtest::total_feed(tvtest::parse_stream(out)) % tv::job.paper_height, 0) << positions;
-        EXPECT_EQ(tv::paper_position, 0);
-        EXPECT_EQ(tv::sheets_fed - sheets_before, positions == 3 ? 1 : 2) << positions;
+        EXPECT_EQ(tvtest::total_feed(tvtest::parse_stream(out)) % tv::printing_state.job.paper_height, 0) << positions;
+        EXPECT_EQ(tv::printing_state.paper_position, 0);
+        EXPECT_EQ(tv::printing_state.sheets_fed - sheets_before, positions == 3 ? 1 : 2) << positions;
         EXPECT_EQ(out.substr(out.size() - 4),
                   "\x1b"
                   "2\x1b"

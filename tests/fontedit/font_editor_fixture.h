@@ -13,15 +13,18 @@
 
 #include "base/settings.h"
 #include "fontedit/font_editing.h"
+#include "fontedit/font_editor_state.h"
 #include "platform/file_writes.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
 #include "printing/font_file.h"
+#include "support/environment_guard.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 
@@ -46,23 +49,24 @@ inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
 
 struct FontEditorTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    std::filesystem::path installed = dir.path / "installed";
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", installed.string()};
     HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
         std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings = Settings{};
         apply_defaults();
         apply_colour_defaults();
+        ui_state.colours = ui_colours_of(settings);
         write_budget = -1;
-        font_editing = FontEditing{};
+        release_font();
+        font_editor.editing = FontEditing{};
     }
     void TearDown() override {
-        ::unsetenv("TORVEL_FONTS");
         write_budget = -1;
+        release_font();
     }
 
     // Runs `screen` with the keys until it returns (true) or the script

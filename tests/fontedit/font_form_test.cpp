@@ -1,4 +1,5 @@
 #include "fontedit/font_form.h"
+#include "fontedit/font_editor_state.h"
 
 #include "font_editor_fixture.h"
 #include <unistd.h>
@@ -26,7 +27,7 @@ TEST_F(FontForm, MakeModeF10OnFieldACreatesTheDefaultFont) {
     const std::string bytes = file("NEW.FNT");
     EXPECT_EQ(bytes, "12  5   1   8   3   " + std::string(100, ' '));
     EXPECT_EQ(settings.default_font, "NEW");
-    EXPECT_EQ(font_editing.letter_index, 1);
+    EXPECT_EQ(font_editor.editing.letter_index, 1);
 }
 
 TEST_F(FontForm, MakeModeEscLeavesDefaultFontEmptyAndWritesNothing) {
@@ -180,6 +181,32 @@ TEST_F(FontForm, ChangeModeReadsTheFileAndF10RewritesOnlyTheHeader) {
     EXPECT_FALSE(std::filesystem::exists("NORMAL.OLD"));
 }
 
+// Once the name is taken, the second screen shows every value of the file,
+// each right-justified in its columns, with no value cut or hidden by what
+// the first screen showed on the same rows.
+TEST_F(FontForm, TheSecondScreenShowsEveryValueOfTheFile) {
+    const struct {
+        FontDims dims;
+        const char* shown[5];  // rows 8 to 12, columns 73 and 74
+    } cases[] = {
+        {{12, 5, 1, 8, 3}, {"12", " 5", " 1", " 8", " 3"}},
+        {{12, 13, 9, 12, 10}, {"12", "13", " 9", "12", "10"}},  // each at its widest
+        {{20, 20, 2, 20, 2}, {"20", "20", " 2", "20", " 2"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        write_font("NORMAL.FNT", {12, 5, 1, 8, 3});
+        const FontDims& d = c.dims;
+        write_font("WIDE.FNT", {d.cap_height, d.cap_width, d.spacing, d.lower_height, d.descender});
+        write_font(installed / "SHIPPED.FNT", {12, 5, 1, 8, 3});  // the note on row 12
+        form(false, value("WIDE"));
+        for (int r = 8; r <= 12; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(row(r).substr(72, 2), c.shown[r - 8]) << d.cap_height << " " << d.cap_width;
+        }
+    }
+}
+
 TEST_F(FontForm, ChangeModeShowsTheFontListAndStepsIt) {
     for (const char* n : {"A.FNT", "B.FNT", "C.FNT"}) write_font(n, {12, 5, 1, 8, 3});
     settings.default_font = "B";
@@ -195,8 +222,8 @@ TEST_F(FontForm, GoingBackToFieldA) {
     form(true,
          typed("NEW") + std::vector<int>{key::enter} + value("15") + value("9", key::up) + std::vector<int>{key::up});
     EXPECT_EQ(row(7).substr(66, 8), "________");
-    EXPECT_EQ(font_editing.dims.cap_height, 12);
-    EXPECT_EQ(font_editing.dims.cap_width, 5);
+    EXPECT_EQ(font_editor.editing.dims.cap_height, 12);
+    EXPECT_EQ(font_editor.editing.dims.cap_width, 5);
 
     // Change mode, Home from D after changing B and C: the file's values.
     SetUp();
@@ -205,7 +232,7 @@ TEST_F(FontForm, GoingBackToFieldA) {
                     std::vector<int>{key::home, key::enter});
     EXPECT_EQ(row(8).substr(72, 2), "14");
     EXPECT_EQ(row(9).substr(72, 2), " 6");
-    EXPECT_EQ(font_editing.dims.cap_height, 14);
+    EXPECT_EQ(font_editor.editing.dims.cap_height, 14);
 }
 
 TEST_F(FontForm, ChangingOnlyTheLowerCaseHeightNeedsNoResize) {

@@ -2,6 +2,7 @@
 
 #include "font_editor_fixture.h"
 #include "fontedit/dot_grid.h"
+#include "fontedit/font_editor_state.h"
 #include "platform/program_error.h"
 
 namespace tv {
@@ -14,9 +15,10 @@ struct GridEditor : FontEditorTest {
     void open_font(tvtest::FontPicture f, int letter_code) {
         write_font("T.FNT", f);
         settings.default_font = "T";
-        font_editing.dims = font_editing.old_dims =
+        font_editor.editing.dims = font_editor.editing.old_dims =
             FontDims{f.cap_height, f.cap_width, f.spacing, f.lower_height, f.descender};
-        font_editing.letter_index = letter_index_of(letter_code);
+        font_editor.editing.letter_index = letter_index_of(letter_code);
+        hold_font();  // as the font form leaves it
     }
     bool edit(std::vector<int> keys) {
         return run(keys, [] { grid_editor(); });
@@ -31,7 +33,7 @@ struct GridEditor : FontEditorTest {
 TEST_F(GridEditor, GeometryOfTheDefaultFont) {
     open_font(new_font(), 'A');
     edit({});
-    const DotGrid& g = grid;
+    const DotGrid& g = font_editor.grid;
     EXPECT_EQ(g.top, 6);
     EXPECT_EQ(g.left, 34);
     EXPECT_EQ(g.bottom, 20);
@@ -65,8 +67,8 @@ TEST_F(GridEditor, GeometryOfTheDefaultFont) {
 TEST_F(GridEditor, WideAndTallFontsUseTheShortGuidesAndKeepTheLetterOnScreen) {
     open_font({20, 20, 2, 10, 2}, 'A');  // H 22, W 22
     edit({});
-    EXPECT_EQ(grid.top, 2);
-    EXPECT_EQ(grid.left, 31);
+    EXPECT_EQ(font_editor.grid.top, 2);
+    EXPECT_EQ(font_editor.grid.left, 31);
     EXPECT_EQ(row(1)[31 + 22 - 2], 'A');  // on the frame's top line
     EXPECT_EQ(row(23).substr(76, 4), "____");
     EXPECT_EQ(row(25).substr(32, 2), "11");
@@ -78,7 +80,7 @@ TEST_F(GridEditor, TheCapsHeightLabelEndsAtTheScreensEdge) {
         SCOPED_TRACE(cells);
         open_font({12, cells - 1, 1, 8, 3}, 'A');
         edit({});
-        ASSERT_EQ(grid.top, 6);
+        ASSERT_EQ(font_editor.grid.top, 6);
         EXPECT_EQ(row(6).substr(66), "\xDB\xDB  Caps Heigh");
         EXPECT_EQ(row(7).substr(0, 25), "space bar a second time. ");
     }
@@ -115,8 +117,8 @@ TEST_F(GridEditor, KeysMoveWrapAndDraw) {
         SCOPED_TRACE(c.what);
         open_font(new_font(), 'A');
         edit(c.keys);
-        EXPECT_EQ(grid.c, c.c);
-        EXPECT_EQ(grid.r, c.r);
+        EXPECT_EQ(font_editor.grid.c, c.c);
+        EXPECT_EQ(font_editor.grid.r, c.r);
         EXPECT_EQ(twin->beeps, 0);
     }
 }
@@ -128,14 +130,14 @@ TEST_F(GridEditor, SavingTildeInANewFontWritesBlankRecordsBefore) {
     ASSERT_EQ(bytes.size(), 95u * 120);
     for (int n = 2; n <= 94; ++n) EXPECT_EQ(record(bytes, defaults, n), blank_letter_image(defaults)) << n;
     EXPECT_EQ(picture(record(bytes, defaults, 95), defaults)[0], "B     ");
-    EXPECT_EQ(font_editing.highest_code, 126);
+    EXPECT_EQ(font_editor.editing.highest_code, 126);
 }
 
 TEST_F(GridEditor, AnEmptyLetterBeyondTheEndWritesNothing) {
     open_font(new_font(), 'A');
     edit({' ', ' ', key::enter});
     EXPECT_EQ(file("T.FNT").size(), 120u);
-    EXPECT_EQ(font_editing.highest_code, 32);
+    EXPECT_EQ(font_editor.editing.highest_code, 32);
 }
 
 TEST_F(GridEditor, EscKeepsTheRecordAsItWas) {
@@ -153,12 +155,12 @@ TEST_F(GridEditor, ForwardAndBackSaveAndWrap) {
     f.letters[254] = {"B"};
     open_font(f, 254);
     edit({key::home, key::right, ' ', 'f'});
-    EXPECT_EQ(font_editing.letter_index, 1);
+    EXPECT_EQ(font_editor.editing.letter_index, 1);
     EXPECT_EQ(picture(record(file("T.FNT"), defaults, 223), defaults)[0], "BB    ");
-    EXPECT_EQ(grid.c, 2);  // the cursor stays where it was
+    EXPECT_EQ(font_editor.grid.c, 2);  // the cursor stays where it was
 
     edit({key::home, key::right, ' ', 'B'});
-    EXPECT_EQ(font_editing.letter_index, 222);
+    EXPECT_EQ(font_editor.editing.letter_index, 222);
     EXPECT_EQ(picture(record(file("T.FNT"), defaults, 34), defaults)[0], " B    ");
     EXPECT_EQ(row(6).substr(33, 4), "\xDB\xDB\xDB\xDB");  // the saved 254, read back
 }
@@ -166,17 +168,17 @@ TEST_F(GridEditor, ForwardAndBackSaveAndWrap) {
 TEST_F(GridEditor, ContinuousDrawAndErase) {
     open_font(new_font(), 'A');
     edit({key::home, 'C', key::right, key::right, 'e', key::down});
-    EXPECT_EQ(font_editing.continuous_draw, false);
-    EXPECT_EQ(font_editing.continuous_erase, true);
-    EXPECT_EQ(dot(grid, 1, 1), 1);
-    EXPECT_EQ(dot(grid, 2, 1), 1);
-    EXPECT_EQ(dot(grid, 3, 1), 0);  // erased when erasing came on there
+    EXPECT_EQ(font_editor.editing.continuous_draw, false);
+    EXPECT_EQ(font_editor.editing.continuous_erase, true);
+    EXPECT_EQ(dot(font_editor.grid, 1, 1), 1);
+    EXPECT_EQ(dot(font_editor.grid, 2, 1), 1);
+    EXPECT_EQ(dot(font_editor.grid, 3, 1), 0);  // erased when erasing came on there
     EXPECT_EQ(row(8).substr(0, 24), "CONTINUOUS ERASING IS ON");
 
     // Kept across visits: the next letter opened gets a dot at once.
     SetUp();
     open_font(new_font(), 'A');
-    font_editing.continuous_draw = true;
+    font_editor.editing.continuous_draw = true;
     edit({key::enter});
     const std::string bytes = file("T.FNT");
     ASSERT_EQ(bytes.size(), 34u * 120);

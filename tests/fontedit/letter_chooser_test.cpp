@@ -1,4 +1,5 @@
 #include "fontedit/letter_chooser.h"
+#include "fontedit/font_editor_state.h"
 
 #include "font_editor_fixture.h"
 
@@ -22,7 +23,7 @@ TEST(LetterChooser, Moves) {
 struct Chooser : FontEditorTest {};
 
 TEST_F(Chooser, DrawsTheGridAndTheHighlight) {
-    font_editing.letter_index = 94;
+    font_editor.editing.letter_index = 94;
     run({}, [] { letter_chooser(); });
     EXPECT_EQ(row(1).substr(1, 74), "Select a letter with the arrow keys. Press <Enter> to edit, <Esc> to exit.");
     EXPECT_EQ(row(2).substr(1, 9), "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC2");
@@ -45,7 +46,7 @@ TEST_F(Chooser, TypingAndKeys) {
     bool chosen = false;
     run({'~', 'T', key::left, key::enter}, [&] { chosen = letter_chooser(); });
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(font_editing.letter_index, 38);  // "T" is 20, the first of its row
+    EXPECT_EQ(font_editor.editing.letter_index, 38);  // "T" is 20, the first of its row
     EXPECT_EQ(twin->beeps, 0);
 
     run({' ', key::f5, key::esc}, [&] { chosen = letter_chooser(); });

@@ -1,4 +1,5 @@
 #include "fontedit/font_form.h"
+#include "fontedit/font_editor_state.h"
 
 #include "font_editor_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(Resize, CellsKeepTheirPlaceFromTheTopLeft) {
                 ASSERT_EQ(rec.substr(static_cast<std::size_t>(r * (nw + 2) + nw), 2), "\r\n");
             }
         }
-        EXPECT_EQ(font_editing.old_dims.cap_height, c.to.cap_height);
+        EXPECT_EQ(font_editor.editing.old_dims.cap_height, c.to.cap_height);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "fontedit/dot_grid.h"
 #include "fontedit/grid_editor.h"
 #include "fontedit/load_letter.h"
+#include "fontedit/font_editor_state.h"
 #include "preview/escp.h"
 #include "printing/print_run.h"
 
@@ -23,8 +24,9 @@ struct SamplePrint : FontEditorTest {
     void open_font(tvtest::FontPicture f, int code) {
         write_font("T.FNT", f);
         settings.default_font = "T";
-        font_editing.dims = FontDims{f.cap_height, f.cap_width, f.spacing, f.lower_height, f.descender};
-        font_editing.letter_index = letter_index_of(code);
+        font_editor.editing.dims = FontDims{f.cap_height, f.cap_width, f.spacing, f.lower_height, f.descender};
+        font_editor.editing.letter_index = letter_index_of(code);
+        hold_font();  // as the font form leaves it
     }
     bool edit(std::vector<int> keys) {
         return run(keys, [] { grid_editor(); });
@@ -170,18 +172,18 @@ TEST_F(SamplePrint, LoadLetterOfEveryKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         open_font(f, 'A');
-        font_editing.letter_index = 1;
+        font_editor.editing.letter_index = 1;
         std::vector<int> keys{' '};  // the grid's middle cell is not in rows 1 and 2
         keys = keys + std::vector<int>{'L'} + c.keys;
         edit(keys);
         std::vector<std::string> rows;
         for (int r = 1; r <= 2; ++r) {
             std::string text;
-            for (int col = 1; col <= 6; ++col) text += dot(grid, col, r) ? 'B' : ' ';
+            for (int col = 1; col <= 6; ++col) text += dot(font_editor.grid, col, r) ? 'B' : ' ';
             rows.push_back(text);
         }
         EXPECT_EQ(rows, c.first_rows);
-        EXPECT_EQ(dot(grid, 3, 8), 1);  // the dot drawn before stays
+        EXPECT_EQ(dot(font_editor.grid, 3, 8), 1);  // the dot drawn before stays
     }
     EXPECT_EQ(next_loadable(26, 1, 90), 53);
     EXPECT_EQ(next_loadable(53, -1, 90), 26);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/program_error.h"
+#include "support/environment_guard.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ struct FilesTest : ::testing::Test {
     void TearDown() override {
         fs::current_path(old_dir);
         fs::remove_all(dir);
-        unsetenv("TORVEL_FONTS");
     }
 };
 
@@ -65,14 +65,10 @@ TEST_F(FilesTest, ResolvePathMatchesExactlyThenIgnoringCase) {
     EXPECT_EQ(tv::resolve_path(abs + "\\DATA\\SUB"), abs + "/Data/Sub");
 
     // "~/" is the home folder; "~" inside a name is a letter.
-    const char* home = std::getenv("HOME");
-    const std::string saved = home ? home : "";
-    setenv("HOME", abs.c_str(), 1);
+    const tvtest::EnvironmentGuard home("HOME", abs);
     EXPECT_EQ(tv::resolve_path("~/DATA/SUB"), abs + "/Data/Sub");
     EXPECT_EQ(tv::resolve_path("~\\DATA"), abs + "/Data");
     EXPECT_EQ(tv::resolve_path("~X"), "~X");
-    if (home) setenv("HOME", saved.c_str(), 1);
-    else unsetenv("HOME");
 }
 
 std::vector<std::string> read_all(const std::string& bytes) {
@@ -308,7 +304,7 @@ TEST_F(FilesTest, FontIsFoundHereFirstThenInTheFontsFolder) {
     put_file("fonts/Big.fnt", "x");
     put_file("fonts/Small.FNT", "x");
     put_file("small.fnt", "x");
-    setenv("TORVEL_FONTS", (dir / "fonts").c_str(), 1);
+    const tvtest::EnvironmentGuard fonts("TORVEL_FONTS", (dir / "fonts").string());
     EXPECT_EQ(tv::find_font_file("SMALL.FNT"), "small.fnt");
     EXPECT_EQ(tv::find_font_file("BIG.FNT"), (dir / "fonts/Big.fnt").string());
     EXPECT_EQ(tv::find_font_file("NONE.FNT"), "NONE.FNT");

@@ -21,6 +21,7 @@
 #include "platform/file_writes.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
+#include "support/environment_guard.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,9 +32,8 @@ using tvtest::TempDir;
 using tvtest::write_file;
 
 void choose(const std::string& printer) {
-    setenv("TORVEL_PRINTER", printer.c_str(), 1);
+    const tvtest::EnvironmentGuard named("TORVEL_PRINTER", printer);
     tv::choose_printer_from_environment();
-    unsetenv("TORVEL_PRINTER");
 }
 
 // Prints the bytes to the chosen destination; the closing line, or the

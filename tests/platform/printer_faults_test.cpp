@@ -19,6 +19,7 @@
 #include "base/settings.h"
 #include "platform/printer_port.h"
 #include "platform/program_error.h"
+#include "support/environment_guard.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,9 +31,8 @@ using tvtest::write_file;
 
 // Chooses the destination as TORVEL_PRINTER names it.
 void choose(const std::string& printer) {
-    setenv("TORVEL_PRINTER", printer.c_str(), 1);
+    const tvtest::EnvironmentGuard named("TORVEL_PRINTER", printer);
     tv::choose_printer_from_environment();
-    unsetenv("TORVEL_PRINTER");
 }
 
 // Sends the bytes and ends the job; the closing line. A printer that does

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/printer_write.h"
 #include "platform/program_error.h"
+#include "support/environment_guard.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -378,9 +379,10 @@ TEST(PrinterPort, FifoWithoutAReaderIsWaitedForUntilTheStallLimit) {
     TempDir tmp;
     const fs::path fifo = tmp.path / "lp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    setenv("TORVEL_PRINTER", fifo.c_str(), 1);
-    tv::choose_printer_from_environment();  // a FIFO is a printer, not a file
-    unsetenv("TORVEL_PRINTER");
+    {
+        const tvtest::EnvironmentGuard printer("TORVEL_PRINTER", fifo.string());
+        tv::choose_printer_from_environment();  // a FIFO is a printer, not a file
+    }
     tv::set_printer_stall_limit(60);
     tv::printer_begin_job();
     ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
@@ -423,9 +425,9 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
     for (const Case& c : cases) {
         TempDir row;  // an earlier row's output would hide a missing one
         const std::string printer = c.before + row.path.string() + c.after;
-        setenv("TORVEL_PRINTER", printer.c_str(), 1);
-        if (c.turn) setenv("TORVEL_PDF_TURN", c.turn, 1);
-        else unsetenv("TORVEL_PDF_TURN");
+        const tvtest::EnvironmentGuard named("TORVEL_PRINTER", printer);
+        const tvtest::EnvironmentGuard turn("TORVEL_PDF_TURN",
+                                            c.turn ? std::optional<std::string>(c.turn) : std::nullopt);
         tv::choose_printer_from_environment();
         tv::printer_begin_job();
         using namespace std::string_literals;  // the stream holds a NUL
@@ -435,8 +437,6 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         EXPECT_EQ(written.substr(0, c.starts_with.size()), c.starts_with) << printer;
         EXPECT_EQ(written.find("/Rotate") != std::string::npos, c.turned) << printer;
     }
-    unsetenv("TORVEL_PRINTER");
-    unsetenv("TORVEL_PDF_TURN");
 }
 
 // The preview's failures arrive under the program's own codes, with the

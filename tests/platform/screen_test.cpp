@@ -136,10 +136,9 @@ TEST_F(ScreenTest, CursorShapeFollowsDisplayAndInsertMode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.mono_cursor << c.insert);
         display_flags.mono_cursor = c.mono_cursor;
-        insert_mode = c.insert;
         hide_cursor();
         EXPECT_FALSE(screen.cursor_visible);
-        show_cursor();
+        show_cursor(c.insert);
         EXPECT_TRUE(screen.cursor_visible);
         EXPECT_EQ(screen.cursor_start, c.start);
         EXPECT_EQ(screen.cursor_end, c.end);

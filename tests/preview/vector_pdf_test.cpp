@@ -22,16 +22,15 @@
 #include "support/batch_print.h"
 #include "support/pbm.h"
 #include "support/temp_dir.h"
+#include "support/vector_preview.h"
 
 namespace tv::preview {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using tvtest::have;
 using tvtest::read_file;
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using Fixture = tvtest::StreamFixture;
 
 // Pixel centres farther than this from every dot centre must be white, in
 // pixels: the dot's radius, and one pixel: half for the PNG preview's
@@ -39,26 +38,12 @@ bool have(const char* tool) {
 // the renderer painting every pixel that a shape touches.
 constexpr double reach = dot_pixels / 2.0 + 1.0;
 
-struct Fixture {
-    const char* name;
-    Bytes stream;
-    Paper paper;
-};
-
 // Renders `f` as a vector PDF, checks it with qpdf, and compares each page
 // rendered by ghostscript with the dots the printer lists for its sheet.
 void expect_dot_for_dot(const Fixture& f) {
     SCOPED_TRACE(f.name);
-    std::vector<std::vector<Dot>> sheets;
-    Printer p =
-        make_printer(f.paper.width_in, f.paper.height_in, [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
-    feed_printer(p, f.stream.data(), f.stream.size());
-    finish_printer(p);
+    const std::vector<std::vector<Dot>> sheets = tvtest::sheet_dots_and_pdf(f);
     ASSERT_FALSE(sheets.empty());
-
-    auto job = start(Format::pdf, "OUT.PDF", f.paper);
-    feed(*job, f.stream.data(), f.stream.size());
-    finish(*job);
     if (have("qpdf")) {
         // Status 0: no error and no warning (3 would be warnings).
         EXPECT_EQ(std::system("qpdf --check OUT.PDF >QPDF.TXT 2>&1"), 0) << read_file("QPDF.TXT");
@@ -135,21 +120,14 @@ void graphics_line(Bytes& b, int command, int mode, int columns, std::mt19937& r
     b.push_back(13);
 }
 
-// A stream of the program's own print of `text` with the shipped NORMAL
-// font and the given settings, as the printer receives it.
+// The program's print of `text` with the shipped NORMAL font and the given
+// settings, as the printer receives it.
 Bytes printed(const std::string& text, const char* width_mag, const char* height_mag, bool double_strike) {
-    std::filesystem::copy_file(std::string(TORVEL_SOURCE_DIR) + "/fonts/NORMAL.FNT", "T.FNT",
-                               std::filesystem::copy_options::overwrite_existing);
-    auto& screen = tv::use_headless();
-    (void)screen;
-    auto& printer = tv::use_capture_printer();
-    tvtest::use_batch_print_settings();
-    tv::settings.width_magnification = width_mag;
-    tv::settings.height_magnification = height_mag;
-    tv::settings.double_strike = double_strike ? "Y" : "N";
-    tvtest::write_file("R.PRN", text);
-    EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
-    return printer.bytes;
+    return tvtest::printed(text, "NORMAL", [&] {
+        tv::settings.width_magnification = width_mag;
+        tv::settings.height_magnification = height_mag;
+        tv::settings.double_strike = double_strike ? "Y" : "N";
+    });
 }
 
 std::string listing(int lines) {

@@ -30,16 +30,15 @@
 #include "support/batch_print.h"
 #include "support/pbm.h"
 #include "support/temp_dir.h"
+#include "support/vector_preview.h"
 
 namespace tv::preview {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using tvtest::have;
 using tvtest::read_file;
-
-bool have(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using Fixture = tvtest::StreamFixture;
 
 struct Image {
     int width = 0, height = 0;
@@ -164,25 +163,10 @@ Mismatch compare(const Image& im, const std::vector<Dot>& dots, Resolution r) {
     return m;
 }
 
-struct Fixture {
-    const char* name;
-    Bytes stream;
-    Paper paper;
-    std::string text;  // sent beside the stream, laid over the letters
-};
-
 void expect_every_viewer_draws_the_dots(const Fixture& f, Resolution r) {
     SCOPED_TRACE(f.name);
-    std::vector<std::vector<Dot>> sheets;
-    Printer p =
-        make_printer(f.paper.width_in, f.paper.height_in, [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
-    feed_printer(p, f.stream.data(), f.stream.size());
-    finish_printer(p);
+    const std::vector<std::vector<Dot>> sheets = tvtest::sheet_dots_and_pdf(f);
     ASSERT_FALSE(sheets.empty());
-    auto job = start(Format::pdf, "OUT.PDF", f.paper);
-    feed_text(*job, reinterpret_cast<const std::uint8_t*>(f.text.data()), f.text.size());
-    feed(*job, f.stream.data(), f.stream.size());
-    finish(*job);
     // The sheets are compared as printed: the turn that viewers give the
     // pages for reading is taken out, in place (poppler cannot draw a
     // turned page at two resolutions, and rounds the places of a turned
@@ -215,24 +199,6 @@ void append(Bytes& b, std::initializer_list<int> bytes) {
     for (int v : bytes) b.push_back(static_cast<std::uint8_t>(v));
 }
 
-// The program's own print of `text` with the shipped font `font`.
-Bytes printed(const std::string& text, const char* font, bool cp437) {
-    std::filesystem::copy_file(std::string(TORVEL_SOURCE_DIR) + "/fonts/" + font + ".FNT", "T.FNT",
-                               std::filesystem::copy_options::overwrite_existing);
-    auto& screen = tv::use_headless();
-    (void)screen;
-    auto& printer = tv::use_capture_printer();
-    tvtest::use_batch_print_settings();
-    tv::settings.strip_high_bit = false;
-    if (cp437) tv::settings.text_encoding = tv::Settings::TextEncoding::cp437;
-    tvtest::write_file("R.PRN", text);
-    EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
-    return printer.bytes;
-}
-
-// The text that the last job printed sent beside its stream.
-std::string printed_text() { return static_cast<tv::CapturePrinter*>(tv::printer_sink())->text_records; }
-
 // Every letter of code page 437 that a print file can hold on a line.
 std::string every_letter() {
     std::string line;
@@ -245,7 +211,11 @@ TEST(Viewers, EveryViewerDrawsEachDotWhereThePrinterStrikesIt) {
     tvtest::TempDir dir;
     std::vector<Fixture> fixtures;
     // With its text laid over the letters, which draws no ink.
-    fixtures.push_back({"every letter, LARGE", printed(every_letter(), "LARGE", true), {8.5, 11}, printed_text()});
+    fixtures.push_back({"every letter, LARGE",
+                        tvtest::printed(every_letter(), "LARGE",
+                                        [] { tv::settings.text_encoding = tv::Settings::TextEncoding::cp437; }),
+                        {8.5, 11},
+                        tvtest::printed_text()});
     EXPECT_NE(fixtures.back().text.find("line 1 "), std::string::npos);
     std::mt19937 random(28);
     {

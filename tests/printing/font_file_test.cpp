@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "printing/font_file.h"
+#include "printing/printing_state.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 
@@ -54,7 +55,7 @@ TEST(FontLetters, DotsOnlyForCapitalBAndMissingBytesAreBlank) {
     const auto dims = tv::read_font_dimensions("TEST");
     ASSERT_TRUE(dims);
     tv::open_letters(tv::font_path("TEST"), *dims);
-    EXPECT_EQ(tv::open_font.highest_code, 65);  // 33.89 records -> 34 + 31
+    EXPECT_EQ(tv::printing_state.open_font.highest_code, 65);  // 33.89 records -> 34 + 31
     std::vector<std::uint8_t> dots;
     tv::read_letter('A', dots);
     std::vector<std::uint8_t> a(25, 0);

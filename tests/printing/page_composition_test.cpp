@@ -9,6 +9,7 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/printer_sending.h"
+#include "printing/printing_state.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"
@@ -27,7 +28,7 @@ struct Composition : ::testing::Test {
         printer = &tv::use_capture_printer();
         tv::apply_defaults();
         tv::empty_letter_cache();
-        tv::paper_position = 0;
+        tv::printing_state.paper_position = 0;
     }
     void TearDown() override { tv::close_font(); }
 
@@ -71,14 +72,14 @@ TEST_F(Composition, LinesPerPageMaximum) {
 
 TEST_F(Composition, DefaultGeometry) {
     open_default_font();
-    EXPECT_EQ(tv::job.paper_width, 1020);
-    EXPECT_EQ(tv::job.top_margin, 60);
-    EXPECT_EQ(tv::job.paper_height, 2376);
-    EXPECT_EQ(tv::job.left_margin, 108);
-    EXPECT_EQ(tv::job.text_columns, 960);
-    EXPECT_EQ(tv::job.blank_columns, 0);
-    EXPECT_EQ(tv::job.letter_width, 6);
-    EXPECT_EQ(tv::job.passes, 1);
+    EXPECT_EQ(tv::printing_state.job.paper_width, 1020);
+    EXPECT_EQ(tv::printing_state.job.top_margin, 60);
+    EXPECT_EQ(tv::printing_state.job.paper_height, 2376);
+    EXPECT_EQ(tv::printing_state.job.left_margin, 108);
+    EXPECT_EQ(tv::printing_state.job.text_columns, 960);
+    EXPECT_EQ(tv::printing_state.job.blank_columns, 0);
+    EXPECT_EQ(tv::printing_state.job.letter_width, 6);
+    EXPECT_EQ(tv::printing_state.job.passes, 1);
     EXPECT_EQ(tv::pass_feed(1), 18);
 
     const std::vector<std::string> lines = {"A"};
@@ -92,14 +93,14 @@ TEST_F(Composition, DefaultGeometry) {
     std::string expected(960, '\0');
     expected[960 - 16 + 14] = 64;
     EXPECT_EQ(cmds[1].data, expected);
-    EXPECT_EQ(tv::paper_position, 18);
+    EXPECT_EQ(tv::printing_state.paper_position, 18);
 }
 
 TEST_F(Composition, WidthMagnificationDoublesColumnsAcrossTwoPasses) {
     tv::settings.width_magnification = "2";
     open_default_font();
-    EXPECT_EQ(tv::job.letter_width, 12);
-    EXPECT_EQ(tv::job.passes, 2);
+    EXPECT_EQ(tv::printing_state.job.letter_width, 12);
+    EXPECT_EQ(tv::printing_state.job.passes, 2);
     const auto& passes = tv::pass_strings('L');
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[0], std::string(15, 64 | 32));  // one letter column on two pins
@@ -116,7 +117,7 @@ TEST_F(Composition, EmptyLastPassWhenLetterWidthIsAMultipleOfSeven) {
     tv::settings.width_magnification = "2";
     tv::settings.between_letters = "3";
     open_default_font(2);  // W = 7, LW = 14
-    EXPECT_EQ(tv::job.passes, 3);
+    EXPECT_EQ(tv::printing_state.job.passes, 3);
     EXPECT_EQ(tv::pass_feed(1), 21);
     EXPECT_EQ(tv::pass_feed(2), 21);
     EXPECT_EQ(tv::pass_feed(3), 2);  // S - 1
@@ -162,13 +163,13 @@ TEST_F(Composition, HighBitStripping) {
 
 TEST_F(Composition, AdvanceWrapsTextLongerThanASheet) {
     open_default_font();
-    tv::paper_position = 3564;  // 1.5 sheets
+    tv::printing_state.paper_position = 3564;  // 1.5 sheets
     tv::advance_to_next_page();
     const auto cmds = sent();
     EXPECT_EQ(tvtest::total_feed(cmds), 2376 - 1188);
     EXPECT_EQ(cmds.back().kind, 'S');
     EXPECT_EQ(cmds.back().n, 21);
-    EXPECT_EQ(tv::paper_position, 0);
+    EXPECT_EQ(tv::printing_state.paper_position, 0);
     // Steps of 50 first, then 10, then 1.
     int last = 1000;
     for (const auto& c : cmds)
@@ -182,13 +183,13 @@ TEST_F(Composition, PaperHeightZeroEndsWithFormFeedButMarginStillFeeds) {
     tv::settings.paper_height = "   0";
     open_default_font();
     tv::move_to_left_margin();
-    EXPECT_EQ(tv::paper_position, 108);
-    tv::paper_position = 500;
+    EXPECT_EQ(tv::printing_state.paper_position, 108);
+    tv::printing_state.paper_position = 500;
     tv::advance_to_next_page();
     const auto cmds = sent();
     EXPECT_EQ(tvtest::total_feed(cmds), 108);
     EXPECT_EQ(cmds.back().kind, 'f');
-    EXPECT_EQ(tv::paper_position, 0);
+    EXPECT_EQ(tv::printing_state.paper_position, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "printing/page_buffer.h"
 #include "printing/print_run.h"
 #include "printing/print_text.h"
+#include "printing/printing_state.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
@@ -63,15 +64,15 @@ struct PrintFileReading : ::testing::Test {
         tv::settings = Settings{};
         tv::apply_defaults();
     }
-    void TearDown() override { tv::close_text(tv::print_file_reader); }
+    void TearDown() override { tv::close_text(tv::printing_state.print_file_reader); }
 
     std::vector<std::string> read(const std::string& bytes, int lines = 120) {
         tvtest::write_file("R.PRN", bytes);
-        EXPECT_EQ(tv::open_text(tv::print_file_reader, "R.PRN"), 0);
-        tv::choose_print_text_reading(tv::print_file_reader);
+        EXPECT_EQ(tv::open_text(tv::printing_state.print_file_reader, "R.PRN"), 0);
+        tv::choose_print_text_reading(tv::printing_state.print_file_reader);
         tv::empty_page_buffer();
         const int n = tv::read_page(lines);
-        return {tv::page.lines.begin(), tv::page.lines.begin() + n};
+        return {tv::printing_state.page_buffer.lines.begin(), tv::printing_state.page_buffer.lines.begin() + n};
     }
 };
 
@@ -101,10 +102,10 @@ TEST_F(PrintFileReading, ForcedReadings) {
 TEST_F(PrintFileReading, TabsCountFromTheLineAfterAnOpeningFormFeed) {
     tv::settings.tab_distance = 4;
     read("A\r\n\f\tB\r\nC\tD\r\n", 5);
-    EXPECT_EQ(tv::page.held_over, "\f    B");
+    EXPECT_EQ(tv::printing_state.page_buffer.held_over, "\f    B");
     EXPECT_EQ(tv::read_page(5), 2);
-    EXPECT_EQ(tv::page.lines[0], "    B");
-    EXPECT_EQ(tv::page.lines[1], "C   D");
+    EXPECT_EQ(tv::printing_state.page_buffer.lines[0], "    B");
+    EXPECT_EQ(tv::printing_state.page_buffer.lines[1], "C   D");
 }
 
 TEST_F(PrintFileReading, AnInvalidSequenceAfterTheFirst64KiBPrintsAsCodePage437) {
@@ -115,7 +116,7 @@ TEST_F(PrintFileReading, AnInvalidSequenceAfterTheFirst64KiBPrintsAsCodePage437)
     EXPECT_EQ(lines.front(), "\x82");
     std::string last;
     while (tv::read_page(120) > 0)
-        for (const auto& l : tv::page.lines)
+        for (const auto& l : tv::printing_state.page_buffer.lines)
             if (!l.empty()) last = l;
     EXPECT_EQ(last, "\x82\x82");
 }
@@ -133,7 +134,7 @@ TEST_F(PrintFileReading, ASequenceCutByThe64KiBBoundary) {
     read(text);
     std::string last;
     while (tv::read_page(120) > 0)
-        for (const auto& l : tv::page.lines)
+        for (const auto& l : tv::printing_state.page_buffer.lines)
             if (!l.empty()) last = l;
     EXPECT_EQ(last.substr(last.size() - 2), "\xC4z");
 }

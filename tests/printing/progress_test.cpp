@@ -7,6 +7,8 @@
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
 #include "printing/progress.h"
+#include "printing/printing_state.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -18,13 +20,14 @@ struct Progress : ::testing::Test {
         tv::settings.background_color = tv::settings.menu_color = 0;
         tv::settings.heading_color = 0;
         tv::apply_colour_defaults();
+        tv::ui_state.colours = tv::ui_colours_of(tv::settings);
         tv::empty_page_buffer();
-        tv::job.lines = 60;
+        tv::printing_state.job.lines = 60;
     }
     // Takes every slot of position i, from the last slot to the first.
     void pass(int i) {
-        for (int slot = tv::job.lines; slot >= 1; --slot) {
-            const std::string& line = tv::page.lines[static_cast<std::size_t>(slot - 1)];
+        for (int slot = tv::printing_state.job.lines; slot >= 1; --slot) {
+            const std::string& line = tv::printing_state.page_buffer.lines[static_cast<std::size_t>(slot - 1)];
             const int code = i <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(i - 1)] : ' ';
             tv::show_progress(slot, i, code);
         }
@@ -38,8 +41,8 @@ std::string numbered(int n) {
 }
 
 TEST_F(Progress, ShortLinesAreFollowedInPlace) {
-    tv::page.lines[0] = "HELLO";
-    tv::page.longest = 5;
+    tv::printing_state.page_buffer.lines[0] = "HELLO";
+    tv::printing_state.page_buffer.longest = 5;
     tv::show_page_text();
     pass(1);
     pass(2);
@@ -51,26 +54,26 @@ TEST_F(Progress, ShortLinesAreFollowedInPlace) {
 }
 
 TEST_F(Progress, LongLinesScrollSoThePrintedPositionStaysInColumn40) {
-    tv::page.lines[0] = numbered(200);
-    tv::page.longest = 200;
+    tv::printing_state.page_buffer.lines[0] = numbered(200);
+    tv::printing_state.page_buffer.longest = 200;
     tv::show_page_text();
     pass(100);
     const std::string row = tv::screen_row_text(1);
-    EXPECT_EQ(row.substr(0, 39), tv::page.lines[0].substr(60, 39));
-    EXPECT_EQ(row.substr(39, 41), tv::page.lines[0].substr(99, 41));
+    EXPECT_EQ(row.substr(0, 39), tv::printing_state.page_buffer.lines[0].substr(60, 39));
+    EXPECT_EQ(row.substr(39, 41), tv::printing_state.page_buffer.lines[0].substr(99, 41));
     EXPECT_EQ(tv::screen_attr(1, 39), 0x70);
     EXPECT_EQ(tv::screen_attr(1, 40), 0x70);
     EXPECT_EQ(tv::screen_attr(1, 41), 0x17);
     // The last 40 positions no longer scroll: 161..200 in columns 41..80.
     pass(170);
     EXPECT_EQ(tv::screen_attr(1, 50), 0x70);
-    EXPECT_EQ(tv::screen_row_text(1)[49], tv::page.lines[0][169]);
+    EXPECT_EQ(tv::screen_row_text(1)[49], tv::printing_state.page_buffer.lines[0][169]);
 }
 
 TEST_F(Progress, OnlyTheFirst23SlotsAreShown) {
-    tv::job.lines = 80;
-    tv::page.lines[23] = "X";  // slot 24
-    tv::page.longest = 1;
+    tv::printing_state.job.lines = 80;
+    tv::printing_state.page_buffer.lines[23] = "X";  // slot 24
+    tv::printing_state.page_buffer.longest = 1;
     tv::show_page_text();
     pass(1);
     EXPECT_EQ(tv::screen_row_text(24).substr(0, 1), " ");

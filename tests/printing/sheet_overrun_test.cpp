@@ -9,6 +9,7 @@
 #include "platform/printer_port.h"
 #include "printing/print_run.h"
 #include "support/batch_print.h"
+#include "support/environment_guard.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 
@@ -16,12 +17,12 @@ namespace {
 
 struct SheetOverrun : ::testing::Test {
     tvtest::TempDir dir;
+    // Only the fonts of the test's folder: NARROW is offered when it
+    // exists, and the shipped fonts beside the program must not count.
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", (dir.path / "installed").string()};
 
     void SetUp() override {
-        // Only the fonts of the test's folder: NARROW is offered when it
-        // exists, and the shipped fonts beside the program must not count.
         std::filesystem::create_directory(dir.path / "installed");
-        ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::use_headless();
         tv::use_capture_printer();
         tvtest::use_batch_print_settings();     // 11-inch sheet, half-inch left margin
@@ -29,8 +30,6 @@ struct SheetOverrun : ::testing::Test {
         for (int c = 33; c <= 126; ++c) f.letters[c] = {"B"};
         tvtest::write_file("T.FNT", tvtest::font_bytes(f));
     }
-
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
 
     tv::PrintResult print(const std::string& text) {
         tvtest::write_file("R.PRN", text);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "printsetup/setup_fixture.h"
+#include "printsetup/print_setup_state.h"
+#include "ui/ui_state.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ TEST_F(FileAndPaperScreen, DrawsTitleFormLabelsValuesAndLegend) {
 
 TEST_F(FileAndPaperScreen, MonochromeTitleAndLegend) {
     settings.mono = true;
+    tv::ui_state.colours = tv::ui_colours_of(tv::settings);
     tv::draw_file_and_paper_screen();
     EXPECT_EQ(text_at(3, 30, 18), "  PRINT ZEZOVUZI  ");
     EXPECT_EQ(tv::screen_attr(3, 30), tvtest::background);
@@ -305,9 +308,9 @@ TEST_F(FileAndPaperScreen, FontFieldAcceptsOnlyListedFontsAndReadsTheirDimension
     run_screen();
     EXPECT_EQ(twin->beeps, 1);
     EXPECT_EQ(settings.default_font, "WIDE");
-    EXPECT_EQ(tv::font_list.current, 2);
-    EXPECT_EQ(tv::setup_font_dims.cap_height, 16);
-    EXPECT_EQ(tv::setup_font_dims.spacing, 2);
+    EXPECT_EQ(tv::ui_state.font_list.current, 2);
+    EXPECT_EQ(tv::print_setup_state.font_dims.cap_height, 16);
+    EXPECT_EQ(tv::print_setup_state.font_dims.spacing, 2);
     EXPECT_EQ(text_at(9, 66, 8), "    WIDE");
     EXPECT_EQ(text_at(13, 64, 8), std::string(8, ' '));  // the box is gone
     EXPECT_EQ(cursor_at(), std::make_pair(11, 72));
@@ -318,7 +321,7 @@ TEST_F(FileAndPaperScreen, TheFirstScreenReadsTheChosenFontsDimensions) {
     build_lists();
     script({{esc}});
     run_screen();
-    EXPECT_EQ(tv::setup_font_dims.cap_height, 16);
+    EXPECT_EQ(tv::print_setup_state.font_dims.cap_height, 16);
 }
 
 TEST_F(FileAndPaperScreen, UpOnTheFirstFontChoosesItAndGoesToTheFile) {
@@ -327,7 +330,7 @@ TEST_F(FileAndPaperScreen, UpOnTheFirstFontChoosesItAndGoesToTheFile) {
     script({{enter, up, up}});
     run_screen();
     EXPECT_EQ(settings.default_font, "T");
-    EXPECT_EQ(tv::setup_font_dims.cap_height, 12);
+    EXPECT_EQ(tv::print_setup_state.font_dims.cap_height, 12);
     EXPECT_EQ(cursor_at(), std::make_pair(7, 27));
 }
 
@@ -378,7 +381,7 @@ TEST_F(FileAndPaperScreen, AFontMadeSinceTheListWasBuiltOpens) {
     run(tv::file_and_paper_screen);
     EXPECT_EQ(twin->beeps, 0);
     EXPECT_EQ(settings.default_font, "LATE");
-    EXPECT_EQ(tv::setup_font_dims.cap_height, 16);
+    EXPECT_EQ(tv::print_setup_state.font_dims.cap_height, 16);
     EXPECT_EQ(cursor_at(), (std::pair<int, int>{11, 72}));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "printsetup/setup_fixture.h"
+#include "printsetup/print_setup_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using tv::SetupStep;
 struct MarginsScreen : tvtest::SetupFixture {
     void SetUp() override {
         SetupFixture::SetUp();
-        tv::setup_font_dims = *tv::read_font_dimensions("T");
+        tv::print_setup_state.font_dims = *tv::read_font_dimensions("T");
     }
     std::optional<SetupStep> run_screen() { return run(tv::margins_screen); }
 };
@@ -192,19 +193,19 @@ TEST_F(MarginsScreen, ValuesAreTakenOrRefused) {
 }
 
 TEST_F(MarginsScreen, LetterSpacingIsAtLeastTheFonts) {
-    tv::setup_font_dims.spacing = 2;
+    tv::print_setup_state.font_dims.spacing = 2;
     script({{enter, enter}});
     run_screen();
     EXPECT_EQ(settings.between_letters, "2");
     EXPECT_EQ(text_at(6, 73, 1), "2");
     SetUp();
-    tv::setup_font_dims.spacing = 2;
+    tv::print_setup_state.font_dims.spacing = 2;
     script({{enter, enter, '1'}});
     run_screen();
     EXPECT_EQ(twin->beeps, 1);
     EXPECT_EQ(cursor_at(), field_c);
     SetUp();
-    tv::setup_font_dims.spacing = 12;  // more than the field can hold: 9 is enough
+    tv::print_setup_state.font_dims.spacing = 12;  // more than the field can hold: 9 is enough
     script({{enter, enter, '9'}});
     run_screen();
     EXPECT_EQ(twin->beeps, 0);

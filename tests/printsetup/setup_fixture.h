@@ -21,10 +21,13 @@
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printsetup/setup_forms.h"
+#include "printsetup/print_setup_state.h"
+#include "support/environment_guard.h"
 #include "support/font_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
+#include "ui/ui_state.h"
 
 namespace tvtest {
 
@@ -48,12 +51,12 @@ inline std::vector<int> typed(const std::string& text) { return {text.begin(), t
 
 struct SetupFixture : ::testing::Test {
     TempDir dir;
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", (dir.path / "installed").string()};
     tv::HeadlessBackend* twin = nullptr;
 
     void SetUp() override {
         twin = &tv::use_headless();
         std::filesystem::create_directory("installed");
-        ::setenv("TORVEL_FONTS", (dir.path / "installed").c_str(), 1);
         tv::apply_defaults();
         tv::Settings& s = tv::settings;
         s.slow = s.snow = s.mono = false;
@@ -64,6 +67,7 @@ struct SetupFixture : ::testing::Test {
         s.cursor_color = cursor;
         s.heading_color = heading;
         s.shadow_color = shadow;
+        tv::ui_state.colours = tv::ui_colours_of(s);
         s.default_font = "T";
         s.print_file.clear();
         s.data_directory.clear();
@@ -76,10 +80,9 @@ struct SetupFixture : ::testing::Test {
         write_file("R.PRN", "HELLO\r\nWORLD\r\n");
         write_file("S.PRN", "ABC\r\n");
         build_lists();
-        tv::setup_font_dims = tv::FontDims{0, 0, 0, 0, 0};
+        tv::print_setup_state.font_dims = tv::FontDims{0, 0, 0, 0, 0};
         tv::empty_letter_cache();
     }
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
 
     static void build_lists() {
         tv::build_font_list(5);

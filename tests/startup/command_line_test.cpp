@@ -1,4 +1,5 @@
 #include "startup/command_line.h"
+#include "startup/startup_state.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ struct TailCase {
 // Runs what the start-up sequence runs for a command tail, over defaults.
 Settings apply_tail(const char* tail) {
     default_settings();
-    command_tail = tail;
+    startup_state.command_tail = tail;
     command_file_typed.clear();
     apply_command_line_options();
     parse_print_file_and_font();
@@ -157,7 +158,7 @@ struct ArgsCase {
 Settings apply_args(std::vector<std::string> args) {
     std::vector<char*> argv{const_cast<char*>("torvel")};
     for (auto& a : args) argv.push_back(a.data());
-    command_tail = build_command_tail(static_cast<int>(argv.size()), argv.data());
+    startup_state.command_tail = build_command_tail(static_cast<int>(argv.size()), argv.data());
     command_file_typed = command_file_as_typed(static_cast<int>(argv.size()), argv.data());
     default_settings();
     apply_command_line_options();
@@ -189,10 +190,10 @@ TEST(CommandLine, WrongOptionsAreNamed) {
         {"R.PRN", ""},
     };
     for (const Case& c : cases) {
-        command_tail = c.tail;
+        startup_state.command_tail = c.tail;
         EXPECT_EQ(refused_options(), c.refused) << c.tail;
     }
-    command_tail.clear();
+    startup_state.command_tail.clear();
 }
 
 TEST(CommandLine, ArgumentsGiveSettings) {
@@ -266,7 +267,7 @@ TEST(CommandLine, RefusedPaperSizeKeepsProfileValue) {
     default_settings();
     settings.paper_width = "14.0";
     settings.paper_height = " 7.0";
-    command_tail = "/PW=20/PH=1";
+    startup_state.command_tail = "/PW=20/PH=1";
     apply_command_line_options();
     EXPECT_EQ(settings.paper_width, "14.0");
     EXPECT_EQ(settings.paper_height, " 7.0");
@@ -276,7 +277,7 @@ TEST(CommandLine, FileWithoutFontKeepsEarlierFont) {
     default_settings();
     settings.default_font = "BIG";
     settings.print_file = "OTHER.PRN";
-    command_tail = "REPORT.PRN /DS";
+    startup_state.command_tail = "REPORT.PRN /DS";
     parse_print_file_and_font();
     EXPECT_EQ(settings.print_file, "REPORT.PRN");
     EXPECT_EQ(settings.default_font, "BIG");
@@ -285,7 +286,7 @@ TEST(CommandLine, FileWithoutFontKeepsEarlierFont) {
 TEST(CommandLine, LowerCaseWorksAsUpperCase) {
     char program[] = "torvel", file[] = "report.prn", font[] = "big", option[] = "/lm=1";
     char* argv[] = {program, file, font, option};
-    command_tail = build_command_tail(4, argv);
+    startup_state.command_tail = build_command_tail(4, argv);
     Settings expected = default_settings();
     expected.print_file = "REPORT.PRN";
     expected.default_font = "BIG";
@@ -296,9 +297,9 @@ TEST(CommandLine, LowerCaseWorksAsUpperCase) {
 }
 
 TEST(CommandLine, GoRequested) {
-    command_tail = "REPORT.PRN/GO";
+    startup_state.command_tail = "REPORT.PRN/GO";
     EXPECT_TRUE(go_requested());
-    command_tail = "REPORT.PRN /G O";
+    startup_state.command_tail = "REPORT.PRN /G O";
     EXPECT_FALSE(go_requested());
 }
 

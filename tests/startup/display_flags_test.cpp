@@ -36,16 +36,16 @@ TEST(DisplayFlags, HandedDownFlagsRuleTheScreen) {
     settings = Settings{};
     settings.slow = true;
     settings.sound = false;
-    hand_down_display_flags();
+    hand_down_display_settings();
     EXPECT_TRUE(display_flags.slow);
     beep();
     EXPECT_EQ(twin.beeps, 0);
     settings.sound = true;
-    hand_down_display_flags();
+    hand_down_display_settings();
     beep();
     EXPECT_EQ(twin.beeps, 1);
     settings = Settings{};
-    hand_down_display_flags();
+    hand_down_display_settings();
 }
 
 }  // namespace

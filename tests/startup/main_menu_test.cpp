@@ -17,6 +17,7 @@
 #include "startup/command_line.h"
 #include "startup/error_handler.h"
 #include "startup/startup.h"
+#include "startup/startup_state.h"
 #include "support/temp_dir.h"
 
 namespace tv {
@@ -33,7 +34,7 @@ struct ProgramRun : ::testing::Test {
     void SetUp() override {
         twin = &use_headless();
         settings = Settings{};
-        command_tail.clear();
+        startup_state.command_tail.clear();
     }
     void run(std::vector<int> keys) {
         twin->keys.assign(keys.begin(), keys.end());
@@ -108,7 +109,7 @@ TEST_F(ProgramRun, TheMainMenuInColour) {
 }
 
 TEST_F(ProgramRun, TheMainMenuInMonochrome) {
-    command_tail = "/M";
+    startup_state.command_tail = "/M";
     run({key::enter});
     EXPECT_EQ(row(1), std::string(80, '\xB1'));
     EXPECT_EQ(row(5).substr(32, 15), "   MAIN MENU   ");

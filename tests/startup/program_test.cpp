@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "support/temp_dir.h"
+#include "printing/printing_state.h"
 
 namespace {
 
@@ -103,8 +104,11 @@ TEST(Program, WhenThePrinterIsStandardOutputEveryMessageGoesToStandardError) {
     tvtest::TempDir dir;
     tvtest::write_file("R.PRN", "HELLO\r\n");
     const std::string torvel = std::string(TORVEL_BINARY_DIR) + "/torvel";
-    ASSERT_EQ(std::system(("TORVEL_PRINTER=job.bin " + torvel + " R.PRN /GO </dev/null >/dev/null 2>&1").c_str()), 0);
-    const std::string job = tvtest::read_file("job.bin");
+    ASSERT_EQ(
+        std::system(
+            ("TORVEL_PRINTER=printing_state.job.bin " + torvel + " R.PRN /GO </dev/null >/dev/null 2>&1").c_str()),
+        0);
+    const std::string job = tvtest::read_file("printing_state.job.bin");
     for (const char* name : {"/dev/stdout", "/proc/self/fd/1"}) {
         // Standard output a pipe, as for `| lp -o raw`.
         const int raw = std::system(

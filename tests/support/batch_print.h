@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/settings.h"
+#include "ui/ui_state.h"
 
 namespace tvtest {
 
@@ -13,6 +14,7 @@ inline void use_batch_print_settings() {
     tv::settings.printer_init.clear();
     tv::settings.printer_term.clear();
     tv::apply_colour_defaults();
+    tv::ui_state.colours = tv::ui_colours_of(tv::settings);
     tv::settings.default_font = "T";
     tv::settings.print_file = "R.PRN";
     tv::settings.go_mode = true;

@@ -1,9 +1,9 @@
 // Every test starts, and ends, with the program's state as a fresh run has
 // it: no backend (the quiet stand-in with the system's clock), no printer
 // and the usual stall limit, no open file, blank settings and screen, and
-// the caches of the rooms the test binary links emptied. So a test binary
-// run whole behaves as each test run alone, and a test that fails early
-// leaves nothing behind for the next.
+// each room's state record that the test binary links put back by the
+// room's own reset. So a test binary run whole behaves as each test run
+// alone, and a test that fails early leaves nothing behind for the next.
 #include <gtest/gtest.h>
 
 #include "base/print_file.h"
@@ -13,23 +13,29 @@
 #include "platform/files.h"
 #include "platform/printer_port.h"
 #include "platform/screen.h"
-#if __has_include("ui/field_editor.h")
-#include "ui/field_editor.h"
-#include "ui/file_picker.h"
+#if __has_include("ui/ui_state.h")
+#include "ui/ui_state.h"
 #endif
-#if __has_include("printing/page_composition.h")
-#include "printing/option_wording.h"
-#include "printing/page_buffer.h"
-#include "printing/page_composition.h"
-#include "printing/page_selection.h"
+#if __has_include("printing/printing_state.h")
+#include "printing/printing_state.h"
 #endif
-#if __has_include("startup/command_line.h")
-#include "startup/command_line.h"
+#if __has_include("printsetup/print_setup_state.h")
+#include "printsetup/print_setup_state.h"
+#endif
+#if __has_include("fontedit/font_editor_state.h")
+#include "fontedit/font_editor_state.h"
+#endif
+#if __has_include("startup/startup_state.h")
+#include "startup/startup_state.h"
+#endif
+#if __has_include("cups/filter_state.h")
+#include "cups/filter_state.h"
 #endif
 
 namespace {
 
-void reset_program_state() {
+// The platform's state: the printer, files, backend and screen.
+void reset_platform_state() {
     tv::printer_abandon();
     tv::set_printer_sink(nullptr);
     tv::set_printer_stall_limit(15000);
@@ -40,26 +46,35 @@ void reset_program_state() {
     tv::set_backend(nullptr);
     tv::screen = tv::Screen{};
     tv::output_row = tv::output_col = 1;
-    tv::insert_mode = false;
     tv::display_flags = tv::DisplayFlags{};
     tv::reset_present_clock();
+}
+
+// One call a room, the rooms above first (they close their files before
+// the platform forgets them). A room the test binary does not link is
+// left out.
+void reset_program_state() {
+#if __has_include("cups/filter_state.h")
+    tv::cups::reset_filter_state();
+#endif
+#if __has_include("startup/startup_state.h")
+    tv::reset_startup_state();
+#endif
+#if __has_include("fontedit/font_editor_state.h")
+    tv::reset_font_editor_state();
+#endif
+#if __has_include("printsetup/print_setup_state.h")
+    tv::reset_print_setup_state();
+#endif
+#if __has_include("printing/printing_state.h")
+    tv::reset_printing_state();
+#endif
+#if __has_include("ui/ui_state.h")
+    tv::reset_ui_state();
+#endif
+    reset_platform_state();
     tv::settings = tv::Settings{};
     tv::command_file_typed.clear();
-#if __has_include("ui/field_editor.h")
-    tv::font_list = tv::FileList{};
-    tv::print_file_list = tv::FileList{};
-#endif
-#if __has_include("printing/page_composition.h")
-    tv::empty_page_buffer();
-    tv::empty_letter_cache();
-    tv::paper_position = 0;
-    tv::option_wording = tv::command_line_wording;
-    tv::sheets_fed = 0;
-    tv::page_selection = tv::PageSelection{};
-#endif
-#if __has_include("startup/command_line.h")
-    tv::command_tail.clear();
-#endif
 }
 
 struct ProgramStateReset : ::testing::EmptyTestEventListener {

@@ -1,4 +1,5 @@
 #include "ui/field_editor.h"
+#include "ui/ui_state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ struct FieldEditorTest : ::testing::Test {
         settings.sound = true;
         settings.menu_color = menu;
         settings.cursor_color = cursor;
-        insert_mode = false;
+        ui_state.colours = ui_colours_of(settings);
+        ui_state.insert_mode = false;
     }
 };
 
@@ -135,7 +137,7 @@ TEST_F(FieldEditorTest, TheFieldShowsUnderscoresWhileEditedAndItsTextAfter) {
     EXPECT_EQ(screen_attr(3, 20), menu);
     EXPECT_EQ(screen.cursor_col, 20);
     EXPECT_TRUE(screen.cursor_visible);
-    EXPECT_FALSE(insert_mode);
+    EXPECT_FALSE(ui_state.insert_mode);
 }
 
 // A text longer than the field's columns (a path) is kept whole and
@@ -190,7 +192,7 @@ TEST_F(FieldEditorTest, OptionsAndInsertModeDoNotOutliveAnEdit) {
     upper_number.upper_case = true;
     twin->keys = {key::ins, key::enter};
     edit_field(text, 1, 1, upper_number);
-    EXPECT_FALSE(insert_mode);
+    EXPECT_FALSE(ui_state.insert_mode);
     text = "  ";
     twin->keys = {'a', ' ', 'b', key::enter};
     edit_field(text, 1, 1);

@@ -15,8 +15,10 @@
 #include "platform/keys.h"
 #include "platform/program_error.h"
 #include "platform/screen.h"
+#include "support/environment_guard.h"
 #include "support/temp_dir.h"
 #include "ui/windows.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 namespace {
@@ -26,43 +28,42 @@ constexpr std::uint8_t cursor = 0x2E;
 
 struct FilePickerTest : ::testing::Test {
     tvtest::TempDir dir;
-    std::filesystem::path installed;
+    std::filesystem::path installed = dir.path / "installed";
+    tvtest::EnvironmentGuard fonts{"TORVEL_FONTS", installed.string()};
     HeadlessBackend* twin = nullptr;
     void SetUp() override {
         twin = &use_headless();
-        installed = dir.path / "installed";
         std::filesystem::create_directory(installed);
-        ::setenv("TORVEL_FONTS", installed.c_str(), 1);
         settings.slow = settings.snow = settings.mono = false;
         settings.message_color = message;
         settings.cursor_color = cursor;
         settings.menu_color = 0x17;
         settings.background_color = 0x30;
+        ui_state.colours = ui_colours_of(settings);
         settings.default_font = "NORMAL";
         settings.print_file.clear();
         settings.data_directory.clear();
     }
-    void TearDown() override { ::unsetenv("TORVEL_FONTS"); }
     static void touch(const std::filesystem::path& p) { tvtest::write_file(p, "x"); }
 };
 
 TEST_F(FilePickerTest, FontsAreSortedPaddedAndTheDefaultIsCurrent) {
     for (const char* n : {"B.FNT", "A.FNT", "NORMAL.FNT"}) touch(n);
     build_font_list(5);
-    EXPECT_EQ(font_list.names, (std::vector<std::string>{"A       ", "B       ", "NORMAL  "}));
-    EXPECT_EQ(font_list.current, 3);
-    EXPECT_EQ(font_list.first_visible, 1);
+    EXPECT_EQ(ui_state.font_list.names, (std::vector<std::string>{"A       ", "B       ", "NORMAL  "}));
+    EXPECT_EQ(ui_state.font_list.current, 3);
+    EXPECT_EQ(ui_state.font_list.first_visible, 1);
 
     settings.default_font = "MISSING";
     build_font_list(5);
-    EXPECT_EQ(font_list.current, 1);
+    EXPECT_EQ(ui_state.font_list.current, 1);
 }
 
 TEST_F(FilePickerTest, WhatCountsAsAFont) {
     for (const char* n : {"lower.fnt", "TOOLONGNAME.FNT", "TWO.DOT.FNT", "NOT.FNTX", "MiXed.Fnt"}) touch(n);
     std::filesystem::create_directory("FOLDER.FNT");
     build_font_list(5);
-    EXPECT_EQ(font_list.names, (std::vector<std::string>{"LOWER   ", "MIXED   "}));
+    EXPECT_EQ(ui_state.font_list.names, (std::vector<std::string>{"LOWER   ", "MIXED   "}));
 }
 
 TEST_F(FilePickerTest, InstalledFontsJoinTheFolderOnesWhichHideThem) {
@@ -70,11 +71,11 @@ TEST_F(FilePickerTest, InstalledFontsJoinTheFolderOnesWhichHideThem) {
     touch(installed / "NORMAL.FNT");
     touch(installed / "BIG.FNT");
     build_font_list(5);
-    EXPECT_EQ(font_list.names, (std::vector<std::string>{"BIG     ", "NORMAL  "}));
+    EXPECT_EQ(ui_state.font_list.names, (std::vector<std::string>{"BIG     ", "NORMAL  "}));
 
     std::filesystem::remove("NORMAL.FNT");
     build_font_list(5);
-    EXPECT_EQ(font_list.names.size(), 2u);  // a folder with no font still lists the installed ones
+    EXPECT_EQ(ui_state.font_list.names.size(), 2u);  // a folder with no font still lists the installed ones
 }
 
 // Every matching file is listed, in order of its name whatever the
@@ -101,9 +102,9 @@ TEST_F(FilePickerTest, EveryMatchingFileIsListedInOrder) {
     prn.push_back("two.dots.PRN");
     shown.insert(shown.begin(), "A-LONG-REPORT-NAME.PRN");
     shown.push_back("TWO.DOTS.PRN");
-    EXPECT_EQ(print_file_list.names, prn);
-    EXPECT_EQ(print_file_list.shown, shown);
-    EXPECT_EQ(font_list.names, fnt);
+    EXPECT_EQ(ui_state.print_file_list.names, prn);
+    EXPECT_EQ(ui_state.print_file_list.shown, shown);
+    EXPECT_EQ(ui_state.font_list.names, fnt);
 }
 
 // A file name in UTF-8 is shown in code page 437, its letters as capitals
@@ -131,11 +132,11 @@ TEST_F(FilePickerTest, NamesInUtf8AreShownInTheScreensLetters) {
         settings.data_directory = (dir.path / "names").string();
         settings.print_file.clear();
         build_print_file_list();
-        show_list_box(print_file_list, print_file_box);
+        show_list_box(ui_state.print_file_list, print_file_box);
         EXPECT_EQ(screen_row_text(10).substr(59, std::string(c.shown).size()), c.shown) << c.file;
         std::string field(longest_path, ' ');
         twin->keys = {key::down, key::enter};
-        edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false, 47);
+        edit_with_list(field, 7, 27, ui_state.print_file_list, print_file_box, settings.data_directory, false, 47);
         const std::string typed = trim_blanks(field);
         EXPECT_EQ(typed, screen_text(settings.data_directory) + c.shown) << c.file;
         EXPECT_EQ(file_name_from_screen(typed), settings.data_directory + c.file) << c.file;
@@ -155,8 +156,8 @@ TEST_F(FilePickerTest, InstalledFontsAreMarked) {
     touch(installed / "BIG.FNT");
     settings.default_font = "BIG";
     build_font_list(5);
-    EXPECT_EQ(font_list.installed, (std::vector<bool>{true, false}));
-    show_list_box(font_list, font_box);
+    EXPECT_EQ(ui_state.font_list.installed, (std::vector<bool>{true, false}));
+    show_list_box(ui_state.font_list, font_box);
     EXPECT_EQ(screen_row_text(12).substr(63, 9), "BIG     *");
     EXPECT_EQ(screen_row_text(13).substr(63, 9), "NORMAL   ");
 }
@@ -184,8 +185,8 @@ TEST_F(FilePickerTest, PrintFilesComeFromTheDataFolder) {
     settings.data_directory = "REPORTS";
     settings.print_file = "Q3.PRN";
     build_print_file_list();
-    EXPECT_EQ(print_file_list.names, (std::vector<std::string>{"Q1.PRN", "q3.prn"}));
-    EXPECT_EQ(print_file_list.current, 2);
+    EXPECT_EQ(ui_state.print_file_list.names, (std::vector<std::string>{"Q1.PRN", "q3.prn"}));
+    EXPECT_EQ(ui_state.print_file_list.current, 2);
 }
 
 // Names that differ only in letter case, or that the screen would show
@@ -210,13 +211,13 @@ TEST_F(FilePickerTest, NamesShownAlikeAreAllListedAndToldApart) {
         build_print_file_list();
         std::vector<std::string> sorted = c.files;
         std::sort(sorted.begin(), sorted.end());
-        std::vector<std::string> listed = print_file_list.names;
+        std::vector<std::string> listed = ui_state.print_file_list.names;
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, sorted) << c.files[0];
         EXPECT_EQ(names_told_apart(c.files), c.shown) << c.files[0];
-        for (std::size_t i = 0; i < print_file_list.names.size(); ++i) {
-            const std::string shown = print_file_list.shown[i];
-            EXPECT_EQ(entry_shown_as(print_file_list, shown), static_cast<int>(i) + 1) << shown;
+        for (std::size_t i = 0; i < ui_state.print_file_list.names.size(); ++i) {
+            const std::string shown = ui_state.print_file_list.shown[i];
+            EXPECT_EQ(entry_shown_as(ui_state.print_file_list, shown), static_cast<int>(i) + 1) << shown;
         }
     }
 }
@@ -225,8 +226,8 @@ TEST_F(FilePickerTest, TwentyFontsShowTheDefaultOnTheBoxLastRow) {
     for (int i = 1; i <= 20; ++i) touch("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".FNT");
     settings.default_font = "F12";
     build_font_list(5);
-    EXPECT_EQ(font_list.first_visible, 8);
-    show_list_box(font_list, font_box);
+    EXPECT_EQ(ui_state.font_list.first_visible, 8);
+    show_list_box(ui_state.font_list, font_box);
     const char* shown[] = {"F08     ", "F09     ", "F10     ", "F11     ", "F12     "};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(screen_row_text(12 + i).substr(63, 8), shown[i]);
     EXPECT_EQ(screen_attr(16, 64), cursor);
@@ -241,7 +242,7 @@ TEST_F(FilePickerTest, ThreeFilesMakeABoxOfFiveRowsAndTheSaveCoversSix) {
         set_output_position(r, 1);
         write_text(std::string(80, '.'), 0x07);
     }
-    show_list_box(print_file_list, print_file_box);
+    show_list_box(ui_state.print_file_list, print_file_box);
     EXPECT_EQ(screen_row_text(9).substr(57, 16), std::string(16, ' '));
     EXPECT_EQ(screen_row_text(10).substr(59, 12), "A.PRN       ");
     EXPECT_EQ(screen_row_text(13).substr(59, 12), "<\x18>select<\x19>");
@@ -254,30 +255,30 @@ TEST_F(FilePickerTest, ThreeFilesMakeABoxOfFiveRowsAndTheSaveCoversSix) {
 TEST_F(FilePickerTest, UpAndDownStepTheListAndFillTheField) {
     for (const char* n : {"A.PRN", "B.PRN"}) touch(n);
     build_print_file_list();
-    show_list_box(print_file_list, print_file_box);
+    show_list_box(ui_state.print_file_list, print_file_box);
     std::string field(47, ' ');
     twin->keys = {key::down, key::down, key::down, key::enter};
-    EXPECT_EQ(edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false),
+    EXPECT_EQ(edit_with_list(field, 7, 27, ui_state.print_file_list, print_file_box, settings.data_directory, false),
               key::enter);
-    EXPECT_EQ(print_file_list.current, 2);  // Down on the last entry stays there
+    EXPECT_EQ(ui_state.print_file_list.current, 2);  // Down on the last entry stays there
     EXPECT_EQ(trim_blanks(field), "./B.PRN");
     EXPECT_EQ(screen_attr(11, 60), cursor);
 
     twin->keys = {key::up, key::up, key::up, key::esc};
-    edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false);
-    EXPECT_EQ(print_file_list.current, 1);
+    edit_with_list(field, 7, 27, ui_state.print_file_list, print_file_box, settings.data_directory, false);
+    EXPECT_EQ(ui_state.print_file_list.current, 1);
     EXPECT_EQ(trim_blanks(field), "./A.PRN");
 
     twin->keys = {key::up};
-    EXPECT_EQ(edit_with_list(field, 7, 27, print_file_list, print_file_box, "", true), key::up);
+    EXPECT_EQ(edit_with_list(field, 7, 27, ui_state.print_file_list, print_file_box, "", true), key::up);
 }
 
 TEST_F(FilePickerTest, AnEmptyPrintListPutsTheFolderAloneIntoTheField) {
     build_print_file_list();
-    show_list_box(print_file_list, print_file_box);
+    show_list_box(ui_state.print_file_list, print_file_box);
     std::string field(47, 'x');
     twin->keys = {key::down, key::enter};
-    edit_with_list(field, 7, 27, print_file_list, print_file_box, settings.data_directory, false);
+    edit_with_list(field, 7, 27, ui_state.print_file_list, print_file_box, settings.data_directory, false);
     EXPECT_EQ(trim_blanks(field), "./");
 }
 

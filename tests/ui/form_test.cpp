@@ -1,4 +1,5 @@
 #include "ui/form.h"
+#include "ui/ui_state.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,10 @@ struct FormTest : ::testing::Test {
         settings.sound = true;
         settings.menu_color = 0x17;
         settings.cursor_color = 0x70;
+        ui_state.colours = ui_colours_of(settings);
         settings.start_page = " 1";
         settings.double_strike = "Y";
-        insert_mode = false;
+        ui_state.insert_mode = false;
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/headless.h"
 #include "platform/screen.h"
 #include "ui/key_legend.h"
+#include "ui/ui_state.h"
 
 namespace tv {
 namespace {
@@ -30,6 +31,7 @@ struct WindowsTest : ::testing::Test {
         settings.cursor_color = 0x2E;
         settings.heading_color = 0x1E;
         settings.shadow_color = shadow;
+        ui_state.colours = ui_colours_of(settings);
     }
     // Every cell gets its own character and attribute, so a stray or missed
     // cell shows.
@@ -91,6 +93,7 @@ TEST_F(WindowsTest, ShadowColourAppliesToOneBoxOnly) {
 
 TEST_F(WindowsTest, MonochromeBoxes) {
     settings.mono = true;
+    ui_state.colours = ui_colours_of(settings);
     draw_box(5, 20, 6, 4, menu);
     EXPECT_EQ(screen_row_text(5).substr(19, 6), "\xC9\xCD\xCD\xCD\xCD\xBB");
     EXPECT_EQ(screen_row_text(6).substr(19, 6), "\xBA    \xBA");
@@ -112,8 +115,9 @@ TEST_F(WindowsTest, MonochromeBoxes) {
 
 TEST_F(WindowsTest, AColourBoxOnAMonochromeDisplayHasItsShadowAndNoFrame) {
     settings.mono = true;
+    ui_state.colours = ui_colours_of(settings);
     draw_colour_box(5, 20, 10, 3, menu);
-    EXPECT_TRUE(settings.mono);
+    EXPECT_TRUE(ui_state.colours.mono);
     EXPECT_EQ(screen_row_text(5).substr(19, 10), std::string(10, ' '));
     EXPECT_EQ(ch(5, 30), 220);
     EXPECT_EQ(ch(8, 21), 223);
@@ -127,6 +131,7 @@ TEST_F(WindowsTest, KeyLegendBrightensKeysOrWords) {
     for (const bool mono : {false, true}) {
         SetUp();
         settings.mono = mono;
+        ui_state.colours = ui_colours_of(settings);
         draw_key_legend(25, 38);
         EXPECT_EQ(screen_row_text(25).substr(37, legend.size()), legend) << mono;
         const std::uint8_t bright = background | 0x08;
@@ -156,6 +161,7 @@ TEST_F(WindowsTest, MessageWindowGeometry) {
         SCOPED_TRACE(::testing::Message() << "mono " << c.mono << " n " << c.length << " offset " << c.offset);
         twin = &use_headless();
         settings.mono = c.mono;
+        ui_state.colours = ui_colours_of(settings);
         fill_pattern();
         const Screen before = screen;
         const std::string text(c.length, 'M');
