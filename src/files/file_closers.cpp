@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "files/file_writes.h"
+#include "files/pending_file.h"
 
 namespace tv {
 
@@ -27,6 +28,7 @@ void close_all_files() {
 void reset_files() {
     close_all_files();
     write_budget = -1;
+    unnamed_files_allowed = true;
     between_replace_steps = nullptr;
 }
 

@@ -135,7 +135,7 @@ void register_file_closer(void (*closer)());
 
 // Puts the files room back as a fresh run has it: every file closed, and
 // no fault of the tests armed (file_writes.h's write budget and stop
-// between steps).
+// between steps, pending_file.h's files without a name refused).
 void reset_files();
 
 // The program's current folder, as a Linux path.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -55,10 +56,12 @@ int new_file_mode() {
 // process without privileges to give an unnamed file a name.
 std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// The temporary names of `name`: ".NAME." and six characters. The name is
-// cut so that a temporary name is never too long where the name is not.
+// The temporary names of `name`: ".NAME.torvel-" and six characters, a
+// name of the program's own that a cleanup may take for one it left. The
+// name is cut so that a temporary name is never too long where the name
+// is not.
 std::string temporary_prefix(const std::string& name) {
-    return folder_of(name) + "/." + base_of(name).substr(0, 200) + ".";
+    return folder_of(name) + "/." + base_of(name).substr(0, 200) + ".torvel-";
 }
 
 bool is_temporary_of(std::string_view entry, std::string_view prefix) {
@@ -93,6 +96,10 @@ void remove_stale_temporaries(const std::string& name) {
 // A file without a name in the folder of `name`, locked, or -1 with errno
 // set where the file system (or a missing /proc) does not allow one.
 int open_unnamed(const std::string& name, int mode) {
+    if (!unnamed_files_allowed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
     const int fd = ::open(folder_of(name).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     if (::access(descriptor_path(fd).c_str(), F_OK) != 0) {
@@ -120,8 +127,12 @@ int open_temporary(const std::string& name, std::string& temp) {
 }
 
 // Whether an existing file may be replaced by a new one renamed over it:
-// its folder takes new names and, when sticky, lets this user replace it.
+// it is this user's own and has no other name (a new file would take it
+// from its owner, or part it from its other names, where the shell writes
+// it for them), and its folder takes new names and, when sticky, lets this
+// user replace it.
 bool replaceable(const std::string& name, const struct stat& file) {
+    if (file.st_uid != ::geteuid() || file.st_nlink > 1) return false;
     const std::string folder = folder_of(name);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
     struct stat dir;
@@ -145,10 +156,11 @@ int open_new(PendingFile& f) {
         errno = ENOENT;
         return -1;
     }
-    remove_stale_temporaries(f.name);
     int fd = open_unnamed(f.name, f.mode);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EPERM || errno == EROFS) return -1;
+        // Only where temporary names are used can a killed run have left one.
+        remove_stale_temporaries(f.name);
         fd = open_temporary(f.name, f.temp_name);
         if (fd < 0) {
             f.temp_name.clear();
@@ -204,6 +216,24 @@ int name_unnamed(PendingFile& f) {
 
 }  // namespace
 
+bool unnamed_files_allowed = true;
+
+std::string missing_link_target(const std::string& name) {
+    std::string path = name;
+    // As the system does, at most 40 links in a row.
+    for (int links = 0; links < 40; ++links) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? path : std::string();
+        if (!S_ISLNK(st.st_mode)) return {};
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return {};
+        target.resize(static_cast<std::size_t>(n));
+        path = target.starts_with('/') ? target : folder_of(path) + "/" + target;
+    }
+    return {};
+}
+
 bool writes_in_place(const std::string& name) {
     struct stat st;
     if (::lstat(name.c_str(), &st) != 0) return false;
@@ -231,8 +261,15 @@ int open_pending(PendingFile& f, const std::string& name) {
         return open_new(f);
     }
     // A link, or something that is not a file: written as the shell
-    // would, through the link, emptied first.
-    if (S_ISLNK(link.st_mode)) return open_in_place(f, O_CREAT | O_TRUNC);
+    // would, through the link, emptied first; a link to a name that is not
+    // there makes no file among the devices.
+    if (S_ISLNK(link.st_mode)) {
+        if (const std::string target = missing_link_target(name); !target.empty() && among_devices(target)) {
+            errno = ENOENT;
+            return -1;
+        }
+        return open_in_place(f, O_CREAT | O_TRUNC);
+    }
     if (!S_ISREG(link.st_mode)) return open_in_place(f, O_CREAT | O_TRUNC);
     // An existing file that this user may not write is refused as the
     // shell refuses it, though its folder might let it be replaced.

@@ -7,23 +7,35 @@
 // at once: a process killed outright leaves nothing behind, and two jobs
 // writing one file never write into each other's. Where the file system
 // cannot do that, it is written under a temporary name of its own beside
-// it, `.NAME.XXXXXX`, locked while written: a signal's handler removes it
-// (remove_partial_pending_file), and the next file opened for the same
-// name removes those that no living writer holds (a process killed
-// outright).
+// it, `.NAME.torvel-XXXXXX`, locked while written: a signal's handler
+// removes it (remove_partial_pending_file), and the next file opened for
+// the same name on such a file system removes those of this user that no
+// living writer holds (a process killed outright).
 //
 // A symbolic link is followed as the shell follows it: the file it names
 // is opened for writing, under the kernel's protection of links in sticky
 // folders, emptied, and written in place; the link stays. So is an
 // existing file that cannot be replaced (its folder is not writable, or is
-// a sticky folder where the file is another user's), while it can be
-// written. A file in place holds what was written of a job that failed.
+// a sticky folder where the file is another user's), or that a new file
+// could not stand for (another user's file, which would change owner; a
+// file of several names, which would lose the others), while it can be
+// written. A link to a name that is not there makes no file among the
+// devices. A file in place holds what was written of a job that failed.
 // A device or a FIFO is written as it is.
 #pragma once
 
 #include <string>
 
 namespace tv {
+
+// Whether files may be written without a name; the tests clear it to stand
+// for a file system that cannot.
+extern bool unnamed_files_allowed;
+
+// The name a chain of links ends in when that name is not there (what
+// opening `name` to create would make); empty when it ends in a file that
+// is there, or is no link.
+std::string missing_link_target(const std::string& name);
 
 struct PendingFile {
     std::string name;       // the name it takes

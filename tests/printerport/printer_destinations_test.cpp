@@ -20,6 +20,7 @@
 #include "base/program_error.h"
 #include "base/settings.h"
 #include "files/file_writes.h"
+#include "files/pending_file.h"
 #include "printerport/printer_port.h"
 #include "support/environment_guard.h"
 #include "support/temp_dir.h"
@@ -132,11 +133,20 @@ TEST(PrinterDestinations, APreviewMakesNoFolderAboveItsOwnNorAnythingAmongTheDev
         {"pdf:/dev/torvel-test.pdf", "Cannot open the printer /dev/torvel-test.pdf: No such file or directory"},
         {"png:" + base + "/missing/new", "Cannot open the printer " + base + "/missing/new: No such file or directory"},
         {"png:" + base + "/new", "1 sheet written to " + base + "/new"},
+        // Links to names among the devices that are not there.
+        {base + "/to-dev", "Cannot open the printer " + base + "/to-dev: No such file or directory"},
+        {"pdf:" + base + "/to-dev", "error 76: Cannot create " + base + "/to-dev: No such file or directory"},
+        {base + "/to-link", "Cannot open the printer " + base + "/to-link: No such file or directory"},
     };
+    fs::create_symlink("/dev/torvel-test-lp1", tmp.path / "to-dev");
+    fs::create_symlink("to-dev", tmp.path / "to-link");
     for (const auto& c : cases) {
         choose(c.printer);
         EXPECT_EQ(print_job(one_sheet), c.line) << c.printer;
     }
+    EXPECT_FALSE(fs::exists("/dev/torvel-test-lp1"));
+    fs::remove(tmp.path / "to-dev");
+    fs::remove(tmp.path / "to-link");
     EXPECT_FALSE(fs::exists("/dev/torvel-test"));
     EXPECT_FALSE(fs::exists("/dev/torvel-test-lp0"));
     EXPECT_FALSE(fs::exists("/dev/torvel-test.pdf"));
@@ -148,20 +158,63 @@ TEST(PrinterDestinations, APreviewMakesNoFolderAboveItsOwnNorAnythingAmongTheDev
 // outright leaves nothing; the temporary files that older runs left (this
 // user's, unlocked) go with the next job, one still being written stays.
 TEST(PrinterDestinations, AFileJobLeavesNoTemporaryNameAndClearsThoseLeftBefore) {
+    // Where files can be written without a name nothing is ever cleared;
+    // where they cannot, only the program's own names that no living
+    // writer holds, never a file of the user's that looks alike.
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed files" : "temporary names");
+        TempDir tmp;
+        const std::vector<std::string> users = {".job.prn.AbC123", ".job.prn.backup", ".other.prn.torvel-AbC123"};
+        for (const std::string& name : users) write_file(tmp.path / name, "the user's");
+        write_file(tmp.path / ".job.prn.torvel-AbC123", "left by a killed job");
+        write_file(tmp.path / ".job.prn.torvel-XyZ789", "still being written");
+        const int writer = ::open((tmp.path / ".job.prn.torvel-XyZ789").c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+        tv::unnamed_files_allowed = unnamed;
+        choose((tmp.path / "job.prn").string());
+        ASSERT_EQ(tv::printer_begin_job(), "");
+        ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
+        ASSERT_EQ(tv::printer_flush(), tv::printer_ready);
+        std::vector<std::string> left = users;
+        left.push_back(".job.prn.torvel-XyZ789");
+        if (unnamed) left.push_back(".job.prn.torvel-AbC123");
+        std::vector<std::string> now = names_in(tmp.path);
+        if (!unnamed) {
+            // The job's own temporary name while it is written.
+            ASSERT_EQ(now.size(), left.size() + 1);
+            std::erase_if(now, [&](const std::string& n) {
+                return n.starts_with(".job.prn.torvel-") && std::find(left.begin(), left.end(), n) == left.end();
+            });
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(now, left);
+        EXPECT_EQ(tv::printer_end_job(), "Printer output written to " + (tmp.path / "job.prn").string() + ".");
+        tv::unnamed_files_allowed = true;
+        ::close(writer);
+        EXPECT_EQ(read_file(tmp.path / "job.prn"), "x");
+    }
+}
+
+// A file that a new one could not stand for is written as the shell
+// writes it, in place: another user's keeps its owner, and one of two
+// names keeps the other.
+TEST(PrinterDestinations, AnotherUsersFileAndOneOfSeveralNamesAreWrittenInPlace) {
     TempDir tmp;
-    write_file(tmp.path / ".job.prn.AbC123", "left by a killed job");
-    write_file(tmp.path / ".job.prn.XyZ789", "still being written");
-    write_file(tmp.path / ".other.prn.AbC123", "another file's");
-    const int writer = ::open((tmp.path / ".job.prn.XyZ789").c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
-    choose((tmp.path / "job.prn").string());
-    ASSERT_EQ(tv::printer_begin_job(), "");
-    ASSERT_EQ(tv::send_printer_byte('x'), tv::printer_ready);
-    ASSERT_EQ(tv::printer_flush(), tv::printer_ready);
-    EXPECT_EQ(names_in(tmp.path), (std::vector<std::string>{".job.prn.XyZ789", ".other.prn.AbC123"}));
-    EXPECT_EQ(tv::printer_end_job(), "Printer output written to " + (tmp.path / "job.prn").string() + ".");
-    ::close(writer);
-    EXPECT_EQ(read_file(tmp.path / "job.prn"), "x");
+    const fs::path out = tmp.path / "job.prn", other = tmp.path / "other-name.prn";
+    write_file(out, "an earlier and longer job");
+    fs::create_hard_link(out, other);
+    choose(out.string());
+    EXPECT_EQ(print_job("job"), "Printer output written in place to " + out.string() + ".");
+    EXPECT_EQ(read_file(other), "job");
+    if (::geteuid() == 0) {
+        fs::remove(other);
+        ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(print_job("second"), "Printer output written in place to " + out.string() + ".");
+        struct stat st {};
+        ::stat(out.c_str(), &st);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(read_file(out), "second");
+    }
 }
 
 // A full disk ends the job with the file's name, instead of a printer
