@@ -58,12 +58,14 @@ std::uint8_t screen_attr(int row, int col);
 // responding once; after the list is used up it takes everything.
 struct CapturePrinter : PrinterSink {
     std::vector<std::uint8_t> bytes;
+    std::string text_records;  // the text printed, as the preview gets it
     std::deque<std::size_t> accept_limits;
     int jobs_begun = 0;
     int jobs_ended = 0;
     bool begin_job() override;
     std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override;
     std::string end_job() override;
+    void text(const std::string& record) override { text_records += record; }
 };
 
 // Installs a capture printer as the destination; returns it.

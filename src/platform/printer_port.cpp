@@ -227,6 +227,11 @@ std::vector<std::string> printer_take_back() {
     return calls;
 }
 
+void send_printer_text(const std::string& record) {
+    Port& p = port();
+    if (p.sink && p.job == JobState::open) p.sink->text(record);
+}
+
 std::string printer_end_job() {
     Port& p = port();
     if (!p.sink || p.job != JobState::open) {

@@ -75,6 +75,10 @@ struct PrinterSink {
     // Drops the job without ending it properly (the program is ending):
     // resources are released, a command is ended, nothing more is written.
     virtual void abandon_job() {}
+    // Takes a record of the text the job prints (preview/text_layer.h
+    // gives their form), sent before the bytes that print it, for a
+    // destination that shows the text (the preview); the others pass it by.
+    virtual void text(const std::string& record) { (void)record; }
 };
 
 // The destination chosen by TORVEL_PRINTER (see printer_destination.cpp).
@@ -126,6 +130,9 @@ std::uint8_t printer_flush();
 // destination, whole and in order, for a job that is being stopped. A call
 // already partly handed over stays, so no command is cut in half.
 std::vector<std::string> printer_take_back();
+// Hands a record of the text the job prints to the destination
+// (PrinterSink::text), before the bytes that print it are sent.
+void send_printer_text(const std::string& record);
 // Ends the job: the caller has drained. Returns the sink's closing line.
 std::string printer_end_job();
 // Why the destination last refused bytes; empty when it did not say.
@@ -150,8 +157,9 @@ std::unique_ptr<PrinterSink> make_file_sink(std::string path);
 // of its standard error.
 std::unique_ptr<PrinterSink> make_pipe_sink(std::string command);
 // The preview: a PDF file, or a folder of PNG files, one per sheet, on the
-// paper size `job_paper` holds at the start of each job. `turn` gives the
-// PDF's pages a quarter turn for viewing.
+// paper size `job_paper` holds at the start of each job, its pages turned
+// for viewing (`turn` is kept for the callers that ask), with the job's
+// text laid over the PDF's printed letters.
 std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path, bool turn = false);
 
 // The program's standard output, for a print spooler's filter: written

@@ -66,10 +66,12 @@ std::string cannot_open(bool png, const std::string& path) {
 struct PreviewSink : PrinterSink {
     bool png;
     std::string path;
-    bool turn;       // the PDF's pages turned for viewing
-    int input = -1;  // the renderer's standard input
-    int whole = -1;  // a byte here tells it the stream is whole
-    ChildSaid said;  // its standard output and error
+    bool turn;                 // the PDF's pages turned for viewing
+    int input = -1;            // the renderer's standard input
+    int whole = -1;            // a byte here tells it the stream is whole
+    int lines = -1;            // the text the stream prints, sent ahead of it (not blocking)
+    std::string lines_queued;  // text the renderer has not taken yet
+    ChildSaid said;            // its standard output and error
     pid_t child = -1;
     int ended_status = -1;     // its wait status once it ended by itself
     bool input_ended = false;  // the end of the stream was given
@@ -99,6 +101,29 @@ struct PreviewSink : PrinterSink {
     void close_whole() {
         if (whole >= 0) ::close(whole);
         whole = -1;
+        if (lines >= 0) ::close(lines);
+        lines = -1;
+        lines_queued.clear();
+    }
+
+    // Hands the renderer the text queued for it; true when none is left.
+    // The renderer reads its text whenever it comes, so a full pipe only
+    // means that it has yet to read.
+    bool send_lines() {
+        while (!lines_queued.empty() && lines >= 0) {
+            const ssize_t n = ::write(lines, lines_queued.data(), lines_queued.size());
+            if (n > 0) lines_queued.erase(0, static_cast<std::size_t>(n));
+            else if (n < 0 && errno == EINTR) continue;
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+            else lines_queued.clear();  // the renderer has gone: its status says why
+        }
+        return true;
+    }
+
+    void text(const std::string& record) override {
+        if (lines < 0) return;
+        lines_queued += record;
+        send_lines();
     }
 
     // What the renderer said, as one line, without its name in front.
@@ -135,25 +160,46 @@ struct PreviewSink : PrinterSink {
         const double h = job_paper.height;
         const std::string paper = inches(w > 0 ? w : 8.5) + "x" + inches(h > 0 ? h : 0);
         const std::string program = renderer_path();
-        const char* argv[] = {"torvel-render", "-",           path.c_str(),
-                              "--paper",       paper.c_str(), png ? "--png" : "--pdf",
-                              "--whole-on",    "3",           turn && !png ? "--turn" : nullptr,
+        const char* argv[] = {"torvel-render",
+                              "-",
+                              path.c_str(),
+                              "--paper",
+                              paper.c_str(),
+                              png ? "--png" : "--pdf",
+                              "--whole-on",
+                              "3",
+                              "--text-on",
+                              "4",
+                              turn && !png ? "--turn" : nullptr,
                               nullptr};
         // A group of its own: a signal that ends the program ends it first.
         // And the renderer keeps its output only when told on its
         // descriptor 3 that the stream is whole, so that the end of its
         // input after this program was killed outright (SIGKILL leaves no
         // time to end it) is not taken for the end of the job.
-        int mark[2];
+        // The text the stream prints goes on its descriptor 4, each line
+        // ahead of the bytes that print it.
+        int mark[2], text[2];
         if (::pipe2(mark, O_CLOEXEC) != 0)
             throw ProgramError(53, 0, "cannot start " + program + ": " + std::strerror(errno));
-        const PipedChild started = spawn_piped(program.c_str(), argv, true, true, false, mark[0]);
+        if (::pipe2(text, O_CLOEXEC) != 0) {
+            const int err = errno;
+            ::close(mark[0]);
+            ::close(mark[1]);
+            throw ProgramError(53, 0, "cannot start " + program + ": " + std::strerror(err));
+        }
+        const PipedChild started = spawn_piped(program.c_str(), argv, true, true, false, mark[0], text[0]);
         ::close(mark[0]);
+        ::close(text[0]);
         if (started.pid < 0) {
             ::close(mark[1]);
+            ::close(text[1]);
             throw ProgramError(53, 0, "cannot start " + program);
         }
         whole = mark[1];
+        lines = text[1];
+        ::fcntl(lines, F_SETFL, ::fcntl(lines, F_GETFL) | O_NONBLOCK);
+        grow_pipe(lines, preview_pipe_bytes);
         child = started.pid;
         input = started.input;
         said.fd = started.said;
@@ -172,6 +218,9 @@ struct PreviewSink : PrinterSink {
             refused = true;
             return 0;
         }
+        // The text goes first: the renderer must have each line before the
+        // bytes that print it.
+        if (!send_lines()) return 0;
         const std::size_t taken = write_now(input, data, n, refused);
         if (refused) {
             // The renderer ended early: it says why.
@@ -186,6 +235,8 @@ struct PreviewSink : PrinterSink {
     // so that one that never ends (a FIFO named as the PDF, with nobody
     // reading it) does not respond after the stall limit.
     bool finished() override {
+        // The text still queued goes before the stream's end.
+        if (!input_ended && !send_lines()) return false;
         if (!input_ended) {
             // Said before the stream ends: the renderer looks for it then.
             // A renderer that has ended already leaves the pipe broken,
@@ -205,6 +256,7 @@ struct PreviewSink : PrinterSink {
     // bytes, or to end once its stream has.
     void wait_for_room(int ms) override {
         if (input_ended) wait_child_end(child, ms);
+        else if (!lines_queued.empty() && lines >= 0) wait_writable(lines, ms);
         else if (input >= 0) wait_writable(input, ms);
     }
 

@@ -101,16 +101,24 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms) {
 }
 
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd, bool own_group,
-                int fd3) {
+                int fd3, int fd4) {
     ::signal(SIGPIPE, SIG_IGN);
-    // A descriptor 3 that is one of the standard ones (this program was
-    // started without them) is moved out of their way first: the child's
-    // own are set before it.
-    int moved = -1;
-    if (fd3 >= 0 && fd3 < 3) {
-        moved = ::fcntl(fd3, F_DUPFD_CLOEXEC, 3);
+    // A descriptor 3 or 4 that is one the child gets (this program was
+    // started without its standard ones, or the pipe took a low number) is
+    // moved out of their way first: the child's own are set before it.
+    int moved = -1, moved4 = -1;
+    if (fd3 >= 0 && fd3 < 5) {
+        moved = ::fcntl(fd3, F_DUPFD_CLOEXEC, 5);
         if (moved < 0) return -1;
         fd3 = moved;
+    }
+    if (fd4 >= 0 && fd4 < 5) {
+        moved4 = ::fcntl(fd4, F_DUPFD_CLOEXEC, 5);
+        if (moved4 < 0) {
+            if (moved >= 0) ::close(moved);
+            return -1;
+        }
+        fd4 = moved4;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -120,6 +128,7 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     if (err_fd >= 0) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
     else posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, fd3, 3);
+    if (fd4 >= 0) posix_spawn_file_actions_adddup2(&actions, fd4, 4);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;
@@ -146,6 +155,7 @@ int spawn_child(const char* program, const char* const argv[], int in_fd, int ou
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (moved >= 0) ::close(moved);
+    if (moved4 >= 0) ::close(moved4);
     if (err != 0) {
         errno = err;
         return -1;
@@ -186,7 +196,7 @@ void wait_child_end(pid_t child, int ms) {
 }
 
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
-                       bool keep_reader, int fd3) {
+                       bool keep_reader, int fd3, int fd4) {
     int in[2], said[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return {};
     if (::pipe2(said, O_CLOEXEC) != 0) {
@@ -194,7 +204,7 @@ PipedChild spawn_piped(const char* program, const char* const argv[], bool outpu
         ::close(in[1]);
         return {};
     }
-    const int pid = spawn_child(program, argv, in[0], output_said ? said[1] : -1, said[1], own_group, fd3);
+    const int pid = spawn_child(program, argv, in[0], output_said ? said[1] : -1, said[1], own_group, fd3, fd4);
     if (!keep_reader || pid < 0) ::close(in[0]);
     ::close(said[1]);
     if (pid < 0) {

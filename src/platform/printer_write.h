@@ -62,10 +62,10 @@ void wait_for_reader(int fd, ReaderNap& nap, int ms);
 // becomes `printer_child_group` before an ending signal can be taken: the
 // signals are held from before the start until the group is recorded, so
 // no signal finds a started command that its handler does not know of.
-// `fd3`, when not -1, becomes the child's descriptor 3.
+// `fd3` and `fd4`, when not -1, become the child's descriptors 3 and 4.
 // Returns the child's pid, or -1 with errno set.
 int spawn_child(const char* program, const char* const argv[], int in_fd, int out_fd, int err_fd,
-                bool own_group = false, int fd3 = -1);
+                bool own_group = false, int fd3 = -1, int fd4 = -1);
 
 // A child started with its standard input and its messages on pipes.
 struct PipedChild {
@@ -80,9 +80,9 @@ struct PipedChild {
 // program keeps a read end of the input too, so that the bytes the child
 // left unread can still be counted after it ended (and a child that quits
 // leaves a full pipe, not a broken one). pid -1 (and no descriptors left
-// open) when a pipe or the start failed. `fd3` as for spawn_child.
+// open) when a pipe or the start failed. `fd3` and `fd4` as for spawn_child.
 PipedChild spawn_piped(const char* program, const char* const argv[], bool output_said, bool own_group,
-                       bool keep_reader = false, int fd3 = -1);
+                       bool keep_reader = false, int fd3 = -1, int fd4 = -1);
 
 // Ends the process group led by `child` (SIGTERM and SIGCONT, for a group
 // that was stopped, then SIGKILL when it has not ended within about a

@@ -50,6 +50,8 @@ struct Sheet {
     // text[0, text_size); none when text_size is 0.
     std::string text;
     std::size_t text_size = 0;
+    bool lettered = false;  // the text shows the text layer's letters
+    std::int32_t page = 0;  // the print file's page of its first letters, 0 unknown
 };
 
 // Receives every sheet in order, blank sheets included. It may take the

@@ -2,8 +2,16 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
+
+#include "platform/cp437.h"
+
+#ifndef TORVEL_VERSION
+#error "the creator's version comes from the build"
+#endif
 
 namespace tv::preview {
 
@@ -81,24 +89,101 @@ std::string pdf_number(double v) {
     return s;
 }
 
+// When the file is made, as a PDF date in universal time:
+// SOURCE_DATE_EPOCH when it is set, so that a build's files can be made
+// again byte for byte, else now.
+std::string creation_date() {
+    std::time_t when = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        char* end = nullptr;
+        const long long v = std::strtoll(epoch, &end, 10);
+        if (*end == '\0' && v >= 0) when = static_cast<std::time_t>(v);
+    }
+    std::tm t{};
+    gmtime_r(&when, &t);
+    char text[32];
+    std::strftime(text, sizeof text, "(D:%Y%m%d%H%M%SZ)", &t);
+    return text;
+}
+
+// The outline, an entry a page, written as objects after `root`, which is
+// the outline's own.
+void write_outline(PdfFile& pdf, std::uint32_t root) {
+    const std::size_t count = pdf.pages.size();
+    // The entries take the numbers after the root, in order.
+    const auto entry = [root](std::size_t i) { return std::to_string(root + 1 + i) + " 0 R"; };
+    pdf_object(pdf, root,
+               "<< /Type /Outlines /First " + entry(0) + " /Last " + entry(count - 1) + " /Count " +
+                   std::to_string(count) + " >>");
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string title = "Sheet " + std::to_string(i + 1);
+        if (i < pdf.page_of.size() && pdf.page_of[i] > 0) title += " \u2014 page " + std::to_string(pdf.page_of[i]);
+        std::string body = "<< /Title " + pdf_text_string(title) + " /Parent " + std::to_string(root) + " 0 R";
+        if (i > 0) body += " /Prev " + entry(i - 1);
+        if (i + 1 < count) body += " /Next " + entry(i + 1);
+        body += " /Dest [ " + std::to_string(pdf.pages[i]) + " 0 R /Fit ] >>";
+        pdf_object(pdf, 0, body);
+    }
+}
+
 }  // namespace
 
-void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt, bool turn) {
+std::uint32_t write_to_unicode(PdfFile& pdf, const std::string& mappings) {
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
+        mappings + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return pdf_stream(pdf, 0, "", cmap.data(), cmap.size());
+}
+
+std::string pdf_text_string(std::string_view utf8) {
+    std::string out = "<FEFF";
+    char hex[8];
+    const auto unit = [&](unsigned u) {
+        std::snprintf(hex, sizeof hex, "%04X", u);
+        out += hex;
+    };
+    for (std::size_t at = 0; at < utf8.size();) {
+        const int n = utf8_sequence(utf8, at);
+        char32_t c = 0xFFFD;
+        if (n <= 0) {
+            ++at;
+        } else {
+            const auto lead = static_cast<unsigned char>(utf8[at]);
+            c = n == 1 ? lead : lead & (0x7F >> n);
+            for (int k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+            at += static_cast<std::size_t>(n);
+        }
+        if (c >= 0x10000) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out + ">";
+}
+
+void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt) {
     pdf = PdfFile{};
     pdf.file = file;
     pdf.width = pdf_number(width_pt);
     pdf.height = pdf_number(height_pt);
-    pdf.page_box = "/MediaBox [ 0 0 " + pdf.width + " " + pdf.height + " ]";
-    if (turn) pdf.page_box += " /Rotate 270";
+    pdf.page_box = "/MediaBox [ 0 0 " + pdf.width + " " + pdf.height + " ] /Rotate 270";
     // The comment of bytes above 127 tells file transfers the file is binary.
     put(pdf, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     pdf.offsets.push_back(0);  // the page tree, written at the end
 }
 
-void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4) {
+void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4, const std::string& over,
+                    const std::string& fonts) {
     // The image follows the page and its content stream.
-    page_object(pdf, "<< /XObject << /Im " + std::to_string(pdf.offsets.size() + 3) + " 0 R >> >>");
-    const std::string content = "q " + pdf.width + " 0 0 " + pdf.height + " 0 0 cm /Im Do Q";
+    page_object(pdf, "<< /XObject << /Im " + std::to_string(pdf.offsets.size() + 3) + " 0 R >>" +
+                         (fonts.empty() ? "" : " /Font << " + fonts + " >>") + " >>");
+    const std::string content =
+        "q " + pdf.width + " 0 0 " + pdf.height + " 0 0 cm /Im Do Q" + (over.empty() ? "" : "\n" + over);
     stream_object(pdf, "", content.data(), content.size());
     // An image mask paints where its samples are 0: the dots, decoded as
     // black with BlackIs1 false.
@@ -144,8 +229,16 @@ void pdf_end(PdfFile& pdf) {
     for (std::size_t i = 0; i < pdf.pages.size(); ++i)
         put(pdf, (i % 10 == 0 ? "\n" : " ") + std::to_string(pdf.pages[i]) + " 0 R");
     put(pdf, " ]\n/Count " + std::to_string(pdf.pages.size()) + " >>\nendobj\n");
+    const std::uint32_t outline = pdf.pages.empty() ? 0 : pdf_reserve(pdf);
+    if (outline) write_outline(pdf, outline);
     const std::uint32_t catalog = begin_object(pdf);
-    put(pdf, "<< /Type /Catalog /Pages " + std::to_string(page_tree) + " 0 R >>\nendobj\n");
+    put(pdf, "<< /Type /Catalog /Pages " + std::to_string(page_tree) + " 0 R" +
+                 (outline ? " /Outlines " + std::to_string(outline) + " 0 R" : std::string()) + " >>\nendobj\n");
+    const std::uint32_t info =
+        pdf_object(pdf, 0,
+                   "<< /Title " + pdf_text_string(pdf.title) +
+                       " /Creator (Tor-Vel " TORVEL_VERSION ") /Producer (Tor-Vel " TORVEL_VERSION ") /CreationDate " +
+                       creation_date() + " >>");
 
     const std::uint64_t xref = pdf.written;
     if (xref > largest_offset && !pdf.write_errno) pdf.write_errno = EFBIG;
@@ -156,7 +249,7 @@ void pdf_end(PdfFile& pdf) {
         put(pdf, entry, 20);
     }
     put(pdf, "trailer\n<< /Size " + std::to_string(pdf.offsets.size() + 1) + " /Root " + std::to_string(catalog) +
-                 " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+                 " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
 }
 
 }  // namespace tv::preview

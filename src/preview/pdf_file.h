@@ -6,7 +6,8 @@
 // grow with the sheets' contents.
 //
 // Objects: 1 is the page tree, written at the end with the catalogue,
-// the cross-reference table and the trailer; in between, a page is its
+// the outline, the document's information, the cross-reference table and
+// the trailer; in between, a page is its
 // page object, its content stream and (an image page) its image, and the
 // objects its pages share, written where the caller chooses.
 #pragma once
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv::preview {
@@ -27,17 +29,21 @@ struct PdfFile {
     std::string page_box;                // "/MediaBox [ ... ]" and /Rotate, as written for every page
     std::string width;                   // the page's size in points, as written
     std::string height;
+    std::string title;                  // the document's, UTF-8 (the print file's name)
+    std::vector<std::int32_t> page_of;  // of each page: the print file's page it begins, 0 unknown
 };
 
 // Starts the file: the header, and the page tree's number reserved.
-// `turn` gives every page a quarter turn anticlockwise for viewing (the
+// Every page is given a quarter turn anticlockwise for viewing (the
 // printed lines run down the sheet, the first at its right edge, so they
-// then read left to right, top line first); what the page holds is the
-// same either way.
-void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt, bool turn);
+// then read left to right, top line first); what the page holds, and what
+// a printer prints of it, is the sheet as it left the printer.
+void pdf_begin(PdfFile& pdf, std::FILE* file, double width_pt, double height_pt);
 // A page showing `g4` (a bitmap of columns x rows pixels coded in Group 4,
-// dots coded black) stretched over the whole page.
-void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4);
+// dots coded black) stretched over the whole page, and then `over`, more
+// of the content stream, with the fonts `fonts` ("/L 12 0 R") it shows.
+void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::uint8_t>& g4,
+                    const std::string& over = {}, const std::string& fonts = {});
 // A page with nothing on it.
 void pdf_blank_page(PdfFile& pdf);
 // A page drawn by `deflated`, a content stream compressed with zlib, with
@@ -53,10 +59,21 @@ std::uint32_t pdf_object(PdfFile& pdf, std::uint32_t n, const std::string& body)
 // ("/Filter /FlateDecode "), `data` its n bytes.
 std::uint32_t pdf_stream(PdfFile& pdf, std::uint32_t n, const std::string& dictionary, const void* data,
                          std::size_t size);
-// Writes the page tree, the catalogue, the cross-reference table and the
-// trailer; every reserved object must have been written by then. The
+// Writes the page tree, the outline (an entry a page: "Sheet n — page p",
+// or "Sheet n" where the print file's page is not known), the catalogue,
+// the document's information (its title, Tor-Vel as its creator, when it
+// was made: SOURCE_DATE_EPOCH when set, else now), the cross-reference
+// table and the trailer; every reserved object must have been written by then. The
 // file is complete (and `write_errno` still 0) only when
 // every byte was taken.
 void pdf_end(PdfFile& pdf);
+
+// Writes a ToUnicode map of one-byte codes whose entries are `mappings`
+// ("n beginbfchar ... endbfchar" blocks); returns its object's number.
+std::uint32_t write_to_unicode(PdfFile& pdf, const std::string& mappings);
+
+// A text string of the file: UTF-16BE with its byte order mark, in hex, so
+// that any name reads back as it was (bytes that are not UTF-8 as U+FFFD).
+std::string pdf_text_string(std::string_view utf8);
 
 }  // namespace tv::preview

@@ -51,7 +51,7 @@ namespace {
 
 // Writes one of the fonts as object `font`, its glyphs drawn `raised`
 // units above their origin, with the glyphs of `used`.
-void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, int raised) {
+void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, int raised, std::uint32_t to_unicode) {
     int first = -1, last = 0;
     for (int b = 0; b < 256; ++b)
         if (used[b]) {
@@ -78,7 +78,7 @@ void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, in
                    std::to_string(8 * pin_pitch + dot_height - raised) + " ] /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " +
                    std::to_string(char_procs) + " 0 R\n/Encoding << /Type /Encoding /Differences " + differences +
                    " ] >>\n/FirstChar " + std::to_string(first) + " /LastChar " + std::to_string(last) + " /Widths " +
-                   widths + " ]\n/Resources << >> >>");
+                   widths + " ]\n/ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>");
 }
 
 }  // namespace
@@ -87,8 +87,20 @@ void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used) {
     std::array<bool, 256> pin, raised;
     std::copy(used.begin(), used.begin() + 256, pin.begin());
     std::copy(used.begin() + 256, used.end(), raised.begin());
-    write_font(pdf, fonts.pin, pin, 0);
-    write_font(pdf, fonts.raised, raised, raised_by);
+    // Every glyph stands for U+0000, which text extraction passes over: the
+    // pins are ink, not letters (the letters are the text layer's).
+    std::string map;
+    for (int b = 0; b < 256; ++b) {
+        if (b % 100 == 0)
+            map += std::string(b ? "endbfchar\n" : "") + std::to_string(std::min(100, 256 - b)) + " beginbfchar\n";
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "<%02X> <0000>\n", b);
+        map += entry;
+    }
+    map += "endbfchar\n";
+    const std::uint32_t nothing = write_to_unicode(pdf, map);
+    write_font(pdf, fonts.pin, pin, 0, nothing);
+    write_font(pdf, fonts.raised, raised, raised_by, nothing);
 }
 
 }  // namespace tv::preview

@@ -7,24 +7,12 @@ namespace tv::preview {
 
 namespace {
 
-// FNV-1a over the line's place, step, length and its first and last
-// columns: lines that share it are compared whole. A printout rarely
-// strikes two lines at one place except to strike the same one again.
-std::uint64_t line_key(std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
-                       std::size_t count) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    const auto mix = [&h](std::uint64_t v) {
-        h ^= v;
-        h *= 0x100000001b3u;
-    };
-    mix(static_cast<std::uint32_t>(x));
-    mix(static_cast<std::uint32_t>(y));
-    mix(static_cast<std::uint32_t>(step));
-    mix(count);
-    mix(columns[0]);
-    mix(columns[count - 1]);
-    mix(columns[count / 2]);
-    return h;
+// A track: the height, the column spacing, and where the columns lie
+// within it.
+std::uint64_t track_key(std::int32_t x, std::int32_t y, std::int32_t step) {
+    const auto phase = static_cast<std::uint32_t>(((x % step) + step) % step);
+    return std::uint64_t{static_cast<std::uint32_t>(y)} << 32 ^ std::uint64_t{static_cast<std::uint32_t>(step)} << 16 ^
+           phase;
 }
 
 // The first column of `count` where a pin of `pins` fires, or `count`; the
@@ -69,26 +57,45 @@ void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step
     x += static_cast<std::int32_t>(begin) * step;
     const std::size_t n = end - begin;
 
-    const auto first = static_cast<std::uint32_t>(s.columns.size());
-    if (pins == 0x1FF) {
-        s.columns.insert(s.columns.end(), columns + begin, columns + end);
-    } else {
-        for (std::size_t i = begin; i < end; ++i) s.columns.push_back(static_cast<std::uint16_t>(columns[i] & pins));
+    const bool ninth = nine_pin && fires_ninth_pin(columns + begin, n) && (pins & 1u);
+    const auto [track, fresh] = s.tracks.try_emplace(track_key(x, y, step), static_cast<std::uint32_t>(s.lines.size()));
+    if (fresh) {
+        const auto first = static_cast<std::uint32_t>(s.columns.size());
+        s.columns.resize(s.columns.size() + n);
+        for (std::size_t i = 0; i < n; ++i)
+            s.columns[first + i] = static_cast<std::uint16_t>(columns[begin + i] & pins);
+        s.lines.push_back({x, y, step, first, static_cast<std::uint32_t>(n), ninth});
+        return;
     }
-    const std::uint16_t* const at = s.columns.data() + first;
-
-    const std::uint64_t key = line_key(x, y, step, at, n);
-    const auto [from, to] = s.seen.equal_range(key);
-    for (auto it = from; it != to; ++it) {
-        const PinLine& l = s.lines[it->second];
-        if (l.x == x && l.y == y && l.step == step && l.count == n &&
-            std::equal(at, at + n, s.columns.data() + l.first)) {
-            s.columns.resize(first);  // struck before: no new ink
-            return;
+    PinLine& l = s.lines[track->second];
+    l.ninth = l.ninth || ninth;
+    // The union of the two, in columns from the earlier's first.
+    const std::int64_t from = std::min<std::int64_t>(0, (x - l.x) / step);
+    const std::int64_t to = std::max<std::int64_t>(l.count, (x - l.x) / step + static_cast<std::int64_t>(n));
+    if (from < 0 || to > l.count) {
+        // Moved to the end with room for both; the room it leaves is
+        // taken back once the spare columns outnumber those in use.
+        const auto first = static_cast<std::uint32_t>(s.columns.size());
+        s.columns.resize(s.columns.size() + static_cast<std::size_t>(to - from), 0);
+        std::copy_n(s.columns.begin() + l.first, l.count, s.columns.begin() + first - from);
+        s.spare += l.count;
+        l.first = first;
+        l.x += static_cast<std::int32_t>(from * step);
+        l.count = static_cast<std::uint32_t>(to - from);
+    }
+    std::uint16_t* const at = s.columns.data() + l.first + (x - l.x) / step;
+    for (std::size_t i = 0; i < n; ++i) at[i] = static_cast<std::uint16_t>(at[i] | (columns[begin + i] & pins));
+    if (s.spare > s.columns.size() / 2) {
+        std::vector<std::uint16_t> kept;
+        kept.reserve(s.columns.size() - s.spare);
+        for (PinLine& k : s.lines) {
+            const auto first = static_cast<std::uint32_t>(kept.size());
+            kept.insert(kept.end(), s.columns.begin() + k.first, s.columns.begin() + k.first + k.count);
+            k.first = first;
         }
+        s.columns = std::move(kept);
+        s.spare = 0;
     }
-    s.seen.emplace(key, static_cast<std::uint32_t>(s.lines.size()));
-    s.lines.push_back({x, y, step, first, static_cast<std::uint32_t>(n), nine_pin && fires_ninth_pin(at, n)});
 }
 
 }  // namespace tv::preview

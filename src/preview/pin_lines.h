@@ -2,10 +2,13 @@
 // each began, how far apart its columns lie, and the pins of every column.
 // This is what the sheet is drawn from as vector shapes (a glyph a column).
 //
-// A line struck again at the same place with the same columns (double
-// strike, a stream that prints one line over and over) is kept once: it
-// adds no ink, and the sheet's record then grows with what it shows, not
-// with how often the stream struck it.
+// Lines struck on one track (the same height and column spacing, their
+// columns on the same grid across the sheet) are merged into one, each
+// column holding every pin fired at its place: a line struck again (double
+// strike, a stream that strikes one line over and over, with the same
+// columns or others) adds only the ink it adds, so the sheet's record
+// grows with the room its tracks take, not with how often the stream
+// struck them.
 #pragma once
 
 #include <bit>
@@ -27,9 +30,10 @@ struct PinLine {
 };
 
 struct PinLines {
-    std::vector<PinLine> lines;                                  // in the order struck
-    std::vector<std::uint16_t> columns;                          // bit 8 the top pin, bit 0 the ninth
-    std::unordered_multimap<std::uint64_t, std::uint32_t> seen;  // a line's key, its index
+    std::vector<PinLine> lines;                               // in the order first struck
+    std::vector<std::uint16_t> columns;                       // bit 8 the top pin, bit 0 the ninth
+    std::unordered_map<std::uint64_t, std::uint32_t> tracks;  // a track's key, its line's index
+    std::size_t spare = 0;                                    // columns no line uses any more
 };
 
 inline bool is_blank(const PinLines& s) { return s.lines.empty(); }
@@ -46,8 +50,9 @@ inline std::uint64_t four_columns(const std::uint16_t* columns, std::uint64_t pi
 }
 
 // Notes a line of `count` columns, the first at x, each column's pins
-// masked with `pins`; its blank columns at either end are left out, and a
-// line with nothing left, or the same as one noted before, is not noted.
+// masked with `pins`; its blank columns at either end are left out, a
+// line with nothing left is not noted, and one on the track of a line
+// noted before is merged into it.
 // Only a line of nine-pin graphics (`nine_pin`) can fire the ninth pin.
 void add_pin_line(PinLines& s, std::int32_t x, std::int32_t y, std::int32_t step, const std::uint16_t* columns,
                   std::size_t count, unsigned pins = 0x1FF, bool nine_pin = true);

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "preview/busy_sheet.h"
 #include "preview/escp.h"
 #include "preview/sheet_writer.h"
+#include "preview/text_layer.h"
 #include "preview/vector_page.h"
 
 namespace tv::preview {
@@ -40,6 +42,8 @@ struct Job {
     Output output;
     Printer printer;
     SheetHandOver hand_over;
+    TextRecords text;   // the lines sent beside the stream, until placed
+    std::string layer;  // scratch: a page's text layer
     std::thread writer;
     bool finished = false;
     bool failed = false;
@@ -104,7 +108,27 @@ struct Job {
     void hand_on(Sheet& sheet) {
         std::string text;
         std::size_t text_size = 0;
-        if (output.format == Format::pdf && !is_blank(sheet.lines)) {
+        std::int32_t page = 0;
+        layer.clear();
+        if (output.format != Format::png) {
+            // The writer leaves the letters and glyphs alone until the job ends.
+            page = place_text(this->text, (sheet.number - 1) * printer.sheet_height, printer.sheet_height,
+                              output.height_pt, layer, output.letters_used);
+        }
+        Bitmap busy;
+        if (output.format == Format::pdf && is_busy(sheet.lines)) {
+            // Drawn as an image, with its text laid over it.
+            {
+                std::lock_guard lock(hand_over.mutex);
+                if (!hand_over.spares.empty() && hand_over.spares.back().width == output.shape.width) {
+                    busy = std::move(hand_over.spares.back());
+                    hand_over.spares.pop_back();
+                }
+            }
+            if (busy.words.empty()) busy = make_bitmap(printer.sheet_width, printer.sheet_height);
+            stamp_lines(busy, sheet.lines, printer.sheet_width, printer.sheet_height);
+            text = layer;
+        } else if (output.format == Format::pdf && (!is_blank(sheet.lines) || !layer.empty())) {
             {
                 std::lock_guard lock(hand_over.mutex);
                 if (!hand_over.texts.empty()) {
@@ -112,8 +136,12 @@ struct Job {
                     hand_over.texts.pop_back();
                 }
             }
-            // The writer leaves the glyphs alone until the job ends.
             text_size = vector_page(sheet.lines, output.pdf.height, text, output.glyphs).size();
+            if (text.size() < text_size + layer.size()) text.resize(text_size + layer.size());
+            std::copy(layer.begin(), layer.end(), text.begin() + static_cast<std::ptrdiff_t>(text_size));
+            text_size += layer.size();
+        } else if (output.format == Format::pdf_images) {
+            text = layer;  // laid over the sheet's image
         }
         std::unique_lock lock(hand_over.mutex);
         const bool inked = !is_blank(sheet.bitmap);
@@ -127,11 +155,14 @@ struct Job {
         handed.lines = std::move(sheet.lines);
         handed.text = std::move(text);
         handed.text_size = text_size;
+        handed.lettered = !layer.empty();
+        handed.page = page;
         if (inked) {
             handed.bitmap = std::move(sheet.bitmap);
             sheet.bitmap = std::move(hand_over.spares.back());
             hand_over.spares.pop_back();
         }
+        if (!busy.words.empty()) handed.bitmap = std::move(busy);
         hand_over.waiting = std::move(handed);
         lock.unlock();
         hand_over.changed.notify_all();
@@ -166,7 +197,7 @@ bool paper_within_limits(Paper paper) {
     return within(paper.width_in) && (paper.height_in == 0 || within(paper.height_in));
 }
 
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, bool turn) {
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title) {
     if (!paper_within_limits(paper))
         throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " + inches(paper.height_in) +
                          " inches; " + paper_limits);
@@ -176,9 +207,13 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, 
         paper.width_in, paper.height_in, [j](Sheet&& sheet) { j->hand_on(sheet); },
         format == Format::pdf ? Strikes::traced : Strikes::stamped);
     job->hand_over.spares.assign(2, job->printer.sheet);
-    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height, turn);
+    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height, title);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;
+}
+
+void feed_text(Job& job, const std::uint8_t* data, std::size_t n) {
+    read_text_records(job.text, {reinterpret_cast<const char*>(data), n});
 }
 
 void feed(Job& job, const std::uint8_t* data, std::size_t n) {
@@ -194,6 +229,7 @@ std::string finish(Job& job) {
     const int sheets = finish_printer(job.printer);
     job.stop_writer();
     job.rethrow_failure();
+    if (job.text.has_title) job.output.pdf.title = job.text.title;
     close_output(job.output, sheets > 0);
     job.failed = false;
     job.finished = true;

@@ -23,10 +23,14 @@ struct Paper {
 struct Job;  // the printer's state and the sheets drawn so far
 
 // The output could not be created or written; `error_number` is the
-// system's reason (0 when it gave none).
+// system's reason (0 when it gave none). `not_created`: a file or folder
+// of the output could not be made, or given its name (at the start or at
+// the end of the job alike), rather than written.
 struct OutputError : std::runtime_error {
     int error_number;
-    OutputError(const std::string& what, int err) : std::runtime_error(what), error_number(err) {}
+    bool not_created;
+    OutputError(const std::string& what, int err, bool not_created_ = false)
+        : std::runtime_error(what), error_number(err), not_created(not_created_) {}
 };
 
 // A paper size the preview cannot draw.
@@ -52,13 +56,17 @@ namespace tv::preview {
 // Starts a job writing to `path` (a PDF file, or a folder for PNG files).
 // Each file is written under a temporary name beside it and takes its own
 // name once complete; a PDF without sheets is not kept, so an earlier one
-// stays. `turn` gives a PDF's pages a quarter turn anticlockwise, so that
-// viewers show the sideways lines upright; the pages hold the same either
-// way, and PNG files are not turned. Throws OutputError when the output
+// stays. A PDF's pages are given a quarter turn anticlockwise, so that
+// viewers show the sideways lines upright (the pages hold the sheets as
+// printed; PNG files are not turned); `title` is the PDF's. Throws OutputError when the output
 // cannot be created, PaperError for a paper size it cannot draw.
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, bool turn = false);
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title = {});
 // Interprets more bytes of the stream.
 void feed(Job& job, const std::uint8_t* data, std::size_t n);
+// Takes more bytes of the text sent beside the stream (preview/text_layer.h),
+// each record before the bytes of the stream that print it. Throws
+// TextError for text that is not in order.
+void feed_text(Job& job, const std::uint8_t* data, std::size_t n);
 // Ends the job, writes out the last sheet; returns a line for the user
 // saying what was written and where ("3 sheets written to TORVEL.PDF").
 // Throws OutputError when writing fails.

@@ -2,6 +2,7 @@
 // the program's preview does, as a PDF or a folder of PNG files.
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -24,12 +25,13 @@
 #include "preview/braille.h"
 #include "preview/escp.h"
 #include "preview/preview.h"
+#include "preview/text_layer.h"
 
 namespace {
 
 constexpr const char* usage_line =
     "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
-    "                     [--turn] [--whole-on FD]\n"
+    "                     [--turn] [--whole-on FD] [--text-on FD]\n"
     "       torvel-render STREAM|- - --braille [--paper WxH] [--turn]\n";
 constexpr const char* usage_text =
     "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
@@ -41,8 +43,9 @@ constexpr const char* usage_text =
     "  --pdf, --png force the kind of output whatever OUT is called\n"
     "  --raster     draws each PDF page as one image of 288 pixels to the\n"
     "               inch, as the PNG files are, instead\n"
-    "  --turn       turns every PDF page a quarter turn anticlockwise for viewing,\n"
-    "               so the sideways lines read upright (PNG files are not turned)\n"
+    "  --turn       kept for callers that pass it: every PDF page is turned a\n"
+    "               quarter turn anticlockwise for viewing anyway, so the\n"
+    "               sideways lines read upright (PNG files are not turned)\n"
     "  --braille    writes each sheet to standard output (OUT -) as lines of\n"
     "               UTF-8 braille, a dot per 1/120 inch across and 1/72 inch\n"
     "               down, from the sheet's top left corner; sheets are\n"
@@ -52,6 +55,10 @@ constexpr const char* usage_text =
     "               descriptor FD by the end of the stream: a program feeding\n"
     "               the renderer says so once its stream is whole, so that its\n"
     "               death is never taken for the end of the stream\n"
+    "  --text-on FD reads the lines the stream prints from the open descriptor\n"
+    "               FD, as Tor-Vel sends them, and lays them as invisible text\n"
+    "               over the printed letters of the PDF's pages, for search\n"
+    "               and copying; its first title names the PDF\n"
     "  -            as STREAM reads the stream from standard input\n"
     "  --help       shows this text\n"
     "A PDF is written without a name (where the file system cannot do\n"
@@ -69,11 +76,12 @@ struct Options {
     std::string stream;
     std::string out;
     tv::preview::Paper paper;
-    int format = 0;  // 0 by the name of OUT, else 'p' PDF or 'n' PNG
-    bool turn = false;
+    int format = 0;     // 0 by the name of OUT, else 'p' PDF or 'n' PNG
+    bool turn = false;  // braille: the sheets turned (a PDF's pages are turned anyway)
     bool raster = false;
     bool braille = false;
     int whole_fd = -1;  // --whole-on
+    int text_fd = -1;   // --text-on
 };
 
 // Exit statuses that tell the program what went wrong.
@@ -170,6 +178,7 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--png") {
             o.format = 'n';
         } else if (arg == "--turn") {
+            // A PDF's pages are turned anyway; braille sheets by this.
             o.turn = true;
         } else if (arg == "--raster") {
             o.raster = true;
@@ -178,6 +187,9 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--whole-on") {
             if (i + 1 == argc) throw UsageError{"--whole-on needs an open descriptor"};
             o.whole_fd = descriptor(argv[++i]);
+        } else if (arg == "--text-on") {
+            if (i + 1 == argc) throw UsageError{"--text-on needs an open descriptor"};
+            o.text_fd = descriptor(argv[++i]);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError{"unknown option " + arg};
         } else {
@@ -188,7 +200,7 @@ Options parse(int argc, char** argv) {
     o.stream = names[0];
     o.out = names[1];
     if (o.braille && o.out != "-") throw UsageError{"--braille writes to standard output: give - as the output"};
-    if (o.braille && (o.format || o.raster || o.whole_fd >= 0))
+    if (o.braille && (o.format || o.raster || o.whole_fd >= 0 || o.text_fd >= 0))
         throw UsageError{"--braille takes only --paper and --turn"};
     if (!o.braille && o.out == "-") throw UsageError{"only --braille writes to standard output"};
     return o;
@@ -198,7 +210,8 @@ Options parse(int argc, char** argv) {
     throw std::runtime_error("Cannot read " + stream + ": " + std::strerror(err ? err : EIO));
 }
 
-// Reads up to a buffer's worth; throws when the stream cannot be read.
+// Reads up to a buffer's worth; 0 at the stream's end. Throws when the
+// stream cannot be read.
 std::size_t read_some(std::FILE* in, const std::string& name, std::vector<std::uint8_t>& buffer) {
     errno = 0;
     const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
@@ -206,11 +219,66 @@ std::size_t read_some(std::FILE* in, const std::string& name, std::vector<std::u
     return n;
 }
 
+// The text sent beside the stream: read whenever it comes, so that its
+// sender, who sends each line before the stream that prints it, never
+// waits on the renderer while the renderer waits for the stream. Taken
+// into `job` once there is one.
+struct TextSide {
+    int fd = -1;  // -1 once it has ended
+    tv::preview::Job* job = nullptr;
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(1 << 16);
+
+    // Takes what has come; with `to_end`, everything until its sender
+    // closes it.
+    void take(bool to_end) {
+        while (fd >= 0 && job) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n > 0) {
+                tv::preview::feed_text(*job, buffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                fd = -1;
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                if (!to_end) return;
+                pollfd p{fd, POLLIN, 0};
+                ::poll(&p, 1, -1);
+            } else if (errno != EINTR) {
+                throw std::runtime_error(std::string("Cannot read the text beside the stream: ") +
+                                         std::strerror(errno));
+            }
+        }
+    }
+};
+
+// Reads up to a buffer's worth of the stream from descriptor `in`, taking
+// the text that comes beside it meanwhile; 0 at the stream's end.
+std::size_t read_beside_text(int in, const std::string& name, std::vector<std::uint8_t>& buffer, TextSide& text) {
+    for (;;) {
+        const bool taking = text.fd >= 0 && text.job;
+        pollfd p[2] = {{in, POLLIN, 0}, {text.fd, POLLIN, 0}};
+        if (::poll(p, taking ? 2 : 1, -1) < 0 && errno != EINTR) cannot_read(name, errno);
+        if (p[0].revents) {
+            const ssize_t n = ::read(in, buffer.data(), buffer.size());
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR && errno != EAGAIN) cannot_read(name, errno);
+        }
+        if (taking && p[1].revents) text.take(false);
+    }
+}
+
+// The PDF's title when nobody names it: the stream's file name.
+std::string title_of(const std::string& stream) {
+    if (stream == "-") return {};
+    const std::size_t slash = stream.rfind('/');
+    return slash == std::string::npos ? stream : stream.substr(slash + 1);
+}
+
 // Reads the stream named by `o` and hands it on in pieces; a stream that
 // cannot be read (a folder among them) fails before `begin` is called, so
-// before any output is made.
+// before any output is made. With `text`, the text beside the stream is
+// taken whenever it comes, and always before the stream's bytes that
+// followed it are handed on.
 template <typename Begin, typename Feed>
-void read_stream(const Options& o, Begin begin, Feed feed) {
+void read_stream(const Options& o, Begin begin, Feed feed, TextSide* text = nullptr) {
     const bool from_stdin = o.stream == "-";
     std::FILE* in = from_stdin ? stdin : std::fopen(o.stream.c_str(), "rb");
     if (!in) throw std::runtime_error("Cannot open " + o.stream + ": " + std::strerror(errno));
@@ -224,30 +292,41 @@ void read_stream(const Options& o, Begin begin, Feed feed) {
     struct stat st;
     if (::fstat(::fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) cannot_read(o.stream, EISDIR);
     std::vector<std::uint8_t> buffer(1 << 16);
-    std::size_t n = read_some(in, o.stream, buffer);
+    const auto next = [&] {
+        return text ? read_beside_text(::fileno(in), o.stream, buffer, *text) : read_some(in, o.stream, buffer);
+    };
+    std::size_t n = next();
     begin();
     for (;;) {
+        // Every line sent before these bytes has come by now.
+        if (text) text->take(false);
         if (n > 0) feed(buffer.data(), n);
-        if (n < buffer.size()) break;
-        n = read_some(in, o.stream, buffer);
+        if (text ? n == 0 : n < buffer.size()) break;
+        n = next();
     }
+    if (text) text->take(true);
 }
 
 std::string render(const Options& o) {
     const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
     std::unique_ptr<tv::preview::Job> job;
+    TextSide text;
+    text.fd = o.text_fd;
+    if (text.fd >= 0) ::fcntl(text.fd, F_SETFL, ::fcntl(text.fd, F_GETFL) | O_NONBLOCK);
     read_stream(
         o,
         [&] {
             try {
                 using tv::preview::Format;
                 const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
-                job = tv::preview::start(format, o.out, o.paper, o.turn);
+                job = tv::preview::start(format, o.out, o.paper, title_of(o.stream));
+                text.job = job.get();
             } catch (const tv::preview::OutputError& e) {
                 throw CreateError{e.what(), e.error_number};
             }
         },
-        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed(*job, data, n); });
+        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed(*job, data, n); },
+        text.fd >= 0 ? &text : nullptr);
     if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
         throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
     return tv::preview::finish(*job);
@@ -315,12 +394,15 @@ int main(int argc, char** argv) {
     } catch (const CreateError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());
         return status_of(e.error_number, exit_cannot_create);
+    } catch (const tv::preview::TextError& e) {
+        std::fprintf(stderr, "torvel-render: %s\n", e.what());
+        return exit_failed;
     } catch (const tv::preview::PaperError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
         return exit_paper;
     } catch (const tv::preview::OutputError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
-        return status_of(e.error_number, exit_failed);
+        return status_of(e.error_number, e.not_created ? exit_cannot_create : exit_failed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.what());
         return exit_failed;

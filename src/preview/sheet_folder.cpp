@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view work_prefix = ".SHEETS.";
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, int err) {
-    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err);
+    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err, what == "create");
 }
 
 // SHEET, digits, .PNG: a sheet of this job or an earlier one.
@@ -95,9 +95,10 @@ int copy_in_place(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string sheet_name(int number) {
+std::string sheet_name(int number, int sheets) {
+    const int digits = std::max(3, static_cast<int>(std::to_string(sheets).size()));
     char name[32];
-    std::snprintf(name, sizeof name, "SHEET%03d.PNG", number);
+    std::snprintf(name, sizeof name, "SHEET%0*d.PNG", digits, number);
     return name;
 }
 
@@ -135,13 +136,14 @@ void open_sheet_folder(SheetFolder& folder, const std::string& path) {
 void settle_sheet_folder(SheetFolder& folder) {
     std::set<std::string> made;
     for (int number = 1; number <= folder.sheets; ++number) {
-        const std::string name = sheet_name(number);
-        const std::string from = folder.work + "/" + name;
+        // Drawn under three digits at least; named for the job's count.
+        const std::string name = sheet_name(number, folder.sheets);
+        const std::string from = folder.work + "/" + sheet_name(number);
         const std::string to = folder.path + "/" + name;
         const int err = writes_in_place(to)                          ? copy_in_place(from, to)
                         : std::rename(from.c_str(), to.c_str()) == 0 ? 0
                                                                      : errno;
-        if (err) fail("write", to, err);
+        if (err) fail("create", to, err);
         made.insert(name);
     }
     for (const std::string& name : entries(folder.path, is_sheet_name))

@@ -12,6 +12,7 @@
 
 #include "preview/deflate.h"
 #include "preview/g4_coder.h"
+#include "preview/text_layer.h"
 #include "preview/vector_page.h"
 
 namespace tv::preview {
@@ -23,7 +24,7 @@ static_assert(std::endian::native == std::endian::little, "the 1-bit sheet layou
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, int err) {
-    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err);
+    throw OutputError("Cannot " + what + " " + name + ": " + std::strerror(err ? err : EIO), err, what == "create");
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& name, const std::string& why) {
@@ -48,7 +49,7 @@ void create_file(Output& out, const std::string& work_path = {}) {
 // Gives the written file its own name, or drops it.
 void settle_file(Output& out, bool keep) {
     if (!keep) return drop_pending(out.pending);
-    if (const int err = name_pending(out.pending)) fail("write", out.file_name, err);
+    if (const int err = name_pending(out.pending)) fail("create", out.file_name, err);
 }
 
 // Closes the current file, reporting a failure to write its last bytes.
@@ -80,16 +81,24 @@ void write_pdf_page(Output& out, const Sheet& sheet) {
     if (out.format == Format::pdf && sheet.text_size) {
         deflate_text({sheet.text.data(), sheet.text_size}, out.deflated, page_level);
         if (!out.pin_fonts.pin) out.pin_fonts = {pdf_reserve(out.pdf), pdf_reserve(out.pdf)};
-        pdf_drawn_page(out.pdf,
-                       std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_fonts.pin) + " 0 R " +
-                           raised_font_name + " " + std::to_string(out.pin_fonts.raised) + " 0 R >> >>",
-                       out.deflated);
+        if (sheet.lettered && !out.letter_font) out.letter_font = pdf_reserve(out.pdf);
+        std::string fonts = std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_fonts.pin) +
+                            " 0 R " + raised_font_name + " " + std::to_string(out.pin_fonts.raised) + " 0 R";
+        if (sheet.lettered)
+            fonts += std::string(" ") + letter_font_name + " " + std::to_string(out.letter_font) + " 0 R";
+        pdf_drawn_page(out.pdf, fonts + " >> >>", out.deflated);
     } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);
     } else {
+        // A sheet of images, or one too busy to draw as shapes with its
+        // text (preview/busy_sheet.h).
         encode_g4(out.g4, b, out.g4_data);
-        pdf_image_page(out.pdf, b.width, b.height, out.g4_data);
+        if (sheet.lettered && !out.letter_font) out.letter_font = pdf_reserve(out.pdf);
+        pdf_image_page(out.pdf, b.width, b.height, out.g4_data, sheet.lettered ? sheet.text : std::string(),
+                       sheet.lettered ? std::string(letter_font_name) + " " + std::to_string(out.letter_font) + " 0 R"
+                                      : std::string());
     }
+    out.pdf.page_of.push_back(sheet.page);
     check_pdf(out);
 }
 
@@ -186,7 +195,7 @@ void write_png_file(Output& out, const Sheet& sheet) {
 }  // namespace
 
 void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
-                 std::int64_t sheet_height, bool turn) {
+                 std::int64_t sheet_height, const std::string& title) {
     out.format = format;
     out.path = path;
     out.width_pt = sheet_width * 72.0 / x_units_per_inch;
@@ -199,7 +208,8 @@ void open_output(Output& out, Format format, const std::string& path, std::int32
         return;
     }
     create_file(out);
-    pdf_begin(out.pdf, out.file, out.width_pt, out.height_pt, turn);
+    pdf_begin(out.pdf, out.file, out.width_pt, out.height_pt);
+    out.pdf.title = title;
     check_pdf(out);
 }
 
@@ -216,6 +226,7 @@ void close_output(Output& out, bool keep) {
         return;
     }
     if (out.pin_fonts.pin) write_pin_fonts(out.pdf, out.pin_fonts, out.glyphs);
+    if (out.letter_font) write_letter_font(out.pdf, out.letter_font, out.letters_used);
     pdf_end(out.pdf);
     out.write_errno = out.pdf.write_errno;
     close_file(out);

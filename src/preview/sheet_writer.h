@@ -6,6 +6,7 @@
 // sheet is written and forgotten before the next, so memory stays bounded.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -36,6 +37,8 @@ struct Output {
     PinFonts pin_fonts;                    // PDF: the fonts' objects, once a page uses them
     GlyphsUsed glyphs{};                   // PDF: the font's glyphs the pages show (noted by
                                            // whoever draws the pages' text)
+    std::uint32_t letter_font = 0;         // PDF: the text layer's font, once a page uses it
+    std::array<bool, 256> letters_used{};  // PDF: the text layer's letters the pages show
     PdfFile pdf;
     std::FILE* file = nullptr;  // the file being written
     std::string file_name;      // its name, for messages
@@ -45,11 +48,11 @@ struct Output {
     int sheets = 0;
 };
 
-// Creates the PDF file or the folder; sheet size in exact units. `turn`
-// gives the PDF's pages a quarter turn for viewing.
+// Creates the PDF file or the folder; sheet size in exact units. `title`
+// is the PDF's.
 // Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
-                 std::int64_t sheet_height, bool turn = false);
+                 std::int64_t sheet_height, const std::string& title = {});
 // Writes one sheet (its bitmap or its drawn page text, or blank when it has
 // neither). Throws OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);

@@ -22,6 +22,7 @@
 #include "printing/font_file.h"
 #include "printing/page_buffer.h"
 #include "printing/page_composition.h"
+#include "printing/page_text.h"
 #include "printing/page_selection.h"
 #include "printing/print_text.h"
 #include "printing/printer_codes.h"
@@ -225,6 +226,7 @@ bool print_page(int filled) {
     send_to_printer(std::string{esc, 'U', 1});
     send_to_printer(std::string{esc, 'O'});
     move_to_left_margin();
+    send_page_text(printing_state.page_buffer.lines, filled, printing_state.run.page_number);
     bool go_on = true;
     for (int i = 1; go_on && i <= printing_state.page_buffer.longest; ++i)
         go_on = print_position(printing_state.page_buffer.lines, i, progress, after_pass);
@@ -270,6 +272,7 @@ PrintResult run_job() {
     if (!font) return {};
     prepare_job();
     if (!begin_on_destination(print_file, *font)) return {};
+    send_job_title(print_file);
     send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
     print_pages();
     return job_end();

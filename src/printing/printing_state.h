@@ -28,6 +28,9 @@ struct PrintingState {
     // a sheet, and a page whose margin and lines run over several sheets
     // feeds every one of them.
     long sheets_fed = 0;
+    // Sheets fed before the job's first: where the paper of the text sent
+    // beside the stream begins (printing/page_text.h).
+    long sheets_before_job = 0;
     LetterCache letter_cache;
     PageBuffer page_buffer;
     TextReader print_file_reader;  // file role 3

@@ -409,16 +409,16 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
         std::string before, after;  // TORVEL_PRINTER around the row's folder
         std::string file, starts_with;
         const char* turn;  // TORVEL_PDF_TURN, or unset
-        bool turned;       // the PDF's pages carry a rotation
+        bool turned;       // the pages carry a rotation: a PDF's always
     };
     const Case cases[] = {
         {"", "/plain.prn", "plain.prn", "\x1b@", nullptr, false},
         {"|cat > '", "/piped.prn'", "piped.prn", "\x1b@", nullptr, false},
-        {"pdf:", "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, false},
+        {"pdf:", "/sheets.pdf", "sheets.pdf", "%PDF", nullptr, true},
         {"pdf:", "/turned.pdf", "turned.pdf", "%PDF", "1", true},
-        {"pdf:", "/flat.pdf", "flat.pdf", "%PDF", "yes", false},
+        {"pdf:", "/other.pdf", "other.pdf", "%PDF", "yes", true},
         // The preview's prefixes in any letter case.
-        {"PDF:", "/upper.pdf", "upper.pdf", "%PDF", nullptr, false},
+        {"PDF:", "/upper.pdf", "upper.pdf", "%PDF", nullptr, true},
         {"Png:", "", "SHEET001.PNG", "\x89PNG", nullptr, false},
     };
     tv::job_paper = tv::JobPaper{};

@@ -76,6 +76,21 @@ TEST(OutputNames, AFolderOfSheetsHoldsTheLastWholeJobsSheetsOnly) {
     EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SHEET001.PNG", "notes.txt"}));
 }
 
+// A job of more than 999 sheets names them all with four digits, so that
+// they sort in their order; a small job keeps three.
+TEST(OutputNames, SheetsNamesHaveTheDigitsOfTheJobsLastSheet) {
+    tvtest::TempDir tmp;
+    const std::string folder = (tmp.path / "sheets").string();
+    png_job(folder, 1001, true);
+    const std::vector<std::string> names = names_in(folder);
+    ASSERT_EQ(names.size(), 1001u);
+    EXPECT_EQ(names.front(), "SHEET0001.PNG");
+    EXPECT_EQ(names[99], "SHEET0100.PNG");
+    EXPECT_EQ(names.back(), "SHEET1001.PNG");
+    png_job(folder, 2, true);
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SHEET001.PNG", "SHEET002.PNG"}));
+}
+
 // The renderer makes the folder of sheets it is given, never a folder
 // above it, and nothing among the devices.
 TEST(OutputNames, TheSheetsFolderIsMadeAloneAndNeverAmongTheDevices) {

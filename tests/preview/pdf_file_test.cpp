@@ -1,6 +1,7 @@
 // The preview's PDF as a reader sees it: a cross-reference table that
 // finds every object, pages that a PDF interpreter paints black exactly
-// where the printer struck its dots, and pages turned for viewing.
+// where the printer struck its dots, pages turned for viewing, and the
+// file's title, creator, date and outline of sheets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "preview/preview.h"
 #include "preview/raster.h"
 #include "support/pbm.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace tv::preview {
@@ -25,9 +27,8 @@ using tvtest::read_file;
 // A dot at the top left, a blank sheet, a dot one inch in and down.
 const Bytes inked_blank_inked = {27, 'L', 1, 0, 0x80, 12, 12, 27, 'J', 216, 27, '$', 60, 0, 27, 'L', 1, 0, 0x80};
 
-std::string render_pdf(const std::string& path, const Bytes& stream, Paper paper, bool turn,
-                       Format format = Format::pdf) {
-    auto job = start(format, path, paper, turn);
+std::string render_pdf(const std::string& path, const Bytes& stream, Paper paper, Format format = Format::pdf) {
+    auto job = start(format, path, paper);
     feed(*job, stream.data(), stream.size());
     return finish(*job);
 }
@@ -41,7 +42,7 @@ TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
     for (const Format format : {Format::pdf, Format::pdf_images}) {
         SCOPED_TRACE(format == Format::pdf ? "drawn" : "images");
         tvtest::TempDir dir;
-        EXPECT_EQ(render_pdf("OUT.PDF", inked_blank_inked, {4, 2}, false, format), "3 sheets written to OUT.PDF");
+        EXPECT_EQ(render_pdf("OUT.PDF", inked_blank_inked, {4, 2}, format), "3 sheets written to OUT.PDF");
         const std::string pdf = read_file("OUT.PDF");
         ASSERT_EQ(pdf.rfind("%PDF-1.4\n%", 0), 0u);
 
@@ -82,18 +83,51 @@ TEST(PdfFile, TheCrossReferenceTableFindsEveryObject) {
     }
 }
 
-TEST(PdfFile, TurnedPagesKeepTheirBoxAndContents) {
+TEST(PdfFile, PagesAreTurnedForReadingAndTheFileIsTitledWithAnOutlineOfItsSheets) {
+    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+    for (const Format format : {Format::pdf, Format::pdf_images}) {
+        SCOPED_TRACE(format == Format::pdf ? "drawn" : "images");
+        tvtest::TempDir dir;
+        auto job = start(format, "OUT.PDF", {8.5, 11}, "first name");
+        // The program's title comes first and names the file; the first
+        // sheet begins page 1, the third page 2.
+        const std::string title = "R\xC3\xA9sum\xC3\xA9 (draft).PRN";
+        const std::string text = "title " + std::to_string(title.size()) + "\n" + title +
+                                 "\nline 1 3 100 120 30 4\nPage\n"
+                                 "line 2 4755 100 120 30 4\nNext\n";
+        feed_text(*job, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        feed(*job, inked_blank_inked.data(), inked_blank_inked.size());
+        finish(*job);
+        const std::string pdf = read_file("OUT.PDF");
+        EXPECT_EQ(count(pdf, "/Type /Page /Parent 1 0 R /MediaBox \\[ 0 0 612 792 \\] /Rotate 270 "), 3);
+        const std::string info = tvtest::command_output("pdfinfo -isodates OUT.PDF");
+        EXPECT_NE(info.find("Title:           R\xC3\xA9sum\xC3\xA9 (draft).PRN\n"), std::string::npos) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("Creator: +Tor-Vel \\d+\\.\\d+\\.\\d+\n"))) << info;
+        EXPECT_NE(info.find("Page rot:        270\n"), std::string::npos) << info;
+        EXPECT_TRUE(std::regex_search(info, std::regex("CreationDate: +20\\d\\d-"))) << info;
+        if (format == Format::pdf && std::system("mutool -v >/dev/null 2>&1") == 0) {
+            const std::string outline = tvtest::command_output("mutool show OUT.PDF outline");
+            EXPECT_NE(outline.find("\"Sheet 1 \xE2\x80\x94 page 1\""), std::string::npos) << outline;
+            EXPECT_NE(outline.find("\"Sheet 2\""), std::string::npos) << outline;
+            EXPECT_NE(outline.find("\"Sheet 3 \xE2\x80\x94 page 2\""), std::string::npos) << outline;
+        }
+        EXPECT_EQ(std::system("qpdf --check OUT.PDF >/dev/null 2>&1"), 0);
+    }
+}
+
+// A file made with SOURCE_DATE_EPOCH set is dated by it.
+TEST(PdfFile, TheCreationDateFollowsSourceDateEpoch) {
     tvtest::TempDir dir;
-    render_pdf("FLAT.PDF", inked_blank_inked, {8.5, 11}, false);
-    render_pdf("TURNED.PDF", inked_blank_inked, {8.5, 11}, true);
-    const std::string flat = read_file("FLAT.PDF");
-    const std::string turned = read_file("TURNED.PDF");
-    EXPECT_EQ(count(flat, "/Rotate"), 0);
-    EXPECT_EQ(count(turned, "/Type /Page /Parent 1 0 R /MediaBox \\[ 0 0 612 792 \\] /Rotate 270 "), 3);
-    EXPECT_EQ(count(turned, "/Rotate"), 3);
-    // Up to their cross-reference tables, the files differ in the turns alone.
-    const auto objects = [](const std::string& pdf) { return pdf.substr(0, pdf.rfind("\nxref\n")); };
-    EXPECT_EQ(std::regex_replace(objects(turned), std::regex(" /Rotate 270"), ""), objects(flat));
+    const char* saved = std::getenv("SOURCE_DATE_EPOCH");
+    const std::string was = saved ? saved : "";
+    ::setenv("SOURCE_DATE_EPOCH", "86400", 1);
+    struct Restore {
+        bool had;
+        std::string value;
+        ~Restore() { had ? ::setenv("SOURCE_DATE_EPOCH", value.c_str(), 1) : ::unsetenv("SOURCE_DATE_EPOCH"); }
+    } restore{saved != nullptr, was};
+    render_pdf("OUT.PDF", inked_blank_inked, {8.5, 11});
+    EXPECT_EQ(count(read_file("OUT.PDF"), "/CreationDate \\(D:19700102000000Z\\)"), 1);
 }
 
 // A PDF of images is the PNG sheets, pixel for pixel.
@@ -120,9 +154,8 @@ TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDotsOfTheImages) {
     ASSERT_EQ(sheets, 2);
     const Bitmap& b = want.front();
 
-    for (const bool turn : {false, true}) {
-        SCOPED_TRACE(turn ? "turned" : "flat");
-        render_pdf("OUT.PDF", stream, paper, turn, Format::pdf_images);
+    {
+        render_pdf("OUT.PDF", stream, paper, Format::pdf_images);
         ASSERT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r288 -dFirstPage=1 "
                               "-dLastPage=1 -sOutputFile=PAGE.PBM OUT.PDF"),
                   0);
@@ -130,14 +163,14 @@ TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDotsOfTheImages) {
         const std::vector<bool> pixels = tvtest::read_pbm(read_file("PAGE.PBM"), width, height);
         ASSERT_FALSE(pixels.empty());
         // Turned, the sheet's top right corner is shown at the top left.
-        ASSERT_EQ(width, turn ? b.height : b.width);
-        ASSERT_EQ(height, turn ? b.width : b.height);
+        ASSERT_EQ(width, b.height);
+        ASSERT_EQ(height, b.width);
         int differing = 0, black = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const bool shown = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
                 black += shown;
-                differing += shown != (turn ? pixel_is_dot(b, b.width - 1 - y, x) : pixel_is_dot(b, x, y));
+                differing += shown != pixel_is_dot(b, b.width - 1 - y, x);
             }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(black, 1000);

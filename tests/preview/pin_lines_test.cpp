@@ -1,5 +1,5 @@
 // A sheet's graphics lines as the vector PDF draws them: blank columns at
-// either end left out, a line struck again at the same place kept once,
+// either end left out, lines struck on one track merged into one,
 // and the pins past a sheet's end noted on the next sheet.
 #include "preview/pin_lines.h"
 
@@ -33,10 +33,37 @@ TEST(PinLines, BlankEndsAreLeftOutAndRepeatsKeptOnce) {
         unsigned pins;
     } others[] = {{101, 7, 12, 0x1FF}, {100, 8, 12, 0x1FF}, {100, 7, 6, 0x1FF}, {100, 7, 12, 0x100}};
     for (const auto& o : others) add_pin_line(s, o.x, o.y, o.step, line.data(), line.size(), o.pins);
-    EXPECT_EQ(s.lines.size(), 5u);  // moved, lower, denser, or fewer pins: new ink
-    EXPECT_EQ(s.lines[4].count, 1u);
+    // Moved off the grid, lower, or denser: new lines; fewer pins on the
+    // same track: no new ink.
+    EXPECT_EQ(s.lines.size(), 4u);
+    EXPECT_EQ(s.columns.size(), 12u);
     add_pin_line(s, 0, 0, 12, line.data(), line.size(), 0x0F0);  // masked to nothing
-    EXPECT_EQ(s.lines.size(), 5u);
+    EXPECT_EQ(s.lines.size(), 4u);
+}
+
+// Strikes on one track (the quoted stream: one line struck again and again
+// with other columns, a little further on or back) make one line holding
+// every pin struck at each place, and the columns kept stay within twice
+// the track's length however many strikes there are.
+TEST(PinLines, StrikesOnATrackAreMergedIntoOneLine) {
+    PinLines s;
+    std::mt19937 random(5);
+    std::vector<std::uint16_t> want(1100, 0);  // from x = 0, every 12
+    for (int k = 0; k < 3000; ++k) {
+        const int shift = int(random() % 40);
+        Columns line(1020);
+        for (auto& c : line) c = static_cast<std::uint16_t>(random() & random() & 0x1FF);
+        add_pin_line(s, 12 * shift, 30, 12, line.data(), line.size());
+        for (std::size_t i = 0; i < line.size(); ++i) want[std::size_t(shift) + i] |= line[i];
+    }
+    ASSERT_EQ(s.lines.size(), 1u);
+    const PinLine& l = s.lines[0];
+    EXPECT_LE(s.columns.size(), 2 * want.size());
+    const auto first = std::size_t(l.x / 12);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const std::uint16_t got = i >= first && i < first + l.count ? s.columns[l.first + i - first] : 0;
+        ASSERT_EQ(got, want[i]) << i;
+    }
 }
 
 TEST(PinLines, ThePrinterSplitsALineAtTheSheetsEnd) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -66,19 +67,62 @@ TEST(RenderTool, AStreamThatCannotBeReadLeavesNoOutput) {
     }
 }
 
-TEST(RenderTool, TurnTurnsThePdfPagesOnly) {
+// Every PDF page is turned for reading, with --turn or without it; PNG
+// sheets are not.
+TEST(RenderTool, EveryPdfPageIsTurnedWithTurnOrWithout) {
+    const std::string stream_bytes("\x1bL\x01\x00\x80\x0c\x0c", 7);
+    for (const char* option : {"", "--turn"}) {
+        tvtest::TempDir s;
+        const fs::path stream = s.path / "S.PRN";
+        std::ofstream(stream) << stream_bytes;
+        for (const char* out : {"OUT.PDF", "PNGS"}) {
+            const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / out).string() + "' " + option);
+            EXPECT_EQ(r.status, 0) << out << " " << r.said;
+        }
+        const std::string pdf = tvtest::read_file(s.path / "OUT.PDF");
+        std::size_t turns = 0;
+        for (auto at = pdf.find("/Rotate 270"); at != std::string::npos; at = pdf.find("/Rotate 270", at + 1)) ++turns;
+        EXPECT_EQ(turns, 2u) << option;
+        EXPECT_TRUE(fs::exists(s.path / "PNGS" / "SHEET002.PNG"));
+    }
+}
+
+// An output whose name cannot be made, or taken at the job's end, fails
+// with one status whatever its kind: 3, the output could not be created.
+TEST(RenderTool, AnOutputThatCannotBeCreatedExitsThreeForPdfAndPng) {
     tvtest::TempDir s;
     const fs::path stream = s.path / "S.PRN";
-    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80\x0c\x0c", 7);
-    for (const char* out : {"OUT.PDF", "PNGS"}) {
-        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / out).string() + "' --turn");
-        EXPECT_EQ(r.status, 0) << out << " " << r.said;
+    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80", 5);
+    fs::create_directories(s.path / "OUT.PDF");                // the PDF's name taken by a folder
+    fs::create_directories(s.path / "PNGS" / "SHEET001.PNG");  // and a sheet's
+    std::ofstream(s.path / "FILE") << "a file";
+    const std::string outs[] = {"OUT.PDF", "PNGS", "FILE/SHEETS", "FILE/X.PDF"};
+    for (const std::string& out : outs) {
+        const Ran r = run_renderer(s, "'" + stream.string() + "' '" + (s.path / out).string() + "'");
+        EXPECT_EQ(r.status, out.starts_with("FILE") ? 5 : 3) << out << " " << r.said;
+        EXPECT_NE(r.said.find("Cannot create"), std::string::npos) << r.said;
     }
-    const std::string pdf = tvtest::read_file(s.path / "OUT.PDF");
-    std::size_t turns = 0;
-    for (auto at = pdf.find("/Rotate 270"); at != std::string::npos; at = pdf.find("/Rotate 270", at + 1)) ++turns;
-    EXPECT_EQ(turns, 2u);
-    EXPECT_TRUE(fs::exists(s.path / "PNGS" / "SHEET002.PNG"));
+}
+
+// The text given on --text-on is laid over the sheets of the PDF and names
+// it, read while the stream comes.
+TEST(RenderTool, TextOnADescriptorIsLaidOverTheSheets) {
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+    tvtest::TempDir s;
+    const fs::path stream = s.path / "S.PRN";
+    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80\x0c\x1bL\x01\x00\x80", 11);
+    std::ofstream(s.path / "T.TXT")
+        << "title 7\nR.PRN x\nline 1 3 1000 120 30 5\nHello\nline 2 2379 1000 120 30 5\nWorld\n";
+    const Ran r = run_renderer(s, "- '" + (s.path / "OUT.PDF").string() + "' --text-on 4 <'" + stream.string() +
+                                      "' 4<'" + (s.path / "T.TXT").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.said;
+    const std::string pdf = (s.path / "OUT.PDF").string();
+    for (const auto& [page, word] : {std::pair{1, "Hello"}, {2, "World"}}) {
+        const std::string text = tvtest::command_output("pdftotext -f " + std::to_string(page) + " -l " +
+                                                        std::to_string(page) + " '" + pdf + "' -");
+        EXPECT_NE(text.find(word), std::string::npos) << text;
+    }
+    EXPECT_NE(tvtest::command_output("pdfinfo '" + pdf + "'").find("R.PRN x"), std::string::npos);
 }
 
 }  // namespace

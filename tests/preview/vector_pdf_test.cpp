@@ -59,8 +59,15 @@ void expect_dot_for_dot(const Fixture& f) {
         SCOPED_TRACE("sheet " + std::to_string(n + 1));
         char name[32];
         std::snprintf(name, sizeof name, "PAGES/%04zu.PBM", n + 1);
-        int width = 0, height = 0;
-        const std::vector<bool> ink = tvtest::read_pbm(read_file(name), width, height);
+        int shown_width = 0, shown_height = 0;
+        const std::vector<bool> shown = tvtest::read_pbm(read_file(name), shown_width, shown_height);
+        // The page is shown turned a quarter anticlockwise: turned back.
+        const int width = shown_height, height = shown_width;
+        std::vector<bool> ink(shown.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ink[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                    shown[std::size_t(width - 1 - x) * std::size_t(shown_width) + std::size_t(y)];
         ASSERT_EQ(width, shape.width);
         ASSERT_EQ(height, shape.height);
         const auto at = [&](int x, int y) { return std::size_t(y) * std::size_t(width) + std::size_t(x); };
@@ -131,6 +138,40 @@ std::string listing(int lines) {
     return text;
 }
 
+// A sheet struck line after line a row apart, every line other pins: more
+// columns than a sheet is drawn with as shapes.
+Bytes densely_struck() {
+    std::mt19937 random(11);
+    Bytes b;
+    for (int k = 0; k < 1100; ++k) {
+        append(b, {27, 'J', 1});
+        graphics_line(b, 'L', 0, 1000, random);
+    }
+    return b;
+}
+
+// What a page's content costs stays bounded however often the stream
+// strikes its sheet: one line struck over and over with other pins is
+// one line, and a sheet struck too densely for shapes is one image.
+TEST(VectorPdf, APageStaysSmallHoweverOftenItsSheetIsStruck) {
+    tvtest::TempDir dir;
+    std::mt19937 random(3);
+    Bytes over;
+    for (int k = 0; k < 4000; ++k) {
+        append(over, {27, '$', 0, 0});
+        graphics_line(over, 'L', 0, 1020, random);
+    }
+    const Bytes dense = densely_struck();
+    for (const Bytes* stream : {static_cast<const Bytes*>(&over), &dense}) {
+        auto job = start(Format::pdf, "OUT.PDF", {8.5, 11});
+        feed(*job, stream->data(), stream->size());
+        EXPECT_EQ(finish(*job), "1 sheet written to OUT.PDF");
+        const std::string pdf = read_file("OUT.PDF");
+        EXPECT_LT(pdf.size(), stream->size() / 8);
+        EXPECT_EQ(std::regex_search(pdf, std::regex("/Subtype /Image")), stream == &dense);
+    }
+}
+
 TEST(VectorPdf, EveryDotOfThePngSheetAndNothingElse) {
     if (!have("gs")) GTEST_SKIP() << "no ghostscript (scripts/install-deps.sh installs it)";
     tvtest::TempDir dir;
@@ -179,6 +220,18 @@ TEST(VectorPdf, EveryDotOfThePngSheetAndNothingElse) {
         append(f.stream, {27, 'J', 30, 27, 'L', 100, 0, 0xAA, 0x55, 0xFF});
         fixtures.push_back(f);
     }
+    {
+        // One line struck over and over at places a few columns apart, in
+        // two densities, without a line feed: merged, the columns still
+        // show every pin of every strike.
+        Fixture f{"struck over and over", {}, {3, 1}};
+        for (int k = 0; k < 40; ++k) {
+            append(f.stream, {27, '$', k % 7, 0});
+            graphics_line(f.stream, k % 3 ? 'L' : 'Z', 0, 200, random);
+        }
+        fixtures.push_back(f);
+    }
+    fixtures.push_back({"struck too densely to draw as shapes", densely_struck(), {8.5, 11}});
     {
         Fixture f{"random bytes", {}, {2, 1.5}};
         for (int i = 0; i < 60000; ++i) f.stream.push_back(static_cast<std::uint8_t>(random()));

@@ -6,7 +6,8 @@
 // the pin's size: a pixel well inside a dot must be inked, and one well
 // outside every dot must be white. A column drawn one step astray, a dot
 // drawn a pixel short, or a run of dots left out shows as pixels of either
-// kind. Renderers that are not installed are passed by.
+// kind. The invisible text laid over the printed letters draws nothing.
+// Renderers that are not installed are passed by.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -22,6 +23,7 @@
 
 #include "base/settings.h"
 #include "platform/headless.h"
+#include "platform/printer_port.h"
 #include "preview/escp.h"
 #include "preview/preview.h"
 #include "printing/print_run.h"
@@ -165,6 +167,14 @@ void expect_every_viewer_draws_the_dots(const Fixture& f, Resolution r) {
     SCOPED_TRACE(f.name);
     const std::vector<std::vector<Dot>> sheets = tvtest::sheet_dots_and_pdf(f);
     ASSERT_FALSE(sheets.empty());
+    // The sheets are compared as printed: the turn that viewers give the
+    // pages for reading is taken out, in place (poppler cannot draw a
+    // turned page at two resolutions, and rounds the places of a turned
+    // page's glyphs to its pixels across the sheet's length).
+    std::string pdf = read_file("OUT.PDF");
+    ASSERT_NE(pdf.find(" /Rotate 270"), std::string::npos);
+    for (std::size_t at; (at = pdf.find(" /Rotate 270")) != std::string::npos;) pdf.replace(at, 12, 12, ' ');
+    tvtest::write_file("OUT.PDF", pdf);
     const double height_in = f.paper.height_in ? f.paper.height_in : 11;
     for (const Viewer& v : viewers) {
         if (!have(v.tool)) continue;
@@ -200,15 +210,18 @@ std::string every_letter() {
 TEST(Viewers, EveryViewerDrawsEachDotWhereThePrinterStrikesIt) {
     tvtest::TempDir dir;
     std::vector<Fixture> fixtures;
+    // With its text laid over the letters, which draws no ink.
     fixtures.push_back({"every letter, LARGE",
                         tvtest::printed(every_letter(), "LARGE",
                                         [] { tv::settings.text_encoding = tv::Settings::TextEncoding::cp437; }),
-                        {8.5, 11}});
+                        {8.5, 11},
+                        tvtest::printed_text()});
+    EXPECT_NE(fixtures.back().text.find("line 1 "), std::string::npos);
     std::mt19937 random(28);
     {
         // Graphics of random pins whose columns hold every byte, lines a
         // pin apart, one running off the sheet onto the next.
-        Fixture f{"random graphics", {}, {3, 1}};
+        Fixture f{"random graphics", {}, {3, 1}, {}};
         for (int k = 0; k < 14; ++k) {
             append(f.stream, {27, 'L', 200, 0});
             for (int c = 0; c < 200; ++c) f.stream.push_back(static_cast<std::uint8_t>(random()));

@@ -1,5 +1,6 @@
 // What the tests of the vector PDF share: a stream and its paper, the dots
-// the printer strikes on each sheet of it with the PDF drawn beside them,
+// the printer strikes on each sheet of it with the PDF drawn beside them
+// (with the text sent beside the stream, when the fixture has it),
 // and the program's own print of a text as the printer receives it.
 #pragma once
 
@@ -14,6 +15,7 @@
 
 #include "base/settings.h"
 #include "platform/headless.h"
+#include "platform/printer_port.h"
 #include "preview/escp.h"
 #include "preview/preview.h"
 #include "printing/print_run.h"
@@ -32,6 +34,7 @@ struct StreamFixture {
     const char* name;
     Bytes stream;
     tv::preview::Paper paper;
+    std::string text = {};  // sent beside the stream, laid over the letters
 };
 
 // The dots of each sheet the printer strikes from `f`'s stream; the
@@ -44,6 +47,7 @@ inline std::vector<std::vector<tv::preview::Dot>> sheet_dots_and_pdf(const Strea
     feed_printer(p, f.stream.data(), f.stream.size());
     finish_printer(p);
     auto job = start(Format::pdf, "OUT.PDF", f.paper);
+    feed_text(*job, reinterpret_cast<const std::uint8_t*>(f.text.data()), f.text.size());
     feed(*job, f.stream.data(), f.stream.size());
     finish(*job);
     return sheets;
@@ -62,5 +66,8 @@ inline Bytes printed(const std::string& text, const char* font, const std::funct
     EXPECT_EQ(tv::print_without_prompt().outcome, tv::PrintOutcome::printed);
     return printer.bytes;
 }
+
+// The text the last print sent beside its stream, as the preview gets it.
+inline std::string printed_text() { return static_cast<tv::CapturePrinter*>(tv::printer_sink())->text_records; }
 
 }  // namespace tvtest
