@@ -47,7 +47,11 @@ void log_line(std::string_view kind, std::string_view text) {
 
 std::string log_line_for_note(std::string_view note) {
     const std::string text = one_line(cp437_to_utf8(without_key_prompt(note)));
-    if (note.starts_with(printing) || note.starts_with("Bypassing page number ")) return "DEBUG: " + text;
+    // The pause a cancel brings about asks for keys nobody can press: it is
+    // the filter's own business, not the job's news.
+    if (note.starts_with(printing) || note.starts_with("Bypassing page number ") ||
+        (termination_requested() && note.starts_with("Printing interrupted.")))
+        return "DEBUG: " + text;
     return "INFO: " + text;
 }
 

@@ -197,6 +197,7 @@ TEST(FilterWholeJob, ACancelledJobFinishesItsCommandAndFeedsTheSheetOut) {
     EXPECT_GE(w.feed / letter_sheet, 1);
     EXPECT_EQ(lines_starting(log, "PAGE:"), page_lines(w.feed / letter_sheet)) << log;
     EXPECT_NE(log.find("INFO: The job was cancelled; the sheet in the printer was fed out."), std::string::npos) << log;
+    EXPECT_EQ(log.find("INFO: Printing interrupted."), std::string::npos) << log;  // no keys to press
     // The job's end follows the last sheet: the printer is left as a job leaves it.
     EXPECT_EQ(out.substr(out.size() - 4),
               "\x1b"
