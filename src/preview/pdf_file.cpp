@@ -77,18 +77,6 @@ void page_object(PdfFile& pdf, const std::string& resources) {
                  resources + " /Contents " + std::to_string(n + 1) + " 0 R >>\nendobj\n");
 }
 
-// A number of points as written in the file: at most four decimals, no
-// trailing zeros ("612", "1008.3333").
-std::string pdf_number(double v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
-
 // When the file is made, as a PDF date in universal time:
 // SOURCE_DATE_EPOCH when it is set, so that a build's files can be made
 // again byte for byte, else now.
@@ -136,6 +124,16 @@ std::uint32_t write_to_unicode(PdfFile& pdf, const std::string& mappings) {
         "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
         mappings + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
     return pdf_stream(pdf, 0, "", cmap.data(), cmap.size());
+}
+
+std::string pdf_number(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
 }
 
 std::string pdf_text_string(std::string_view utf8) {

@@ -72,6 +72,10 @@ void pdf_end(PdfFile& pdf);
 // ("n beginbfchar ... endbfchar" blocks); returns its object's number.
 std::uint32_t write_to_unicode(PdfFile& pdf, const std::string& mappings);
 
+// A number as written in the file: at most four decimals, no trailing
+// zeros ("612", "1008.3333").
+std::string pdf_number(double v);
+
 // A text string of the file: UTF-16BE with its byte order mark, in hex, so
 // that any name reads back as it was (bytes that are not UTF-8 as U+FFFD).
 std::string pdf_text_string(std::string_view utf8);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "charset/cp437.h"
+#include "preview/pdf_file.h"
 #include "preview/units.h"
 
 namespace tv::preview {
@@ -73,17 +74,6 @@ std::size_t read_record(TextRecords& records, std::string_view text, std::size_t
     return eol + 1 + n + 1;
 }
 
-// A number of points as the content stream writes it.
-std::string points(double v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
-
 }  // namespace
 
 void read_text_records(TextRecords& records, std::string_view bytes) {
@@ -130,12 +120,13 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
         const double unit = std::min(advance, across);
         const double tz = 100 * advance / unit;
         const double x = l.x / (x_units_per_inch / 72.0) + (across - unit) / 2, y = height_pt - top;
-        if (tz != tz_now) content += points(tz) + " Tz ";
+        if (tz != tz_now) content += pdf_number(tz) + " Tz ";
         if (unit == unit_now) {
             // Text space turns the sheet's x into its y and y into -x.
-            content += points((y_now - y) / unit) + " " + points((x - x_now) / unit) + " Td(";
+            content += pdf_number((y_now - y) / unit) + " " + pdf_number((x - x_now) / unit) + " Td(";
         } else {
-            content += "0 " + points(-unit) + " " + points(unit) + " 0 " + points(x) + " " + points(y) + " Tm(";
+            content += "0 " + pdf_number(-unit) + " " + pdf_number(unit) + " 0 " + pdf_number(x) + " " + pdf_number(y) +
+                       " Tm(";
         }
         unit_now = unit, tz_now = tz, x_now = x, y_now = y;
         for (std::int64_t k = first; k < end; ++k) {
