@@ -97,10 +97,10 @@ TEST_F(Profile, LinesGiveSettings) {
         {"SOUND  OFF\r\n", [](Settings&) {}},
         {"DATA DRIVE\r\n", [](Settings&) {}},
         // A folder keeps its own letter case.
-        {"data drive   /tmp/Hostile/reports/  \r\n",
+        {"data drive   /tmp/Sales/Reports/  \r\n",
          [](Settings& s) {
-             s.data_drive = "/tmp/Hostile/reports/";
-             s.data_directory = "/tmp/Hostile/reports/";
+             s.data_drive = "/tmp/Sales/Reports/";
+             s.data_directory = "/tmp/Sales/Reports/";
          }},
         {"DATA DRIVE  C:\\REPORTS\\\r\n",
          [](Settings& s) {
