@@ -300,8 +300,14 @@ cancel "$job18" || fail "cancel refused job $job18"
 touch "$tmp/out/slow.go"
 wait "$reader"
 reader=""
-grep -q "\[Job ${job18##*-}\] The job was cancelled; the sheet in the printer was fed out" "$tmp/log/error_log" ||
-    fail "the cancelled job did not feed its sheet out"
+# The printer has the last byte before the scheduler has logged the
+# filter's closing note: the note is waited for.
+i=0
+until grep -q "\[Job ${job18##*-}\] The job was cancelled; the sheet in the printer was fed out" "$tmp/log/error_log"; do
+    i=$((i + 1))
+    [ $i -lt 150 ] || fail "the cancelled job did not feed its sheet out"
+    sleep 0.2
+done
 [ "$(tail -c 4 "$tmp/out/slow.prn" | od -An -tx1 | tr -d ' \n')" = 1b321b32 ] ||
     fail "the cancelled job's stream does not end with the job's closing codes"
 [ "$(wc -c <"$tmp/out/slow.prn")" -lt $((10 * $(wc -c <"$tmp/out/first.prn"))) ] ||
