@@ -23,6 +23,7 @@
 #include "files/pending_file.h"
 #include "printerport/printer_port.h"
 #include "support/environment_guard.h"
+#include "support/printer_choice.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,11 +32,7 @@ namespace fs = std::filesystem;
 using tvtest::read_file;
 using tvtest::TempDir;
 using tvtest::write_file;
-
-void choose(const std::string& printer) {
-    const tvtest::EnvironmentGuard named("TORVEL_PRINTER", printer);
-    tv::choose_printer_from_environment();
-}
+constexpr auto choose = tvtest::choose_printer;
 
 // Prints the bytes to the chosen destination; the closing line, or the
 // failure's text.

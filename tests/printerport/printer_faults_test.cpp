@@ -20,6 +20,7 @@
 #include "base/settings.h"
 #include "printerport/printer_port.h"
 #include "support/environment_guard.h"
+#include "support/printer_choice.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,12 +29,7 @@ namespace fs = std::filesystem;
 using tvtest::read_file;
 using tvtest::TempDir;
 using tvtest::write_file;
-
-// Chooses the destination as TORVEL_PRINTER names it.
-void choose(const std::string& printer) {
-    const tvtest::EnvironmentGuard named("TORVEL_PRINTER", printer);
-    tv::choose_printer_from_environment();
-}
+constexpr auto choose = tvtest::choose_printer;
 
 // Sends the bytes and ends the job; the closing line. A printer that does
 // not respond fails the test.
