@@ -27,6 +27,11 @@ DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t 
     g.columns = (width + column_units - 1) / column_units;
     g.rows = static_cast<std::int32_t>((height + row_units - 1) / row_units);
     g.set.assign(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows), false);
+    mark_dots(g, dots);
+    return g;
+}
+
+void mark_dots(DotGrid& g, const std::vector<Dot>& dots) {
     for (const Dot& d : dots) {
         // Twice the centre, so that the half unit down stays whole.
         const std::int64_t cx = 2 * std::int64_t{d.x} + 20, cy = 2 * std::int64_t{d.y} + 3;
@@ -36,7 +41,6 @@ DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t 
         g.set[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.columns) + static_cast<std::size_t>(column)] =
             true;
     }
-    return g;
 }
 
 DotGrid turned(const DotGrid& grid) {

@@ -30,6 +30,9 @@ struct DotGrid {
 // finer steps than the grid's fall into the place they lie in. Dots whose
 // centre lies off the sheet are left out.
 DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height);
+// Sets in `grid` (made by dot_grid for the sheet) the places of more dots,
+// by the same rule: a sheet's dots may be added as they are struck.
+void mark_dots(DotGrid& grid, const std::vector<Dot>& dots);
 
 // The grid turned a quarter turn anticlockwise, so that the lines printed
 // sideways read across, the first at the top.

@@ -84,6 +84,10 @@ struct PrinterSink {
 // The destination chosen by TORVEL_PRINTER (see printer_destination.cpp).
 void set_printer_sink(std::unique_ptr<PrinterSink> sink);
 PrinterSink* printer_sink();
+// Puts `sink` in place of the destination and hands the destination back,
+// its job (if any) abandoned: a job composed for another use than printing
+// goes to a sink of its own, and the destination comes back untouched.
+std::unique_ptr<PrinterSink> exchange_printer_sink(std::unique_ptr<PrinterSink> sink);
 // How long a destination may take no byte before it does not respond
 // (15 seconds; tests make it short).
 void set_printer_stall_limit(int ms);

@@ -71,6 +71,8 @@ bool tab_value_accepted() {
 
 bool go_requested() { return has_option("/GO"); }
 
+bool view_requested() { return has_option("/VIEW"); }
+
 void apply_command_line_options() {
     Settings& s = settings;
     if (has_option("/M")) s.mono = true;
@@ -88,7 +90,9 @@ void apply_command_line_options() {
     apply_magnification("/WM", s.width_magnification);
     apply_checked("/PW", s.paper_width, [](double v) { return v >= 3 && v <= 15; });
     apply_checked("/PH", s.paper_height, [](double v) { return v == 0 || (v >= 3 && v <= 20); });
-    if (go_requested()) s.go_mode = true;
+    // The view stands in for printing at once: a fault ends the program
+    // with its line, as it would the printing.
+    if (go_requested() || view_requested()) s.go_mode = true;
     if (has_option("/UTF8")) s.text_encoding = Settings::TextEncoding::utf8;
     if (has_option("/CP437")) s.text_encoding = Settings::TextEncoding::cp437;
     if (has_option("/TABS") && tab_value_accepted()) s.tab_distance = std::stoi(tab_text());

@@ -43,5 +43,7 @@ void parse_print_file_and_font();
 
 // "/GO" occurs in the tail: print at once and end.
 bool go_requested();
+// /VIEW: the job's sheets are shown on the terminal instead of printed.
+bool view_requested();
 
 }  // namespace tv

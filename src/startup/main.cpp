@@ -27,6 +27,7 @@ const char* const usage_text =
     "\n"
     "  FILE   the text file to print        FONT   font name without .FNT (NORMAL)\n"
     "  /GO    print at once and end         /SP=n  start at page n\n"
+    "  /VIEW  show the sheets on the terminal instead of printing\n"
     "  /LM=n  left margin, inches           /TM=n  top margin, inches\n"
     "  /LPP=n lines per page                /DS    double strike\n"
     "  /WM=n  width magnification 1-5       /HM=n  height magnification 1-5\n"
@@ -70,6 +71,11 @@ int main(int argc, char** argv) {
     // Printing at once needs no screen: a terminal that cannot draw one
     // (TERM=dumb) is used as no terminal at all.
     const bool batch = !tv::stdio_is_terminal() || (go && !tv::terminal_can_draw());
+    if (batch && tv::startup_state.command_tail.find("/VIEW") != std::string::npos) {
+        std::fputs("torvel: /VIEW shows the sheets on a terminal; without one, print with /GO (see torvel --help).\n",
+                   stderr);
+        return 2;
+    }
     if (batch && !go) {
         std::fputs(
             "torvel: the menus need a terminal; to print without one, add /GO "
