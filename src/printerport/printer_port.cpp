@@ -164,6 +164,7 @@ PrinterSink* printer_sink() { return port().sink.get(); }
 void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
 
 JobPaper job_paper;
+int job_pins = 9;
 
 std::string printer_begin_job() {
     Port& p = port();
@@ -267,6 +268,7 @@ void reset_printer_port() {
     printer_abandon();
     port() = Port{};
     job_paper = JobPaper{};
+    job_pins = 9;
 }
 
 }  // namespace tv
