@@ -173,6 +173,7 @@ std::unique_ptr<PrinterSink> exchange_printer_sink(std::unique_ptr<PrinterSink> 
 void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
 
 JobPaper job_paper;
+int job_pins = 9;
 
 std::string printer_begin_job() {
     Port& p = port();
@@ -276,6 +277,7 @@ void reset_printer_port() {
     printer_abandon();
     port() = Port{};
     job_paper = JobPaper{};
+    job_pins = 9;
 }
 
 }  // namespace tv

@@ -23,7 +23,7 @@ namespace {
 
 const char* const usage_text =
     "Usage: torvel [FILE [FONT]] [options]\n"
-    "Prints a wide text file sideways on a 9-pin ESC/P dot-matrix printer.\n"
+    "Prints a wide text file sideways on a 9-pin or 24-pin ESC/P dot-matrix printer.\n"
     "\n"
     "  FILE   the text file to print        FONT   font name without .FNT (NORMAL)\n"
     "  /GO    print at once and end         /SP=n  start at page n\n"
@@ -37,6 +37,7 @@ const char* const usage_text =
     "  /UTF8  read the file as UTF-8        /CP437 read it as code page 437\n"
     "         (unforced: UTF-8 when its first 64 KiB read as UTF-8)\n"
     "  /TABS=n tab stops every n columns (8; 0 prints a tab as one blank)\n"
+    "  /PINS=n the printer's pins: 9 (FX, LX, MX; the default) or 24 (LQ, ESC/P2)\n"
     "  /M     monochrome screen   /B  slow screen   /S  no sound\n"
     "\n"
     "Environment:\n"
