@@ -4,10 +4,10 @@
 
 #include "charset/cp437.h"
 #include "cupsfilter/filter_state.h"
-#include "cupsfilter/termination_request.h"
 #include "printerport/printer_port.h"
 #include "printing/page_composition.h"
 #include "printing/printing_state.h"
+#include "process/termination_request.h"
 #include "terminal/backend.h"
 #include "terminal/key_prompt.h"
 #include "terminal/keys.h"

@@ -14,22 +14,22 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "cupsfilter/banner_page.h"
-#include "cupsfilter/discarding_sink.h"
 #include "cupsfilter/filter_args.h"
 #include "cupsfilter/filter_input.h"
 #include "cupsfilter/filter_job.h"
 #include "cupsfilter/filter_log.h"
 #include "cupsfilter/filter_wording.h"
 #include "cupsfilter/standard_input.h"
-#include "cupsfilter/stream_end.h"
-#include "cupsfilter/termination_request.h"
 #include "files/files.h"
 #include "files/path_read.h"
+#include "printerport/discarding_sink.h"
 #include "printerport/printer_port.h"
 #include "printing/error_messages.h"
 #include "printing/page_selection.h"
 #include "printing/print_run.h"
 #include "printing/printing_state.h"
+#include "printing/stream_end.h"
+#include "process/termination_request.h"
 #include "terminal/key_prompt.h"
 
 namespace {
@@ -135,7 +135,7 @@ int print_job(const tv::cups::FilterArgs& args) {
 
     tv::cups::use_filter_wording();
     tv::cups::set_filter_log_quiet(true);
-    tv::set_printer_sink(tv::cups::make_discarding_sink());
+    tv::set_printer_sink(tv::make_discarding_sink());
     const tv::PrintResult trial = tv::print_without_prompt();
     tv::cups::set_filter_log_quiet(false);
     if (tv::termination_requested()) {
@@ -149,6 +149,8 @@ int print_job(const tv::cups::FilterArgs& args) {
         case tv::PrintOutcome::not_started: log_line("ERROR", "Nothing was printed."); return 1;
     }
 
+    // Tried whole already: each copy prints straight away.
+    tv::printing_state.trial_pass = false;
     tv::set_printer_sink(tv::make_stdout_sink());
     try {
         for (int copy = 1; copy <= args.copies; ++copy) {
@@ -167,7 +169,10 @@ int print_job(const tv::cups::FilterArgs& args) {
             }
         }
     } catch (...) {
-        tv::cups::end_stream_after_failure();
+        if (tv::printer_refusal().empty()) {
+            if (const std::string why = tv::end_stream_after_failure(); why.empty()) tv::cups::report_sheets_sent();
+            else log_line("DEBUG", "The sheet could not be fed out: " + why);
+        }
         throw;
     }
     if (!trial.overrun.empty()) log_line("INFO", trial.overrun);

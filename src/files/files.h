@@ -88,6 +88,7 @@ struct TextReader {
     std::size_t len = 0;
     bool eof = false;                          // no more bytes from the file (or Ctrl-Z seen)
     std::uint64_t bytes_left = UINT64_MAX;     // the file reads as ending after these
+    std::uint64_t byte_limit = UINT64_MAX;     // ... counted from its start
     std::size_t line_limit = max_line_length;  // the longest line, in bytes
 
     std::size_t block = 0;  // bytes asked for per read; 0: the usual 64 KiB
@@ -97,6 +98,9 @@ struct TextReader {
 // EISDIR for a folder, not_a_regular_file for a FIFO or a device. Never
 // waits on a FIFO. The file reads as ending after `byte_limit` bytes.
 int open_text(TextReader& r, std::string_view name, std::uint64_t byte_limit = UINT64_MAX);
+// Reads the same open file again from its start (the same file, whatever
+// has taken its name since); throws ProgramError when it cannot.
+void rewind_text(TextReader& r);
 // True when no further line can be read.
 bool at_end(TextReader& r);
 // Reads the next line without its end; false at the end of the file.

@@ -47,9 +47,17 @@ void end_at_ctrl_z(TextReader& r, std::size_t at) {
 
 int open_text(TextReader& r, std::string_view name, std::uint64_t byte_limit) {
     close_text(r);
-    r.bytes_left = byte_limit;
+    r.bytes_left = r.byte_limit = byte_limit;
     r.line_limit = max_line_length;
     return open_for_reading(name, r.fd, nullptr);
+}
+
+void rewind_text(TextReader& r) {
+    if (r.fd < 0) return;
+    if (::lseek(r.fd, 0, SEEK_SET) != 0) throw_errno(errno);
+    r.pos = r.len = 0;
+    r.eof = false;
+    r.bytes_left = r.byte_limit;
 }
 
 bool at_end(TextReader& r) {
@@ -125,7 +133,7 @@ void close_text(TextReader& r) {
     r.buffer.shrink_to_fit();
     r.pos = r.len = 0;
     r.eof = false;
-    r.bytes_left = UINT64_MAX;
+    r.bytes_left = r.byte_limit = UINT64_MAX;
     r.block = 0;
 }
 

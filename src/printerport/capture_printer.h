@@ -24,6 +24,7 @@ struct CapturePrinter : PrinterSink {
     bool begin_job() override;
     std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override;
     std::string end_job() override;
+    bool feeds_printer() const override { return true; }
     void text(const std::string& record) override { text_records += record; }
 };
 

@@ -120,6 +120,7 @@ struct DeviceSink : PrinterSink {
     }
 
     std::size_t ahead_limit() const override { return paced_ahead_limit; }
+    bool feeds_printer() const override { return true; }
 
     // The port's status register as the driver reads it, turned into the
     // PC's status byte: acknowledge and error are active low on the wire.

@@ -191,6 +191,7 @@ struct PipeSink : PrinterSink {
     }
 
     std::size_t ahead_limit() const override { return pace.limit; }
+    bool feeds_printer() const override { return true; }
 
     // A command that ended with status 0 but left bytes unread (`true`, a
     // filter that stopped early) did not print the job, however small it

@@ -8,6 +8,7 @@
 
 #include "base/program_error.h"
 #include "process/clock.h"
+#include "process/fatal_signals.h"
 
 namespace tv {
 
@@ -65,6 +66,21 @@ std::uint8_t sink_status(Port& p) {
     return s == printer_not_responding ? printer_ready : s;
 }
 
+// The job's end, by whatever way: the ending signals are no longer held
+// back, and one noted while the job was being finished ends the program.
+void job_closed(Port& p) {
+    p.job = JobState::none;
+    defer_ending_signals(false);
+    end_if_ending_requested();
+}
+
+void abandon_open_job(Port& p) {
+    if (p.sink && p.job == JobState::open) {
+        p.sink->abandon_job();
+        job_closed(p);
+    }
+}
+
 // Starts the job when it has not started; false when it cannot start now.
 bool ensure_job(Port& p) {
     if (p.job == JobState::open) return true;
@@ -77,6 +93,7 @@ bool ensure_job(Port& p) {
         return false;
     }
     p.job = JobState::open;
+    if (p.sink->feeds_printer()) defer_ending_signals(true);
     p.status = sink_status(p);
     p.handed = p.consumed = 0;
     note_progress(p);
@@ -150,25 +167,20 @@ bool all_handed(Port& p) { return queued(p) == 0 && p.sink->finished(); }
 
 }  // namespace
 
-void set_printer_sink(std::unique_ptr<PrinterSink> sink) {
+void set_printer_sink(std::unique_ptr<PrinterSink> sink) { swap_printer_sink(std::move(sink)); }
+
+std::unique_ptr<PrinterSink> swap_printer_sink(std::unique_ptr<PrinterSink> sink) {
     Port& p = port();
-    if (p.sink && p.job == JobState::open) p.sink->abandon_job();
-    p.sink = std::move(sink);
+    abandon_open_job(p);
+    std::swap(p.sink, sink);
     reset_queue(p);
     p.job = JobState::none;
     p.status = printer_ready;
+    return sink;
 }
 
 PrinterSink* printer_sink() { return port().sink.get(); }
 
-std::unique_ptr<PrinterSink> exchange_printer_sink(std::unique_ptr<PrinterSink> sink) {
-    Port& p = port();
-    if (p.sink && p.job == JobState::open) p.sink->abandon_job();
-    p.job = JobState::none;
-    std::unique_ptr<PrinterSink> old = std::move(p.sink);
-    set_printer_sink(std::move(sink));
-    return old;
-}
 
 void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
 
@@ -179,7 +191,7 @@ std::string printer_begin_job() {
     Port& p = port();
     reset_queue(p);
     if (!p.sink) return {};
-    if (p.job == JobState::open) p.sink->abandon_job();
+    abandon_open_job(p);
     p.job = JobState::none;
     if (ensure_job(p)) return {};
     p.job = JobState::failed_unseen;
@@ -251,13 +263,17 @@ std::string printer_end_job() {
     }
     const bool all_taken = queued(p) == 0;
     reset_queue(p);
-    p.job = JobState::none;
     if (!all_taken) {
         // The caller ends a job only after draining; bytes still here would
         // be lost without a word.
-        p.sink->abandon_job();
+        abandon_open_job(p);
         throw ProgramError(57, 0, "printer output incomplete");
     }
+    // Closed whether the end succeeds or fails.
+    struct Closing {
+        Port& p;
+        ~Closing() { job_closed(p); }
+    } closing{p};
     return p.sink->end_job();
 }
 
@@ -269,7 +285,7 @@ std::string printer_refusal() {
 void printer_abandon() {
     Port& p = port();
     reset_queue(p);
-    if (p.sink && p.job == JobState::open) p.sink->abandon_job();
+    abandon_open_job(p);
     p.job = JobState::none;
 }
 

@@ -63,6 +63,15 @@ struct PrinterSink {
     virtual bool finished() { return true; }
     // How many bytes may be ahead of the printer.
     virtual std::size_t ahead_limit() const { return fast_ahead_limit; }
+    // True when the bytes reach a printer (a device, a FIFO, a command,
+    // standard output), which would take the next job's first bytes for
+    // the rest of a command cut short: a job that fails or is ended by a
+    // signal once printing began first finishes the command under way and
+    // feeds the sheet out (printing/stream_end.h). A file or a preview
+    // holds a whole job or none instead.
+    virtual bool feeds_printer() const { return false; }
+    // True when the destination keeps nothing (printerport/discarding_sink.h).
+    virtual bool keeps_nothing() const { return false; }
     // Status byte to report for taken bytes (never 1).
     virtual std::uint8_t status() { return printer_ready; }
     // Why the destination last refused bytes, as the system said it ("No
@@ -84,10 +93,10 @@ struct PrinterSink {
 // The destination chosen by TORVEL_PRINTER (see printer_destination.cpp).
 void set_printer_sink(std::unique_ptr<PrinterSink> sink);
 PrinterSink* printer_sink();
-// Puts `sink` in place of the destination and hands the destination back,
-// its job (if any) abandoned: a job composed for another use than printing
-// goes to a sink of its own, and the destination comes back untouched.
-std::unique_ptr<PrinterSink> exchange_printer_sink(std::unique_ptr<PrinterSink> sink);
+// Puts `sink` in the destination's place and hands back the one that was
+// there, its job (if any) abandoned: the print run's trial pass borrows
+// the port this way.
+std::unique_ptr<PrinterSink> swap_printer_sink(std::unique_ptr<PrinterSink> sink);
 // How long a destination may take no byte before it does not respond
 // (15 seconds; tests make it short).
 void set_printer_stall_limit(int ms);
@@ -106,6 +115,10 @@ extern JobPaper job_paper;
 extern int job_pins;
 
 // Starts a job on the destination (opens it lazily on the first byte too).
+// While a job is open on a destination that feeds a printer, the ending
+// signals are only noted (process/fatal_signals.h, defer_ending_signals);
+// when that job ends or is abandoned, a signal noted meanwhile ends the
+// program.
 // Returns empty when it started, or is there and only waited for (a FIFO
 // that has no reader yet); otherwise the line that says why it cannot be
 // opened at all, with the system's reason ("Cannot open the printer

@@ -44,6 +44,7 @@ struct StdoutSink : PrinterSink {
     // them: a cancelled job's last commands and the feed of its sheet
     // then wait behind no more than these.
     std::size_t ahead_limit() const override { return paced_ahead_limit; }
+    bool feeds_printer() const override { return true; }
 
     // Standard output stays open: the copies of a job follow one another
     // on it, and the spooler closes it.

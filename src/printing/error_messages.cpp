@@ -61,6 +61,10 @@ std::string not_a_file_line(const std::string& path, const std::string& shown, c
     return fitted(shown, " is " + kind + ", not a file: copy it to a file first." + after, limit);
 }
 
+std::string folder_line(const std::string& shown, const std::string& after, std::size_t limit) {
+    return fitted(shown, " is a folder, not a file: name a file in it." + after, limit);
+}
+
 std::string several_files_line(const std::string& name, const std::string& shown, const std::string& after,
                                std::size_t limit) {
     if (!name_matches_several(name)) return {};

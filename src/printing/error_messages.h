@@ -32,6 +32,10 @@ constexpr int profile_line_location(int line) { return -line; }
 std::string not_a_file_line(const std::string& path, const std::string& shown, const std::string& after = {},
                             std::size_t limit = 0);
 
+// Why a print file shown as `shown` that is a folder is not printed,
+// followed by `after` and fitted as above.
+std::string folder_line(const std::string& shown, const std::string& after = {}, std::size_t limit = 0);
+
 // Why a print file named `name` (shown as `shown`) is not found when it
 // matches several files only without regard to letter case, followed by
 // `after` and fitted as above; empty when it does not.

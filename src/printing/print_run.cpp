@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "files/files.h"
+#include "printerport/discarding_sink.h"
 #include "printerport/printer_port.h"
 #include "printing/destination_check.h"
 #include "printing/error_messages.h"
@@ -27,6 +28,8 @@
 #include "printing/progress.h"
 #include "printing/sheet_overrun.h"
 #include "printing/printing_state.h"
+#include "printing/stream_end.h"
+#include "process/termination_request.h"
 #include "terminal/backend.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
@@ -82,8 +85,9 @@ bool interrupted() {
 
 // Between the slices of keeping pace with the printer: a key pauses the
 // job (the printer gets nothing more meanwhile); false when the user
-// chose to stop.
-bool no_stop_requested() { return poll_key() == 0 || !interrupted(); }
+// chose to stop, or the program is asked to end (an ending signal while a
+// printer is fed, a cancelled job), which stops the job as Esc does.
+bool no_stop_requested() { return !termination_requested() && (poll_key() == 0 || !interrupted()); }
 
 // After a pass the program keeps pace with the printer, reading the
 // keyboard while it waits; a stop drops the graphics lines the printer
@@ -123,9 +127,10 @@ std::string open_print_file() {
         end_with_line(line);
     if (const std::string line = several_files_line(print_file, print_file); err == ENOENT && !line.empty())
         end_with_line(line);
-    if (err != 0)
-        end_with_line(err == ENOENT ? "Can't find the specified print file."
-                                    : "File name or directory name is not valid.");
+    if (err == EISDIR) end_with_line(folder_line(print_file));
+    // The name as the program looked for it: the user sees which file.
+    if (err == ENOENT) end_with_line("Can't find the specified print file " + print_file + ".");
+    if (err != 0) end_with_line("File name or directory name is not valid.");
     return print_file;
 }
 
@@ -179,10 +184,9 @@ void prepare_job() {
     empty_page_buffer();
 }
 
-// Starts the job on the destination, unless it would write over the print
-// file or the font, or cannot be opened at all. True when it started.
-bool begin_on_destination(const std::string& print_file, const std::string& font) {
-    if (const std::string refused = destination_conflict(print_file, font); !refused.empty()) end_with_line(refused);
+// Starts the job on the destination, unless it cannot be opened at all.
+// True when it started.
+bool begin_on_destination() {
     job_paper = {numeric_value(settings.paper_width), numeric_value(settings.paper_height)};
     job_pins = settings.printer_kind == Settings::PrinterKind::twenty_four_pin ? 24 : 9;
     if (const std::string cannot = printer_begin_job(); !cannot.empty()) {
@@ -207,7 +211,7 @@ bool bypass_page() {
     set_output_position(1, 1);
     write_background(line);
     backend().note(line);
-    if (poll_key() != 0 && interrupted()) {
+    if (termination_requested() || (poll_key() != 0 && interrupted())) {
         printing_state.run.stop_requested = true;
         advance_to_next_page();
         return false;
@@ -261,6 +265,62 @@ void print_pages() {
     }
 }
 
+// What the trial pass borrows, given back however it ends: the
+// destination, the screen's backend, the count of sheets fed.
+struct TrialLoan {
+    std::unique_ptr<PrinterSink> destination;
+    Backend* shown = nullptr;
+    long sheets_fed = 0;
+    QuietBackend quiet;
+
+    TrialLoan()
+        : destination(swap_printer_sink(make_discarding_sink())),
+          shown(&backend()),
+          sheets_fed(printing_state.sheets_fed) {
+        set_backend(&quiet);
+    }
+    ~TrialLoan() {
+        swap_printer_sink(std::move(destination));
+        set_backend(shown);
+        printing_state.sheets_fed = sheets_fed;
+    }
+    TrialLoan(const TrialLoan&) = delete;
+    TrialLoan& operator=(const TrialLoan&) = delete;
+};
+
+// The trial pass: the pages printed into a printer that keeps nothing,
+// nothing drawn, no key read. Whatever would refuse the job half way (a
+// line too long, a page too large) refuses it now, before the destination
+// is opened (a file written in place is emptied then) or a printer gets a
+// byte; a printer is never left inside a command by such a failure. The
+// print file is then read again from its start for the job itself.
+void try_the_pages() {
+    {
+        TrialLoan loan;
+        printer_begin_job();
+        print_pages();
+        printer_flush();
+        printer_end_job();
+    }
+    rewind_text(printing_state.print_file_reader);
+    choose_print_text_reading(printing_state.print_file_reader);
+    prepare_job();
+}
+
+// The pages on the destination. A failure once printing began (the file
+// changed since the trial pass, a read error) leaves a printer as a
+// finished job leaves it: the command under way whole, the sheet fed out.
+void print_pages_on_destination() {
+    try {
+        print_pages();
+    } catch (const std::exception&) {
+        // The failure itself is what the user is told; this is only the
+        // printer's tidying.
+        (void)end_stream_after_failure();
+        throw;
+    }
+}
+
 PrintResult run_job() {
     empty_letter_cache();
     register_closers();
@@ -273,10 +333,12 @@ PrintResult run_job() {
     const std::optional<std::string> font = open_job_font();
     if (!font) return {};
     prepare_job();
-    if (!begin_on_destination(print_file, *font)) return {};
+    if (const std::string refused = destination_conflict(print_file, *font); !refused.empty()) end_with_line(refused);
+    if (printing_state.trial_pass && printer_sink() && !printer_sink()->keeps_nothing()) try_the_pages();
+    if (!begin_on_destination()) return {};
     send_job_title(print_file);
     send_to_printer(std::string{24, 127} + convert_notation(settings.printer_init));
-    print_pages();
+    print_pages_on_destination();
     return job_end();
 }
 

@@ -47,6 +47,11 @@ struct PrintingState {
     // The pages chosen to print; every page unless the program that prints
     // chooses some.
     PageSelection page_selection;
+    // Whether a job's pages are first printed into a printer that keeps
+    // nothing (print_run.cpp), so that what refuses the job half way does
+    // so before the destination is touched; a program that tried the job
+    // whole itself (the CUPS filter) clears it.
+    bool trial_pass = true;
     // The words the closing line uses; the command line's unless changed.
     OptionWording option_wording = command_line_wording;
 };

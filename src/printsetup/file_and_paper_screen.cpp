@@ -190,6 +190,7 @@ void refuse_print_file(int err, const std::string& name) {
     tell(err == ENOENT && !several.empty() ? several
          : err == ENOENT                   ? "Can't find the file. Press a key, then correct the file name."
          : !not_a_file.empty()             ? not_a_file
+         : err == EISDIR                   ? folder_line(screen_text(name), " Press a key.", 74)
                                            : "File name or directory name is not valid. Press any key.");
     close_all_files();
 }

@@ -9,12 +9,15 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "process/termination_request.h"
+
 namespace tv {
 
 namespace {
 
 SignalStep job_ender = nullptr;
 volatile SignalStep restorer = nullptr;
+volatile sig_atomic_t deferring = 0;
 
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
@@ -25,13 +28,37 @@ void end_the_job() {
     if (const SignalStep r = restorer) r();
 }
 
+// Ends the program by `sig`: the job's and the terminal's parts, then the
+// signal's default action.
+[[noreturn]] void end_by(int sig) {
+    // The same signal again meanwhile takes its default action at once.
+    ::signal(sig, SIG_DFL);
+    end_the_job();
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);
+}
+
+// True when standard input is a terminal whose foreground is another
+// process group: the program was stopped and then ended from the shell,
+// and finishing the job would have it stopped again by the terminal it no
+// longer owns. Then it ends at once, as it always has.
+bool outside_terminal_foreground() {
+    const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+    return foreground != -1 && foreground != ::getpgrp();
+}
+
 extern "C" void end_on_signal(int sig) {
     const int saved_errno = errno;
-    end_the_job();
-    errno = saved_errno;
-    // Installed with SA_RESETHAND | SA_NODEFER: the default action is back
-    // and takes this signal at once.
-    ::raise(sig);
+    if (deferring && !termination_requested() && !outside_terminal_foreground()) {
+        request_termination(sig);
+        errno = saved_errno;
+        return;
+    }
+    end_by(sig);
 }
 
 // A standard descriptor that is closed gets /dev/null.
@@ -57,24 +84,32 @@ void install_fatal_signal_handlers(SignalStep end_job) {
         struct sigaction action {};
         action.sa_handler = end_on_signal;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        // Not blocked while handled, so that end_by's raise takes effect at
+        // once; restarted, so that a write under way while the ending is
+        // only noted goes on.
+        action.sa_flags = SA_NODEFER | SA_RESTART;
         ::sigaction(sig, &action, nullptr);
     }
 }
 
 void set_signal_restorer(SignalStep r) { restorer = r; }
 
+void defer_ending_signals(bool on) { deferring = on ? 1 : 0; }
+
+void end_if_ending_requested() {
+    if (const int sig = requested_ending_signal(); sig != 0) end_by(sig);
+}
+
+bool defer_hangup() {
+    if (!deferring) return false;
+    if (!termination_requested()) request_termination(SIGHUP);
+    return true;
+}
+
 void end_as_on_hangup() {
-    end_the_job();
     // SIGHUP may have been ignored from the start (nohup): the program ends
     // all the same, as the hangup would have ended it.
-    ::signal(SIGHUP, SIG_DFL);
-    sigset_t hangup;
-    sigemptyset(&hangup);
-    sigaddset(&hangup, SIGHUP);
-    ::sigprocmask(SIG_UNBLOCK, &hangup, nullptr);
-    ::raise(SIGHUP);
-    ::_exit(128 + SIGHUP);
+    end_by(SIGHUP);
 }
 
 }  // namespace tv

@@ -24,6 +24,24 @@ void install_fatal_signal_handlers(SignalStep end_job);
 // terminal backend while it is open.
 void set_signal_restorer(SignalStep restorer);
 
+// While a job feeds a printer (a device, a FIFO, a command), the first
+// ending signal is only noted as a request (process/termination_request.h):
+// the job stops as a user's Esc stops it, the printer command under way is
+// finished and the sheet fed out, so that the printer is not left inside a
+// graphics line to swallow the next job; the program then ends by that
+// signal (end_if_ending_requested). A second ending signal ends it at once,
+// and so does one that finds the program outside its terminal's foreground
+// (stopped, then ended from the shell), which could not finish the job
+// without the terminal stopping it again.
+void defer_ending_signals(bool on);
+// Ends the program now, as the signal noted would have ended it, when one
+// was noted; else nothing.
+void end_if_ending_requested();
+// For a terminal whose input ended while a job feeds a printer: notes
+// SIGHUP as the request and returns true; false when nothing defers the
+// ending (the caller then calls end_as_on_hangup).
+bool defer_hangup();
+
 // Ends the program as SIGHUP would, whether or not SIGHUP is ignored: the
 // terminal is gone (its input ended), so nobody can answer the program any
 // more. The job's part goes first, as on the ending signals.

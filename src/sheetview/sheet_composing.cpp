@@ -124,12 +124,12 @@ struct RunAside {
 
     explicit RunAside(const ShowWanted* show) {
         composing.inner = &outer;
-        destination = exchange_printer_sink(std::make_unique<ViewSink>(show));
+        destination = swap_printer_sink(std::make_unique<ViewSink>(show));
         set_backend(&composing);
     }
     ~RunAside() {
         set_backend(&outer);
-        exchange_printer_sink(std::move(destination));
+        swap_printer_sink(std::move(destination));
         printing_state.paper_position = paper_position;
         printing_state.sheets_fed = sheets_fed;
         printing_state.sheets_before_job = sheets_before_job;

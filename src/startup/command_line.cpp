@@ -71,6 +71,49 @@ bool tab_value_accepted() {
     return std::stoi(value) <= max_tab_distance;
 }
 
+// True when the text begins (after blanks) with a number: a sign may
+// precede digits or a decimal point followed by a digit.
+bool leads_with_number(std::string_view text) {
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return false;
+    if (text[at] == '-' || text[at] == '+') ++at;
+    if (at < text.size() && text[at] == '.') ++at;
+    return at < text.size() && text[at] >= '0' && text[at] <= '9';
+}
+
+// An option with a numeric value and the values it accepts; `range` says
+// them to the user. The limits are those of the forms; a margin, spacing
+// or count beyond what the paper and font allow is lowered by the print
+// run as it always is.
+struct NumericOption {
+    const char* option;
+    const char* range;
+    bool (*accepted)(double);
+};
+constexpr NumericOption numeric_options[] = {
+    {"/LM", "the left margin is 0 or more inches", [](double v) { return v >= 0; }},
+    {"/TM", "the top margin is 0 or more inches", [](double v) { return v >= 0; }},
+    {"/LPP", "the lines per page are 1 or more", [](double v) { return v >= 1; }},
+    // The settings of one or two digits: more would be cut to their first.
+    {"/SP", "the start page is 0 to 99", [](double v) { return v >= 0 && v < 100; }},
+    {"/BLTR", "the space between letters is 0 to 9 72nds of an inch", [](double v) { return v >= 0 && v < 10; }},
+    {"/BLIN", "the space between lines is 0 to 9 120ths of an inch", [](double v) { return v >= 0 && v < 10; }},
+    {"/HM", "the height magnification is 1 to 5",
+     [](double v) { return round_even(v) >= 1 && round_even(v) <= 5; }},
+    {"/WM", "the width magnification is 1 to 5", [](double v) { return round_even(v) >= 1 && round_even(v) <= 5; }},
+    {"/PW", "the paper width is 3 to 15 inches", [](double v) { return v >= 3 && v <= 15; }},
+    {"/PH", "the paper height is 0, or 3 to 20 inches", [](double v) { return v == 0 || (v >= 3 && v <= 20); }},
+};
+
+// What is wrong with a numeric option's value; empty when nothing is.
+std::string refused_number(const NumericOption& o) {
+    if (!has_option(o.option)) return {};
+    const std::string_view value = option_value(o.option);
+    if (leads_with_number(value) && o.accepted(numeric_value(value))) return {};
+    const std::string shown = trim_blanks(value.substr(0, value.find('/')));
+    return std::string(o.option) + "=" + shown + ": " + o.range;
+}
+
 }  // namespace
 
 bool go_requested() { return has_option("/GO"); }
@@ -105,6 +148,8 @@ void apply_command_line_options() {
 }
 
 std::string refused_options() {
+    for (const NumericOption& o : numeric_options)
+        if (std::string why = refused_number(o); !why.empty()) return why;
     if (has_option("/TABS") && !tab_value_accepted())
         return "/TABS=" + tab_text() + ": tab stops are every 0 to " + std::to_string(max_tab_distance) + " columns";
     if (has_option("/PINS") && !printer_kind_named(pins_text()))

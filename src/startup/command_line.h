@@ -31,8 +31,10 @@ namespace tv {
 void apply_command_line_options();
 
 // What is wrong with the options, as wrong usage, naming the option: a
-// "/TABS" value that is not a whole number from 0 to max_tab_distance, a
-// "/PINS" value other than 9 or 24, "/UTF8" and "/CP437" together. Empty when nothing is.
+// numeric option whose value is no number or outside what the forms accept
+// ("/WM=9", "/PW=-3", "/LM" with nothing after it), a "/TABS" value that is
+// not a whole number from 0 to max_tab_distance, a "/PINS" value other
+// than 9 or 24, "/UTF8" and "/CP437" together. Empty when nothing is.
 std::string refused_options();
 
 // Sets `print_file` (and `default_font` when a second word is given) from

@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
         message = std::string("torvel: ") + tv::error_for_exception(e).what();
     }
     tv::shutdown_backend();
+    for (const std::string& note : tv::startup_state.closing_notes)
+        std::fprintf(stderr, "torvel: %s\n", note.c_str());
     // The closing line of a job that printed goes to standard output, unless
     // that is where the job went; names and a print command's words in it
     // come from outside and are shown harmlessly.

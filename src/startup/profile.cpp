@@ -1,12 +1,16 @@
 #include "startup/profile.h"
 #include "startup/startup_state.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/colours.h"
+#include "base/numbers.h"
 #include "base/program_error.h"
 #include "base/settings.h"
 #include "base/text.h"
@@ -30,21 +34,40 @@ constexpr ColourKey colour_keys[] = {
 // Colour keys are written padded to this width, so values line up.
 constexpr std::size_t colour_key_width = 17;
 
+// A numeric key, and the values the forms would let it hold: `range`
+// says them to the user, `accepted` tests a value with the settings as the
+// whole profile left them (the top margin depends on the paper width).
 struct FixedKey {
     const char* key;
     std::string Settings::*field;
+    const char* range;
+    bool (*accepted)(double value, const Settings& s);
 };
 constexpr FixedKey fixed_keys[] = {
-    {"PAPER WIDTH", &Settings::paper_width},
-    {"PAPER HEIGHT", &Settings::paper_height},
-    {"WIDTH MAGNIFICATION", &Settings::width_magnification},
-    {"HEIGHT MAGNIFICATION", &Settings::height_magnification},
-    {"LEFT MARGIN", &Settings::left_margin},
-    {"TOP MARGIN", &Settings::top_margin},
-    {"BETWEEN LETTERS", &Settings::between_letters},
-    {"BETWEEN LINES", &Settings::between_lines},
-    {"LINES PER PAGE", &Settings::lines_per_page},
+    {"PAPER WIDTH", &Settings::paper_width, "3 to 15 inches", [](double v, const Settings&) { return v >= 3 && v <= 15; }},
+    {"PAPER HEIGHT", &Settings::paper_height, "0 to 20 inches",
+     [](double v, const Settings&) { return v >= 0 && v <= 20; }},
+    {"WIDTH MAGNIFICATION", &Settings::width_magnification, "1 to 5",
+     [](double v, const Settings&) { return v >= 1 && v <= 5; }},
+    {"HEIGHT MAGNIFICATION", &Settings::height_magnification, "1 to 5",
+     [](double v, const Settings&) { return v >= 1 && v <= 5; }},
+    {"LEFT MARGIN", &Settings::left_margin, "0 or more inches", [](double, const Settings&) { return true; }},
+    {"TOP MARGIN", &Settings::top_margin, "at most the paper width less 1 inch",
+     [](double v, const Settings& s) { return v <= numeric_value(s.paper_width) - 1; }},
+    {"BETWEEN LETTERS", &Settings::between_letters, "0 to 9", [](double, const Settings&) { return true; }},
+    {"BETWEEN LINES", &Settings::between_lines, "0 to 9", [](double, const Settings&) { return true; }},
+    {"LINES PER PAGE", &Settings::lines_per_page, "1 to 120",
+     [](double v, const Settings&) { return v >= 1 && v <= 120; }},
 };
+constexpr std::size_t fixed_key_count = std::size(fixed_keys);
+
+// The last line that set each numeric key: its number and its value as
+// written.
+struct FixedLine {
+    int number = 0;
+    std::string value;
+};
+using FixedLines = std::array<FixedLine, fixed_key_count>;
 
 // More than any real profile holds: a longer file is read up to here.
 constexpr std::uint64_t profile_byte_limit = 64 * 1024;
@@ -86,8 +109,18 @@ std::optional<std::string> value_after(const std::string& key_text, std::string_
     return trim_blanks(std::string_view(key_text).substr(key.size()));
 }
 
-// Applies one line. Every key is tested; a line may match none.
-void apply_profile_line(std::string_view raw) {
+// Digits with at most one decimal point among them: what a numeric field
+// of the forms can hold.
+bool plain_number(std::string_view text) {
+    const std::string t = trim_blanks(text);
+    const auto digits = std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(t.begin(), t.end(), '.');
+    return digits > 0 && points <= 1 && static_cast<std::size_t>(digits + points) == t.size();
+}
+
+// Applies one line, line `number` of the file. Every key is tested; a line
+// may match none.
+void apply_profile_line(std::string_view raw, int number, FixedLines& fixed_lines) {
     Settings& s = settings;
     const std::string line = trim_blanks(raw);  // in its own letter case
     const std::string key_text = upper_case(line);
@@ -95,8 +128,11 @@ void apply_profile_line(std::string_view raw) {
     for (const ColourKey& k : colour_keys)
         if (auto v = value_after(key_text, k.key))
             if (auto attribute = read_colour_text(*v)) s.*k.field = *attribute;
-    for (const FixedKey& k : fixed_keys)
-        if (auto v = value_after(key_text, k.key)) store_fixed(s.*k.field, *v);
+    for (std::size_t i = 0; i < fixed_key_count; ++i)
+        if (auto v = value_after(key_text, fixed_keys[i].key)) {
+            store_fixed(s.*fixed_keys[i].field, *v);
+            fixed_lines[i] = {number, trim_blanks(std::string_view(line).substr(std::string_view(fixed_keys[i].key).size()))};
+        }
     // A folder keeps the letter case in which it was written: on a
     // case-sensitive file system another case is another folder.
     if (starts_with_key(key_text, data_drive_key)) {
@@ -133,22 +169,46 @@ void apply_profile_line(std::string_view raw) {
         }
 }
 
+// A numeric value the forms could not hold (a paper width of -3, a
+// magnification of 9, a word) is refused: the setting keeps what it held
+// before the profile was read, and the refusal is noted for the user,
+// naming the profile, the line and the value. Values are checked once the
+// whole file is read, so that the top margin is measured against the
+// paper width the profile leaves.
+void refuse_values_out_of_range(const Settings& before, const FixedLines& fixed_lines) {
+    for (std::size_t i = 0; i < fixed_key_count; ++i) {
+        const FixedKey& k = fixed_keys[i];
+        const FixedLine& at = fixed_lines[i];
+        if (at.number == 0) continue;
+        std::string& field = settings.*k.field;
+        if (plain_number(field) && k.accepted(numeric_value(field), settings)) continue;
+        field = before.*k.field;
+        startup_state.profile_notes.push_back(std::string(profile_name) + ", line " + std::to_string(at.number) +
+                                              ": " + k.key + " " + harmless_text(at.value) +
+                                              " is refused (it is " + k.range + "); it stays " +
+                                              trim_blanks(field) + ".");
+    }
+}
+
 // Applies every line of the open profile, then closes it.
 // A line too long for the reader is named with its number, as a line of
 // the profile, not of the print file.
 void apply_profile_lines() {
+    const Settings before = settings;
+    FixedLines fixed_lines;
     std::string line;
     int number = 0;
     try {
         while (read_line(startup_state.profile_reader, line)) {
             ++number;
-            apply_profile_line(line);
+            apply_profile_line(line, number, fixed_lines);
         }
     } catch (const ProgramError& e) {
         if (e.code != 14) throw;
         throw ProgramError(14, profile_line_location(number + 1));
     }
     close_profile();
+    refuse_values_out_of_range(before, fixed_lines);
 }
 
 void write_line(std::string line) {
@@ -161,6 +221,7 @@ void write_line(std::string line) {
 void read_profile() {
     register_file_closer(close_profile);  // kept once, however often
     close_profile();
+    startup_state.profile_notes.clear();
     const std::string path = resolve_path(profile_name);
     try {
         if (is_folder(path)) return;  // not a file: nothing to read
@@ -183,6 +244,7 @@ void read_profile() {
 void read_profile_content(std::string_view content) {
     register_file_closer(close_profile);  // kept once, however often
     close_profile();
+    startup_state.profile_notes.clear();
     try {
         text_from_bytes(startup_state.profile_reader, content);
         apply_profile_lines();

@@ -13,7 +13,9 @@
 #include "startup/error_handler.h"
 #include "startup/main_menu.h"
 #include "startup/profile.h"
+#include "startup/startup_state.h"
 #include "terminal/screen.h"
+#include "ui/long_message.h"
 #include "ui/windows.h"
 #include "ui/ui_state.h"
 
@@ -37,6 +39,21 @@ void print_at_once() {
     throw ProgramExit{0, ""};
 }
 
+// What the profile refused, told once the screen has its colours; printing
+// at once tells it at the end instead, on standard error, so that no window
+// holds the job up.
+void tell_profile_notes() {
+    for (const std::string& note : startup_state.profile_notes) {
+        if (settings.go_mode) {
+            startup_state.closing_notes.push_back(note);
+            continue;
+        }
+        beep();
+        tell_in_rows(note);
+    }
+    startup_state.profile_notes.clear();
+}
+
 }  // namespace
 
 void startup_sequence() {
@@ -58,6 +75,7 @@ void startup_sequence() {
     if (video.mode == 7) settings.mono = true;
     apply_colour_defaults();
     hand_down_display_settings();
+    tell_profile_notes();
 }
 
 void program_start() {

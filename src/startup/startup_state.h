@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 
@@ -27,6 +28,12 @@ struct StartupState {
     TextReader profile_reader;
     OutputFile profile_writer;
     SetupScreenColours setup_colours;
+    // What the last reading of the profile refused (a value out of range),
+    // one sentence each, to be told once the start-up sequence is done.
+    std::vector<std::string> profile_notes;
+    // Those of them that printing at once tells at its end, on standard
+    // error, as no window may hold it up.
+    std::vector<std::string> closing_notes;
 };
 
 extern StartupState startup_state;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "process/clock.h"
+#include "process/termination_request.h"
 #include "terminal/backend.h"
 
 namespace tv {
@@ -73,6 +74,10 @@ void slow_writer(std::string_view text, int row, int col, std::uint8_t attr) {
 }
 
 void present_now() {
+    // A program asked to end only finishes its printer job: the terminal,
+    // perhaps gone or no longer its own (stopped and ended from the shell,
+    // where a write would stop it again), is left alone.
+    if (termination_requested()) return;
     backend().present(screen);
     presented = true;
     last_present_ms = now_ms();
@@ -134,6 +139,9 @@ void keep_screen_shown() {
 
 int poll_key() {
     keep_screen_shown();
+    // A request to end the program (an ending signal while a printer job
+    // is finished) answers every prompt with Esc, so none holds it up.
+    if (termination_requested()) return 27;
     int code = backend().read_key();
     if (code == 255) return 0;
     if (code == 17) return 27;

@@ -22,6 +22,7 @@
 #include "base/program_error.h"
 #include "charset/cp437.h"
 #include "process/fatal_signals.h"
+#include "process/termination_request.h"
 #include "terminal/backend.h"
 #include "terminal/keys.h"
 #include "terminal/picture_curses.h"
@@ -285,7 +286,7 @@ struct TerminalBackend : Backend {
     void wait_for_room() {
         if (!too_small()) return;
         pending.clear();
-        while (too_small()) {
+        while (too_small() && !termination_requested()) {
             show_size_message();
             wtimeout(stdscr, 250);
             wint_t ignored = 0;
@@ -360,7 +361,8 @@ struct TerminalBackend : Backend {
     }
 
     void end_if_input_ended() {
-        if (input_ended()) end_as_on_hangup();
+        // While a printer job is finished first, the hangup is only noted.
+        if (input_ended() && !defer_hangup()) end_as_on_hangup();
     }
 
     int read_key() override {

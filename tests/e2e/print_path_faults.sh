@@ -72,17 +72,17 @@ ended() {
     return 1
 }
 
-# The ending signals without a terminal: the print command's group ends
-# before the program, so the command never sees the end of its input as
-# the end of a whole job (it would print a part of it). The command takes
-# the job's first byte, which the program sends only once it knows the
-# command's group, then tells its pid and reads nothing for a long while:
-# the signal always finds the program in the middle of the job, and a
-# command left alive would take the end of its input once the program is
-# gone, then say so.
+# The ending signals without a terminal, while a print command is fed: the
+# job stops as Esc stops it (the command under way whole, the sheet fed
+# out, the closing codes sent), so that whatever prints the stream is never
+# left inside a graphics line to swallow the next job; then the program
+# ends by the signal. The command takes the job's first byte, tells its
+# pid and reads nothing for a while: the signal always finds the program
+# in the middle of the job. Then it takes the rest of the stream, which
+# must end as a job ends, short of the whole job.
 for sig in INT TERM HUP; do
     rm -f got whole command.pid
-    TORVEL_PRINTER="|dd bs=1 count=1 of=/dev/null 2> /dev/null; echo \$\$ > '$work/command.pid'; sleep 10; cat > '$work/got'; touch '$work/whole'" \
+    TORVEL_PRINTER="|dd bs=1 count=1 of=/dev/null 2> /dev/null; echo \$\$ > '$work/command.pid'; sleep 3; cat > '$work/got'; touch '$work/whole'" \
         env --default-signal=INT "$torvel" R.PRN /GO < /dev/null > /dev/null 2>&1 &
     pid=$!
     for _ in $(seq 400); do [ -s command.pid ] && break; sleep 0.05; done
@@ -92,7 +92,9 @@ for sig in INT TERM HUP; do
     status=$?
     [ "$status" -gt 128 ] || fail "SIG$sig: the program ended with status $status"
     ended "$(cat command.pid)" || fail "SIG$sig: the print command outlived the program"
-    [ ! -e whole ] || fail "SIG$sig: the print command took a part of the job for a whole one"
+    [ -e whole ] || fail "SIG$sig: the print command did not get the end of the stopped job"
+    [ "$(tail -c 4 got | od -An -tx1 | tr -d ' \n')" = 1b321b32 ] || fail "SIG$sig: the stream does not end as a job ends"
+    [ "$(wc -c < got)" -lt "$(wc -c < whole.bin)" ] || fail "SIG$sig: the whole job was printed"
 done
 
 [ "$failures" = 0 ] || exit 1

@@ -2,9 +2,10 @@
 # The real program in a real terminal (tmux, 80 by 25) where the terminal
 # or the shell ends it: a print command that fails from the forms says why;
 # a terminal that goes away while SIGHUP is ignored ends the program as a
-# hangup does (the print command ended, no spinning on a dead terminal); a
-# program stopped and then ended by the shell ends, though the terminal is
-# no longer its own.
+# hangup does (no spinning on a dead terminal; a print command is first
+# given the job stopped as Esc stops it, ended whole); a program stopped
+# and then ended by the shell ends, though the terminal is no longer its
+# own. Every wait is for a condition, bounded.
 #   terminal_endings_e2e.sh PATH/TO/torvel
 set -eu
 
@@ -15,10 +16,10 @@ torvel=$(realpath "$1")
 awk 'BEGIN { for (i = 1; i <= 150; i++) printf "LINE %03d %s\r\n", i, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG" }' \
     > "$work/R.PRN"
 
-# True once process $1 has ended (within 10 seconds); one that waits to be
+# True once process $1 has ended (within 20 seconds); one that waits to be
 # collected by a parent of its own has ended too.
 ended() {
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 0
         case "$state" in Z*|X*|"") return 0 ;; esac
         sleep 0.05
@@ -27,10 +28,11 @@ ended() {
 }
 
 # The print command of these cases: it tells its pid, reads nothing for a
-# long while, and marks a job it took whole.
+# while, so that the ending always finds the job under way, then reads the
+# rest and marks the end of its input.
 # ($work, made by mktemp, holds no blank or quote; the value goes in single
 # quotes.)
-slow_command="|echo \$\$ > $work/command.pid; sleep 10; cat > /dev/null; touch $work/whole"
+slow_command="|echo \$\$ > $work/command.pid; sleep 3; cat > /dev/null; touch $work/whole"
 
 wait_for_file() {
     for _ in $(seq 400); do [ -s "$1" ] && return 0; sleep 0.05; done
@@ -71,7 +73,7 @@ for case in title print; do
     ended "$pid" || { ps -o pid,stat,pcpu,cmd -p "$pid" >&2; kill -9 "$pid"; fail "$case: the program outlived its terminal"; }
     if [ "$case" = print ]; then
         ended "$(cat "$work/command.pid")" || fail "$case: the print command outlived the program"
-        [ ! -e "$work/whole" ] || fail "$case: the print command took a part of the job for a whole one"
+        [ -e "$work/whole" ] || fail "$case: the print command never got the end of the stopped job"
     fi
 done
 
@@ -79,8 +81,9 @@ done
 # while printing at once through a print command: the program ends, though
 # the terminal now belongs to the shell.
 session="torvel-e2e-$$-stopped"
-start_session "PS1='$ ' exec bash --norc --noprofile -i"
-sleep 0.5
+start_session "PS1='ready$ ' exec bash --norc --noprofile -i"
+# Typed only once the shell is there to read it.
+wait_for 'ready$'
 tmx send-keys -t "$session" "TERM=xterm-256color TORVEL_PRINTER='$slow_command' '$torvel' R.PRN /GO" Enter
 wait_for_file "$work/command.pid" "stopped: the print command never started"
 shell=$(tmx display-message -p -t "$session" '#{pane_pid}')

@@ -18,6 +18,7 @@
 #include "printing/printer_codes.h"
 #include "printing/printer_sending.h"
 #include "process/clock.h"
+#include "process/termination_request.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
@@ -523,13 +524,25 @@ TEST_F(PrintRun, NothingIsSentForAMissingFontOrAnEmptyFile) {
     EXPECT_EQ(screen->notes.back(), "The file named R.PRN is empty. Press a key.");
 }
 
+// A print file that cannot be opened ends the program, saying which and
+// why.
 TEST_F(PrintRun, MissingPrintFileEndsTheProgram) {
-    tv::settings.print_file = "GONE.PRN";
-    try {
-        tv::print_without_prompt();
-        FAIL();
-    } catch (const tv::ProgramExit& e) {
-        EXPECT_EQ(e.message, "Can't find the specified print file.");
+    std::filesystem::create_directory("FOLDER.PRN");
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"GONE.PRN", "Can't find the specified print file GONE.PRN."},
+        {"FOLDER.PRN", "FOLDER.PRN is a folder, not a file: name a file in it."},
+    };
+    for (const auto& c : cases) {
+        tv::settings.print_file = c.name;
+        try {
+            tv::print_without_prompt();
+            FAIL() << c.name;
+        } catch (const tv::ProgramExit& e) {
+            EXPECT_EQ(e.message, c.said);
+        }
     }
 }
 
@@ -540,6 +553,84 @@ TEST_F(PrintRun, OverlongLineIsPageTooLarge) {
     } catch (const tv::ProgramError& e) {
         EXPECT_EQ(e.code, 14);
     }
+}
+
+// A stream is whole when no graphics line lacks columns it announced, and
+// a job's end leaves the paper at the top of a sheet after ESC 2.
+void expect_ended_whole(const std::string& stream, const std::string& name) {
+    const auto cmds = parse_stream(stream);
+    ASSERT_FALSE(cmds.empty()) << name;
+    for (const auto& c : cmds) {
+        if (c.kind == 'G') {
+            ASSERT_EQ(c.data.size(), static_cast<std::size_t>(c.n)) << name;
+        }
+    }
+    EXPECT_EQ(cmds.back().kind, '2') << name;
+    EXPECT_EQ(tvtest::total_feed(cmds) % 2376, 0) << name;
+}
+
+// What refuses a job half way refuses it before the destination is
+// touched: a printer gets no byte, a file written in place keeps what it
+// held.
+TEST_F(PrintRun, AFailureKnowableBeforehandTouchesNoDestination) {
+    const std::string text = lines(200) + std::string(40000, 'A') + "\r\n";
+    for (const bool file : {false, true}) {
+        SetUp();
+        tvtest::write_file("victim.bin", "the last job");
+        std::filesystem::create_symlink("victim.bin", "link.bin");
+        if (file) tv::set_printer_sink(tv::make_file_sink(std::filesystem::absolute("link.bin").string()));
+        try {
+            print(text);
+            FAIL() << file;
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, 14) << file;
+            EXPECT_EQ(e.location, 201) << file;
+        }
+        EXPECT_TRUE(bytes().empty()) << file;
+        EXPECT_EQ(printer->jobs_begun, 0) << file;
+        EXPECT_EQ(tvtest::read_file("victim.bin"), "the last job") << file;
+        std::filesystem::remove("link.bin");
+    }
+}
+
+// A failure that no trial could know (the file grew a line too long while
+// it printed) still leaves the printer as a finished job leaves it: the
+// command under way whole, the sheet fed out, the closing codes sent.
+TEST_F(PrintRun, AFailureOncePrintingBeganFeedsTheSheetOut) {
+    screen->action = [] {
+        std::FILE* f = std::fopen("R.PRN", "ab");
+        const std::string line = std::string(40000, 'A') + "\r\n";
+        std::fwrite(line.data(), 1, line.size(), f);
+        std::fclose(f);
+    };
+    screen->keys = {0, 0, 0, tv::headless_action};
+    // More than the 64 KiB the reading looks at first, so that the end of
+    // the file is not known before the line is added.
+    std::string text;
+    for (int i = 0; i < 1200; ++i) text += std::string(60, 'A') + "\r\n";
+    try {
+        print(text);
+        FAIL();
+    } catch (const tv::ProgramError& e) {
+        EXPECT_EQ(e.code, 14);
+    }
+    expect_ended_whole(bytes(), "grown file");
+    EXPECT_EQ(printer->jobs_ended, 1);
+}
+
+// A request to end the program (an ending signal while a printer is fed, a
+// cancelled job) stops the job as Esc does, without asking: the command
+// under way whole, the sheet fed out.
+TEST_F(PrintRun, ARequestToEndStopsTheJobAndFeedsTheSheetOut) {
+    screen->action = [] { tv::request_termination(0); };
+    screen->keys = {0, 0, tv::headless_action};
+    const auto result = print(lines(130));
+    EXPECT_EQ(result.outcome, tv::PrintOutcome::stopped);
+    EXPECT_EQ(printed_pages(), std::vector<std::string>{"1"});
+    EXPECT_EQ(std::count(screen->notes.begin(), screen->notes.end(),
+                         "Printing interrupted. Press <Esc> to stop or any other key to continue."),
+              0);
+    expect_ended_whole(bytes(), "request to end");
 }
 
 }  // namespace

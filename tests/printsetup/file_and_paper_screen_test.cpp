@@ -269,7 +269,7 @@ TEST_F(FileAndPaperScreen, NamesThatCannotBePrintedAreRefusedWithAMessage) {
         std::string message;
     } cases[] = {
         {"missing", "NOPE.PRN", "Can't find the file. Press a key, then correct the file name."},
-        {"a folder", "FOLDER.PRN", "File name or directory name is not valid. Press any key."},
+        {"a folder", "FOLDER.PRN", "FOLDER.PRN is a folder, not a file: name a file in it. Press a key."},
         {"a device", "/dev/null", "/dev/null is a device, not a file: copy it to a file first. Press a key."},
         {"a FIFO", "PIPE.PRN", "PIPE.PRN is a FIFO, not a file: copy it to a file first. Press a key."},
     };

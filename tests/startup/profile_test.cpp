@@ -13,6 +13,7 @@
 #include "base/settings.h"
 #include "printing/error_messages.h"
 #include "settings_testing.h"
+#include "startup/startup_state.h"
 
 namespace tv {
 namespace {
@@ -70,7 +71,8 @@ TEST_F(Profile, LinesGiveSettings) {
         {"TOP MARGIN   1.5\r\n", [](Settings& s) { s.top_margin = " 1.5"; }},
         {"BETWEEN LETTERS 12\r\n", [](Settings& s) { s.between_letters = "1"; }},
         {"BETWEEN LINES 4\r\n", [](Settings& s) { s.between_lines = "4"; }},
-        {"lines per page abc\r\n", [](Settings& s) { s.lines_per_page = "ABC"; }},
+        // A value no form could hold is refused (ValuesOutOfRange...).
+        {"lines per page abc\r\n", [](Settings&) {}},
         {"DOUBLE STRIKE N\r\n", [](Settings& s) { s.double_strike = "Y"; }},
         {"DOUBLE STRIKE\r\n", [](Settings& s) { s.double_strike = "Y"; }},
         {"   MONO   \r\n",
@@ -139,6 +141,51 @@ TEST_F(Profile, LinesGiveSettings) {
         read_profile();
         EXPECT_EQ(settings, expected) << "profile: '" << c.text << "'";
     }
+}
+
+// A value the forms could not hold is never used: the setting keeps what it
+// held, and the user is told the profile, the line and the value.
+TEST_F(Profile, ValuesOutOfRangeAreRefusedNamingTheLine) {
+    const struct {
+        std::string text;
+        std::string note;
+    } cases[] = {
+        {"PAPER WIDTH -3\r\n",
+         "TORVEL.PRO, line 1: PAPER WIDTH -3 is refused (it is 3 to 15 inches); it stays 8.5."},
+        {"SLOW\r\nWIDTH MAGNIFICATION 9\r\n",
+         "TORVEL.PRO, line 2: WIDTH MAGNIFICATION 9 is refused (it is 1 to 5); it stays 1."},
+        {"HEIGHT MAGNIFICATION 0\r\n",
+         "TORVEL.PRO, line 1: HEIGHT MAGNIFICATION 0 is refused (it is 1 to 5); it stays 1."},
+        {"PAPER HEIGHT 25\r\n",
+         "TORVEL.PRO, line 1: PAPER HEIGHT 25 is refused (it is 0 to 20 inches); it stays 11.0."},
+        {"LEFT MARGIN -1\r\n",
+         "TORVEL.PRO, line 1: LEFT MARGIN -1 is refused (it is 0 or more inches); it stays .5."},
+        // Measured against the paper width the whole profile leaves.
+        {"TOP MARGIN 9\r\nPAPER WIDTH 9\r\n",
+         "TORVEL.PRO, line 1: TOP MARGIN 9 is refused (it is at most the paper width less 1 inch); it stays .5."},
+        {"BETWEEN LINES x\r\n", "TORVEL.PRO, line 1: BETWEEN LINES x is refused (it is 0 to 9); it stays 1."},
+        {"LINES PER PAGE 0\r\n", "TORVEL.PRO, line 1: LINES PER PAGE 0 is refused (it is 1 to 120); it stays 60."},
+        {"LINES PER PAGE 1\x1b[31m\r\n",
+         "TORVEL.PRO, line 1: LINES PER PAGE 1?[31m is refused (it is 1 to 120); it stays 60."},
+    };
+    for (const auto& c : cases) {
+        Settings expected = default_settings();
+        if (c.text.starts_with("SLOW")) {
+            expected.slow = true;
+            expected.display_choice = "S";
+        }
+        if (c.text.find("PAPER WIDTH 9") != std::string::npos) expected.paper_width = "   9";
+        put("TORVEL.PRO", c.text);
+        read_profile();
+        EXPECT_EQ(settings, expected) << c.text;
+        ASSERT_EQ(startup_state.profile_notes.size(), 1u) << c.text;
+        EXPECT_EQ(startup_state.profile_notes[0], c.note) << c.text;
+    }
+    default_settings();
+    put("TORVEL.PRO", "PAPER WIDTH 14\r\nWIDTH MAGNIFICATION 5\r\nTOP MARGIN 13\r\n");
+    read_profile();
+    EXPECT_TRUE(startup_state.profile_notes.empty());
+    EXPECT_EQ(settings.top_margin, "  13");
 }
 
 TEST_F(Profile, ContentInMemoryReadsLikeTheFile) {

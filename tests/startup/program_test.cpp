@@ -3,11 +3,17 @@
 // where.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
+#include <thread>
 
+#include "support/stream_parse.h"
 #include "support/temp_dir.h"
 #include "printing/printing_state.h"
 
@@ -37,6 +43,16 @@ TEST(Program, WrongOptionsAreRefusedAsWrongUsageNamingTheOption) {
         {"/TABS=-1", "torvel: /TABS=-1: tab stops are every 0 to 80 columns (see torvel --help).\n"},
         {"/TABS=abc", "torvel: /TABS=ABC: tab stops are every 0 to 80 columns (see torvel --help).\n"},
         {"/TABS=", "torvel: /TABS=: tab stops are every 0 to 80 columns (see torvel --help).\n"},
+        {"/WM=9", "torvel: /WM=9: the width magnification is 1 to 5 (see torvel --help).\n"},
+        {"/HM=0", "torvel: /HM=0: the height magnification is 1 to 5 (see torvel --help).\n"},
+        {"/PW=-3", "torvel: /PW=-3: the paper width is 3 to 15 inches (see torvel --help).\n"},
+        {"/PH=2", "torvel: /PH=2: the paper height is 0, or 3 to 20 inches (see torvel --help).\n"},
+        {"/LM=abc", "torvel: /LM=ABC: the left margin is 0 or more inches (see torvel --help).\n"},
+        {"/TM=-1", "torvel: /TM=-1: the top margin is 0 or more inches (see torvel --help).\n"},
+        {"/LPP=0", "torvel: /LPP=0: the lines per page are 1 or more (see torvel --help).\n"},
+        {"/SP=-2", "torvel: /SP=-2: the start page is 0 to 99 (see torvel --help).\n"},
+        {"/BLTR=12", "torvel: /BLTR=12: the space between letters is 0 to 9 72nds of an inch (see torvel --help).\n"},
+        {"/BLIN=x", "torvel: /BLIN=X: the space between lines is 0 to 9 120ths of an inch (see torvel --help).\n"},
         {"/UTF8 /CP437",
          "torvel: /UTF8 and /CP437 together: the file is read one way or the other (see torvel --help).\n"},
     };
@@ -117,6 +133,52 @@ TEST(Program, WhenThePrinterIsStandardOutputEveryMessageGoesToStandardError) {
         EXPECT_EQ(raw, 0) << name;
         EXPECT_EQ(tvtest::read_file("out.bin"), job) << name;
         EXPECT_NE(tvtest::read_file("err.txt").find("1 page printed."), std::string::npos) << name;
+    }
+}
+
+// An ending signal while a printer is fed stops the job as Esc would: the
+// printer gets the command under way whole, the sheet fed out and the
+// job's closing codes, so the next job does not begin inside a graphics
+// line; then the program ends by that signal. The printer here is a
+// command that takes the bytes slowly.
+TEST(Program, AnEndingSignalWhilePrintingFeedsTheSheetOutFirst) {
+    if (std::system("command -v perl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no perl for a slow printer";
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        tvtest::TempDir dir;
+        std::string text;
+        for (int i = 0; i < 600; ++i) text += std::string(100, 'W') + "\r\n";
+        tvtest::write_file("R.PRN", text);
+        const std::string printer =
+            "|perl -e 'while (sysread(STDIN, $b, 600)) { syswrite(STDOUT, $b); select(undef, undef, undef, 0.02) }' "
+            ">got.bin";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TORVEL_PRINTER", printer.c_str(), 1);
+            ::freopen("/dev/null", "r", stdin);
+            ::freopen("err.txt", "w", stderr);
+            const std::string torvel = std::string(TORVEL_BINARY_DIR) + "/torvel";
+            ::execl(torvel.c_str(), "torvel", "R.PRN", "/GO", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Once the printer has taken bytes, the job is under way.
+        for (int i = 0; i < 3000 && tvtest::read_file("got.bin").size() < 5000; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
+        const std::string got = tvtest::read_file("got.bin");
+        const auto cmds = tvtest::parse_stream(got);
+        ASSERT_FALSE(cmds.empty()) << sig;
+        for (const auto& c : cmds) {
+            if (c.kind == 'G') {
+                ASSERT_EQ(c.data.size(), static_cast<std::size_t>(c.n)) << sig;
+            }
+        }
+        EXPECT_EQ(cmds.back().kind, '2') << sig;
+        EXPECT_EQ(tvtest::total_feed(cmds) % 2376, 0) << sig;
+        EXPECT_LT(tvtest::total_feed(cmds), 10 * 2376) << sig;  // stopped, not printed whole
     }
 }
 

@@ -11,6 +11,8 @@
 #include "files/files.h"
 #if __has_include("process/clock.h")
 #include "process/clock.h"
+#include "process/fatal_signals.h"
+#include "process/termination_request.h"
 #endif
 #if __has_include("terminal/screen.h")
 #include "terminal/screen.h"
@@ -46,6 +48,11 @@ namespace {
 // the files room forgets them). A room the test binary does not link is
 // left out.
 void reset_program_state() {
+#if __has_include("process/clock.h")
+    // First: a request noted would end the test binary as the job closes.
+    tv::clear_termination_request();
+    tv::defer_ending_signals(false);
+#endif
 #if __has_include("cupsfilter/filter_state.h")
     tv::cups::reset_filter_state();
 #endif

@@ -1,4 +1,4 @@
-#include "cupsfilter/termination_request.h"
+#include "process/termination_request.h"
 
 #include <signal.h>
 
@@ -7,6 +7,7 @@ namespace tv {
 namespace {
 
 volatile sig_atomic_t requested = 0;
+volatile sig_atomic_t ending_signal = 0;
 
 extern "C" void note_termination(int) { requested = 1; }
 
@@ -23,5 +24,17 @@ void watch_for_termination() {
 }
 
 bool termination_requested() { return requested != 0; }
+
+void request_termination(int sig) noexcept {
+    ending_signal = sig;
+    requested = 1;
+}
+
+int requested_ending_signal() { return ending_signal; }
+
+void clear_termination_request() {
+    requested = 0;
+    ending_signal = 0;
+}
 
 }  // namespace tv

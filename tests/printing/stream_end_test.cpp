@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/settings.h"
-#include "cupsfilter/stream_end.h"
 #include "printerport/capture_printer.h"
 #include "printerport/printer_port.h"
 #include "printing/font_file.h"
 #include "printing/page_composition.h"
 #include "printing/printer_sending.h"
 #include "printing/printing_state.h"
+#include "printing/stream_end.h"
 #include "support/font_fixture.h"
 #include "support/stream_parse.h"
 #include "support/temp_dir.h"
@@ -60,7 +60,7 @@ TEST_F(StreamEnd, TheSheetUnderWayIsFedOutAndTheJobEnds) {
         print_part_of_a_page(positions);
         ASSERT_NE(tv::printing_state.paper_position, 0);
         const long sheets_before = tv::printing_state.sheets_fed;
-        tv::cups::end_stream_after_failure();
+        tv::end_stream_after_failure();
         const std::string out = stream();
         EXPECT_EQ(tvtest::total_feed(tvtest::parse_stream(out)) % tv::printing_state.job.paper_height, 0) << positions;
         EXPECT_EQ(tv::printing_state.paper_position, 0);
@@ -77,7 +77,7 @@ TEST_F(StreamEnd, APrinterThatRefusedGetsNothingMore) {
     tv::flush_printer();
     const std::size_t sent = printer->bytes.size();
     printer->refusal = "Broken pipe";
-    tv::cups::end_stream_after_failure();
+    tv::end_stream_after_failure();
     EXPECT_EQ(printer->bytes.size(), sent);
 }
 

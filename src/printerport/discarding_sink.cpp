@@ -1,6 +1,6 @@
-#include "cupsfilter/discarding_sink.h"
+#include "printerport/discarding_sink.h"
 
-namespace tv::cups {
+namespace tv {
 
 namespace {
 
@@ -10,6 +10,7 @@ struct DiscardingSink : PrinterSink {
         refused = false;
         return n;
     }
+    bool keeps_nothing() const override { return true; }
     std::string end_job() override { return {}; }
 };
 
@@ -17,4 +18,4 @@ struct DiscardingSink : PrinterSink {
 
 std::unique_ptr<PrinterSink> make_discarding_sink() { return std::make_unique<DiscardingSink>(); }
 
-}  // namespace tv::cups
+}  // namespace tv
