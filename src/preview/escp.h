@@ -51,6 +51,7 @@ struct Sheet {
     std::string text;
     std::size_t text_size = 0;
     bool lettered = false;  // the text shows the text layer's letters
+    std::size_t layer_size = 0;  // drawn: of text[0, text_size), the text layer's last bytes
     std::int32_t page = 0;  // the print file's page of its first letters, 0 unknown
 };
 

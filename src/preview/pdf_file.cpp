@@ -1,6 +1,7 @@
 #include "preview/pdf_file.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -68,13 +69,15 @@ void stream_object(PdfFile& pdf, const std::string& dictionary, const void* data
     stream_object(pdf, 0, dictionary, data, n);
 }
 
-// The page object with its resources; its content stream follows as the
-// next object.
-void page_object(PdfFile& pdf, const std::string& resources) {
+// The page object with its resources; its content streams, one or two,
+// follow as the next objects.
+void page_object(PdfFile& pdf, const std::string& resources, int streams = 1) {
     const std::uint32_t n = begin_object(pdf);
     pdf.pages.push_back(n);
+    const std::string contents = streams == 1 ? std::to_string(n + 1) + " 0 R"
+                                              : "[ " + std::to_string(n + 1) + " 0 R " + std::to_string(n + 2) + " 0 R ]";
     put(pdf, "<< /Type /Page /Parent " + std::to_string(page_tree) + " 0 R " + pdf.page_box + " /Resources " +
-                 resources + " /Contents " + std::to_string(n + 1) + " 0 R >>\nendobj\n");
+                 resources + " /Contents " + contents + " >>\nendobj\n");
 }
 
 // When the file is made, as a PDF date in universal time:
@@ -127,9 +130,11 @@ std::uint32_t write_to_unicode(PdfFile& pdf, const std::string& mappings) {
 }
 
 std::string pdf_number(double v) {
+    // to_chars writes no more than the digits it is asked for, and rounds
+    // as printf does; the text layer writes several numbers a line.
     char text[48];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    std::string s = text;
+    const auto [end, err] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+    std::string s = err == std::errc{} ? std::string(text, end) : "0";
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
@@ -200,9 +205,11 @@ void pdf_blank_page(PdfFile& pdf) {
     stream_object(pdf, "", nullptr, 0);
 }
 
-void pdf_drawn_page(PdfFile& pdf, const std::string& resources, const std::vector<std::uint8_t>& deflated) {
-    page_object(pdf, resources);
+void pdf_drawn_page(PdfFile& pdf, const std::string& resources, const std::vector<std::uint8_t>& deflated,
+                    const std::vector<std::uint8_t>& over) {
+    page_object(pdf, resources, over.empty() ? 1 : 2);
     stream_object(pdf, "/Filter /FlateDecode ", deflated.data(), deflated.size());
+    if (!over.empty()) stream_object(pdf, "/Filter /FlateDecode ", over.data(), over.size());
 }
 
 std::uint32_t pdf_reserve(PdfFile& pdf) {

@@ -7,9 +7,10 @@
 //
 // Objects: 1 is the page tree, written at the end with the catalogue,
 // the outline, the document's information, the cross-reference table and
-// the trailer; in between, a page is its
-// page object, its content stream and (an image page) its image, and the
-// objects its pages share, written where the caller chooses.
+// the trailer; in between, a page is its page object, its content streams
+// (one, or two when what the page shows is drawn in two parts, each
+// compressed as suits it) and (an image page) its image, and the objects
+// its pages share, written where the caller chooses.
 #pragma once
 
 #include <cstdint>
@@ -46,9 +47,11 @@ void pdf_image_page(PdfFile& pdf, int columns, int rows, const std::vector<std::
                     const std::string& over = {}, const std::string& fonts = {});
 // A page with nothing on it.
 void pdf_blank_page(PdfFile& pdf);
-// A page drawn by `deflated`, a content stream compressed with zlib, with
-// the resources dictionary `resources` ("<< /Font << ... >> >>").
-void pdf_drawn_page(PdfFile& pdf, const std::string& resources, const std::vector<std::uint8_t>& deflated);
+// A page drawn by `deflated`, a content stream compressed with zlib, and
+// then by `over`, a second one (none when empty), with the resources
+// dictionary `resources` ("<< /Font << ... >> >>").
+void pdf_drawn_page(PdfFile& pdf, const std::string& resources, const std::vector<std::uint8_t>& deflated,
+                    const std::vector<std::uint8_t>& over = {});
 
 // Reserves the number of an object written later; returns it.
 std::uint32_t pdf_reserve(PdfFile& pdf);

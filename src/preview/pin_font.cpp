@@ -87,14 +87,18 @@ void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used) {
     std::array<bool, 256> pin, raised;
     std::copy(used.begin(), used.begin() + 256, pin.begin());
     std::copy(used.begin() + 256, used.end(), raised.begin());
-    // Every glyph stands for U+0000, which text extraction passes over: the
-    // pins are ink, not letters (the letters are the text layer's).
+    // Every glyph stands for a space: the pins are ink, not letters (the
+    // letters are the text layer's). Each extractor takes a space for
+    // none, where U+0000 comes out of some as a NUL (ghostscript's
+    // txtwrite) or as U+FFFD (mupdf), and a name or code of no known letter
+    // as itself; the page's pins are also marked as an artifact
+    // (preview/vector_page.h), which readers of tagged PDF leave out.
     std::string map;
     for (int b = 0; b < 256; ++b) {
         if (b % 100 == 0)
             map += std::string(b ? "endbfchar\n" : "") + std::to_string(std::min(100, 256 - b)) + " beginbfchar\n";
         char entry[24];
-        std::snprintf(entry, sizeof entry, "<%02X> <0000>\n", b);
+        std::snprintf(entry, sizeof entry, "<%02X> <0020>\n", b);
         map += entry;
     }
     map += "endbfchar\n";

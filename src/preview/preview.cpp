@@ -156,6 +156,7 @@ struct Job {
         handed.text = std::move(text);
         handed.text_size = text_size;
         handed.lettered = !layer.empty();
+        handed.layer_size = text_size ? layer.size() : 0;
         handed.page = page;
         if (inked) {
             handed.bitmap = std::move(sheet.bitmap);

@@ -70,23 +70,30 @@ void check_pdf(Output& out) {
     if (out.write_errno) fail("write", out.file_name, out.write_errno);
 }
 
-// The level the pages' content streams are compressed at: the time of a
-// long listing's PDF goes mostly into writing and compressing its pages;
-// level 1 takes a tenth more time than level 0 for an eighth fewer bytes,
-// and the levels above cost more than the bytes they save.
-constexpr int page_level = 1;
+// The libdeflate levels a page's two content streams are compressed at,
+// each apart, as suits it: the pins' columns, most of the page, at the
+// lowest level that finds their letters' repeats (four fifths of the bytes
+// of igzip's fastest level, for about five times its time; levels 1 and 2
+// save half as much), and the text layer, a tenth of the pin stream, at
+// the level beyond which more time saves next to nothing. Compressed
+// together at one level, each spoils the other's codes.
+constexpr int pin_level = 3;
+constexpr int layer_level = 6;
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
     if (out.format == Format::pdf && sheet.text_size) {
-        deflate_text({sheet.text.data(), sheet.text_size}, out.deflated, page_level);
+        const std::size_t pins = sheet.text_size - sheet.layer_size;
+        deflate_tight({sheet.text.data(), pins}, out.deflated, pin_level);
+        out.deflated_layer.clear();
+        if (sheet.layer_size) deflate_tight({sheet.text.data() + pins, sheet.layer_size}, out.deflated_layer, layer_level);
         if (!out.pin_fonts.pin) out.pin_fonts = {pdf_reserve(out.pdf), pdf_reserve(out.pdf)};
         if (sheet.lettered && !out.letter_font) out.letter_font = pdf_reserve(out.pdf);
         std::string fonts = std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_fonts.pin) +
                             " 0 R " + raised_font_name + " " + std::to_string(out.pin_fonts.raised) + " 0 R";
         if (sheet.lettered)
             fonts += std::string(" ") + letter_font_name + " " + std::to_string(out.letter_font) + " 0 R";
-        pdf_drawn_page(out.pdf, fonts + " >> >>", out.deflated);
+        pdf_drawn_page(out.pdf, fonts + " >> >>", out.deflated, out.deflated_layer);
     } else if (is_blank(b)) {
         pdf_blank_page(out.pdf);
     } else {

@@ -33,7 +33,8 @@ struct Output {
     std::vector<std::uint8_t> blank_png;   // PNG: the file of a blank sheet, once written
     G4Coder g4;                            // PDF: codes each sheet on two cores
     std::vector<std::uint8_t> g4_data;     // PDF: the bitmap coded for the page
-    std::vector<std::uint8_t> deflated;    // PDF: the same compressed
+    std::vector<std::uint8_t> deflated;    // PDF: the same compressed, or a page's pins
+    std::vector<std::uint8_t> deflated_layer;  // PDF: a page's text layer compressed
     PinFonts pin_fonts;                    // PDF: the fonts' objects, once a page uses them
     GlyphsUsed glyphs{};                   // PDF: the font's glyphs the pages show (noted by
                                            // whoever draws the pages' text)

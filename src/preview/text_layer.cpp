@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 #include "charset/cp437.h"
 #include "preview/pdf_file.h"
@@ -69,7 +70,16 @@ std::size_t read_record(TextRecords& records, std::string_view text, std::size_t
     } else {
         line.letters = body;
         while (!line.letters.empty() && line.letters.back() == ' ') line.letters.pop_back();
-        if (!line.letters.empty()) records.lines.push_back(std::move(line));
+        if (!line.letters.empty()) {
+            // Kept in the order they lie down the sheets (a line comes
+            // after those that begin no further down), so that a sheet's
+            // lines are found without passing the lines of the sheets after
+            // it; the program sends them in that order, so the place is
+            // found at the end.
+            auto at = records.lines.end();
+            while (at != records.lines.begin() && std::prev(at)->y > line.y) --at;
+            records.lines.insert(at, std::move(line));
+        }
     }
     return eol + 1 + n + 1;
 }
@@ -96,7 +106,12 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
     // is placed from it (Td), so that the page's lines are placed alike and
     // cost next to nothing compressed.
     double unit_now = 0, tz_now = 0, x_now = 0, y_now = 0;
-    for (const TextLine& l : records.lines) {
+    // The lines that begin before this sheet's end: those that begin on it
+    // or on the sheets before (and may reach onto it).
+    const auto after = std::find_if(records.lines.begin(), records.lines.end(),
+                                    [&](const TextLine& l) { return l.y >= sheet_end; });
+    for (auto it = records.lines.begin(); it != after; ++it) {
+        const TextLine& l = *it;
         const auto n = static_cast<std::int64_t>(l.letters.size());
         // The letters that begin on this sheet: first <= k < end.
         const auto letter_at = [&](std::int64_t y) {
@@ -140,9 +155,10 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
     }
     if (begun) content += "ET\n";
     // A line whose last letter has begun by this sheet's end is done.
-    std::erase_if(records.lines, [&](const TextLine& l) {
+    const auto kept = std::remove_if(records.lines.begin(), after, [&](const TextLine& l) {
         return l.y + static_cast<std::int64_t>(l.letters.size() - 1) * l.advance < sheet_end;
     });
+    records.lines.erase(kept, after);
     return page;
 }
 

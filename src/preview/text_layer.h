@@ -37,7 +37,7 @@ struct TextLine {
 };
 
 // The records read so far, and the lines not yet placed on every sheet
-// they reach.
+// they reach, in the order they lie down the sheets.
 struct TextRecords {
     std::string unread;  // the start of a record not yet whole
     std::string title;

@@ -205,7 +205,8 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
     // origin down to its pixel (poppler) would otherwise put a place meant
     // for the edge of a pixel a whole pixel higher; the hair adds up to far
     // less than a pixel over any sheet.
-    text.add("q .05 0 0 -.3333333334 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n");
+    // Marked as an artifact: the pins are the letters' ink, not text.
+    text.add("/Artifact BMC q .05 0 0 -.3333333334 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n");
     static_assert(x_units_per_inch == 1440 && y_units_per_inch == 216, "the matrix above");
     Pen pen;
     std::int32_t step = 0;
@@ -223,7 +224,7 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
             show_row_on_sheet<Row::ninth>(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns,
                                           l.count, step, used);
     }
-    text.add("ET Q\n");
+    text.add("ET Q\nEMC\n");
     return {buffer.data(), text.used};
 }
 

@@ -1,7 +1,8 @@
 // A sheet drawn as vector shapes: the content stream of a PDF page that
 // shows each graphics line struck on the sheet as a run of text in the pin
 // font (preview/pin_font.h), a glyph a column, placed where the head
-// began the line and advancing by the line's own column spacing.
+// began the line and advancing by the line's own column spacing, the
+// whole marked as an artifact (marked content /Artifact): ink, not text.
 #pragma once
 
 #include <cstdint>

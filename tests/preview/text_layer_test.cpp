@@ -1,9 +1,10 @@
 // The preview's PDF reads as the printed text: poppler's pdftotext gives
 // the lines of the print file in order (its own letters, tabs as the
-// spaces they became, whatever the magnification or double strike), the
-// boxes of its words lie over the printed letters, and the pin columns
-// read as no letters at all. The records of the text sent beside the
-// stream are read whole or refused.
+// spaces they became, whatever the magnification or double strike), and
+// so do mupdf and ghostscript, the boxes of its words lie over the printed
+// letters, and the pin columns read as no letters at all. The records of
+// the text sent beside the stream are read whole or refused, and placed on
+// the sheets they lie on in whatever order they came.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -139,6 +140,49 @@ TEST(TextLayer, PdftotextGivesThePrintedLinesInOrder) {
         }
 }
 
+// mupdf and ghostscript read the same lines as poppler, and read the pin
+// columns as no letters either: a page of pins without text, and the
+// pins under the lines of a print file.
+TEST(TextLayer, MupdfAndGhostscriptGiveOnlyThePrintedLines) {
+    const struct {
+        const char* name;
+        const char* tool;
+        const char* command;
+    } readers[] = {
+        {"mupdf", "mutool", "mutool draw -q -F txt -o - OUT.PDF 2>/dev/null"},
+        {"ghostscript", "gs", "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=txtwrite -sOutputFile=- OUT.PDF 2>&1"},
+    };
+    std::vector<std::uint8_t> pins;
+    for (int row = 0; row < 6; ++row) {
+        pins.insert(pins.end(), {27, 'L', 0, 1});
+        for (int c = 0; c < 256; ++c) pins.push_back(static_cast<std::uint8_t>(c));
+        pins.insert(pins.end(), {13, 10});
+    }
+    const std::string source = "int main() {\n\tif (ok)\n\t\treturn 0;\n}\n";
+    const std::string accents = "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e, na\xC3\xAFve \xC3\x85ngstr\xC3\xB6m\n";
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        if (!have(reader.tool)) continue;
+        {
+            tvtest::TempDir dir;
+            auto job = start(Format::pdf, "OUT.PDF", {8.5, 11});
+            feed(*job, pins.data(), pins.size());
+            finish(*job);
+            const std::string read = tvtest::command_output(reader.command);
+            EXPECT_EQ(lines_of(read), std::vector<std::string>{}) << read;
+        }
+        for (const std::string& text : {source, accents}) {
+            tvtest::TempDir dir;
+            preview_of(text, "NARROW", [] {});
+            const std::string read = tvtest::command_output(reader.command);
+            const std::vector<std::string> want =
+                text == source ? lines_of("int main() {\n        if (ok)\n                return 0;\n}\n")
+                               : lines_of(text);
+            EXPECT_EQ(lines_of(read), want) << read;
+        }
+    }
+}
+
 // A grey map (P5) read back: ink below the middle.
 struct Grey {
     int width = 0, height = 0;
@@ -239,6 +283,18 @@ TEST(TextLayer, RecordsAreReadWholeAcrossPiecesOrRefused) {
     EXPECT_EQ(place_text(records, 0, 2376, 792, content, used), 1);
     EXPECT_NE(content.find("(\\(a\\)\\\\ b)Tj"), std::string::npos) << content;
     EXPECT_TRUE(records.lines.empty());
+
+    // Sent out of order: each sheet still gets its own lines, in the order
+    // they lie down it, and keeps none of the others'.
+    TextRecords later;
+    read_text_records(later, "line 2 2400 0 120 30 1\nC\nline 1 40 0 120 30 1\nB\nline 1 3 0 120 30 1\nA\n");
+    std::string first, second;
+    EXPECT_EQ(place_text(later, 0, 2376, 792, first, used), 1);
+    EXPECT_LT(first.find("(A)Tj"), first.find("(B)Tj"));
+    EXPECT_EQ(first.find("(C)"), std::string::npos) << first;
+    EXPECT_EQ(place_text(later, 2376, 2376, 792, second, used), 2);
+    EXPECT_NE(second.find("(C)Tj"), std::string::npos) << second;
+    EXPECT_TRUE(later.lines.empty());
 
     for (const char* bad : {"page 1\n", "line 1 2 3\n", "line 1 3 100 120 0 1\na\n", "title 2\nabc\n",
                             "line 1 3 100 120 30 x\n", "title 99999999999\n"}) {
