@@ -54,8 +54,9 @@ void expect_dot_for_dot(const Fixture& f) {
     ASSERT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r288 "
                           "-sOutputFile=PAGES/%04d.PBM OUT.PDF"),
               0);
-    const Bitmap shape = bitmap_shape(static_cast<std::int32_t>(std::lround(f.paper.width_in * 1440)),
-                                      std::llround((f.paper.height_in ? f.paper.height_in : 11) * 216));
+    const Bitmap shape =
+        bitmap_shape(static_cast<std::int32_t>(std::lround(f.paper.width_in * 1440)),
+                     std::llround((f.paper.height_in ? f.paper.height_in : 11) * 216) * units_per_job_unit);
     for (std::size_t n = 0; n < sheets.size(); ++n) {
         SCOPED_TRACE("sheet " + std::to_string(n + 1));
         char name[32];
