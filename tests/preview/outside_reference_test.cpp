@@ -100,9 +100,9 @@ TEST(OutsideReference, GhostscriptsDotMatrixStreamsStrikeTheBarsWherePostScriptP
         }
 
         // torvel-render, told the kind, strikes the same dots.
-        const std::string braille = tvtest::command_output(
-            std::string(TORVEL_BINARY_DIR) + "/torvel-render BARS.PRN - --braille --pins " +
-            (r.kind == Pins::nine ? "9" : "24"));
+        const std::string braille =
+            tvtest::command_output(std::string(TORVEL_BINARY_DIR) + "/torvel-render BARS.PRN - --braille --pins " +
+                                   (r.kind == Pins::nine ? "9" : "24"));
         EXPECT_EQ(braille, braille_text(dot_grid(sheets[0], p.sheet_width, p.sheet_height, r.kind)));
     }
 }
