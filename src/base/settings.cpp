@@ -23,6 +23,7 @@ void apply_defaults(Settings& s) {
     s.between_letters = "1";
     s.between_lines = "1";
     s.lines_per_page = " 60";
+    s.printer_kind = Settings::PrinterKind::nine_pin;
     s.mono = false;
     s.slow = false;
     s.snow = false;
@@ -46,6 +47,19 @@ void apply_colour_defaults() {
     if (s.cursor_color == 0) s.cursor_color = 0x04;
     if (s.heading_color == 0) s.heading_color = 0x70;
     if (s.shadow_color == 0) s.shadow_color = 0x30;
+}
+
+std::optional<Settings::PrinterKind> printer_kind_named(std::string_view pins) {
+    const std::size_t first = pins.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    pins = pins.substr(first, pins.find_last_not_of(' ') + 1 - first);
+    if (pins == "9") return Settings::PrinterKind::nine_pin;
+    if (pins == "24") return Settings::PrinterKind::twenty_four_pin;
+    return std::nullopt;
+}
+
+const char* pins_answer(Settings::PrinterKind kind) {
+    return kind == Settings::PrinterKind::twenty_four_pin ? "24" : "9";
 }
 
 int lines_per_page_maximum(int letter_rows) {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -27,6 +29,12 @@ struct Settings {
     std::string between_lines;         // width 1, 120ths of an inch
     std::string lines_per_page;        // width 3
 
+    // The printer's head: 9 pins (Epson FX and its kin, the default) or 24
+    // (LQ and ESC/P2 printers), which read the same bytes as other
+    // distances. The stream is written for the kind chosen.
+    enum class PrinterKind { nine_pin, twenty_four_pin };
+    PrinterKind printer_kind = PrinterKind::nine_pin;
+
     // Display flags. The screen does not read them: whoever changes them
     // hands them on with set_display_flags (terminal/screen.h).
     bool mono = false;
@@ -41,6 +49,9 @@ struct Settings {
     std::string display_choice;
     std::string snow_choice;
     std::string sound_choice;
+    // "9" or "24": the printer's pins as the setup screen shows them; the
+    // profile is written from it, the command line sets only the kind.
+    std::string pins_choice;
 
     // Paths and printer strings (free length).
     std::string data_drive;
@@ -80,13 +91,20 @@ extern Settings settings;
 // without regard to letter case.
 inline constexpr const char* profile_name = "TORVEL.PRO";
 
-// Sets default_font, the eleven fixed-width print-job settings and the
-// four display flags of `s` to their defaults; touches nothing else.
+// Sets default_font, the eleven fixed-width print-job settings, the
+// printer's kind and the four display flags of `s` to their defaults;
+// touches nothing else.
 void apply_defaults(Settings& s = settings);
 
 // Gives every colour role a value: all six the mono set when `mono`,
 // otherwise each role that is 0 its colour default.
 void apply_colour_defaults();
+
+// The printer kind an answer names: "9" or "24" (blanks around it
+// ignored); nothing for any other text.
+std::optional<Settings::PrinterKind> printer_kind_named(std::string_view pins);
+// The answer that names a kind: "9" or "24".
+const char* pins_answer(Settings::PrinterKind kind);
 
 // The largest number of lines that fit across the paper (1..120), from the
 // settings and the rows per letter H of the font.

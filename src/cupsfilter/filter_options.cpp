@@ -25,6 +25,7 @@ const FilterOption filter_options[] = {
     {"TorvelReading", "/UTF8 or /CP437"},
     {"TorvelTabs", "/TABS=n"},
     {"TorvelSevenBit", "/WS"},
+    {"TorvelPins", "/PINS=9 or /PINS=24"},
     {"TorvelInit", "PRINTER INIT in TORVEL.PRO"},
     {"TorvelTerm", "PRINTER TERM in TORVEL.PRO"},
     {nullptr, nullptr},
@@ -149,6 +150,12 @@ std::string apply_filter_option(std::string_view name, std::string_view value) {
         std::string held(1, s.strip_high_bit ? 'Y' : 'N');
         if (std::string why = apply_boolean(held, value); !why.empty()) return why;
         s.strip_high_bit = held == "Y";
+        return {};
+    }
+    if (same_name(name, "TorvelPins")) {
+        const auto kind = printer_kind_named(value);
+        if (!kind) return "must be 9 or 24";
+        s.printer_kind = *kind;
         return {};
     }
     if (same_name(name, "TorvelInit")) return apply_notation(s.printer_init, value);

@@ -24,9 +24,17 @@ void put_utf8(std::string& out, char32_t c) {
 DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind) {
     const std::int32_t row_units = head_pitch(kind);
     DotGrid g;
+    g.kind = kind;
     g.columns = (width + column_units - 1) / column_units;
     g.rows = static_cast<std::int32_t>((height + row_units - 1) / row_units);
     g.set.assign(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows), false);
+    mark_dots(g, dots);
+    return g;
+}
+
+void mark_dots(DotGrid& g, const std::vector<Dot>& dots) {
+    const Pins kind = g.kind;
+    const std::int32_t row_units = head_pitch(kind);
     for (const Dot& d : dots) {
         // Four times the centre, so that a quarter unit down stays whole.
         const std::int64_t cx = 4 * std::int64_t{d.x} + 2 * dot_width(kind);
@@ -37,11 +45,11 @@ DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t 
         g.set[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.columns) + static_cast<std::size_t>(column)] =
             true;
     }
-    return g;
 }
 
 DotGrid turned(const DotGrid& grid) {
     DotGrid t;
+    t.kind = grid.kind;
     t.columns = grid.rows;
     t.rows = grid.columns;
     t.set.assign(grid.set.size(), false);

@@ -19,6 +19,7 @@ namespace tv::preview {
 // A sheet's dots at the head's pitch: `columns` places across (1/120
 // inch each) by `rows` down (a pin's pitch each), row by row.
 struct DotGrid {
+    Pins kind = Pins::nine;  // whose head's pitch the rows are
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     std::vector<bool> set;
@@ -34,6 +35,9 @@ struct DotGrid {
 // centre, so dots struck at finer steps than the grid's fall into the place
 // they lie in. Dots whose centre lies off the sheet are left out.
 DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind = Pins::nine);
+// Sets in `grid` (made by dot_grid for the sheet) the places of more dots,
+// by the same rule: a sheet's dots may be added as they are struck.
+void mark_dots(DotGrid& grid, const std::vector<Dot>& dots);
 
 // The grid turned a quarter turn anticlockwise, so that the lines printed
 // sideways read across, the first at the top.

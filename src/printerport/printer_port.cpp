@@ -161,9 +161,19 @@ void set_printer_sink(std::unique_ptr<PrinterSink> sink) {
 
 PrinterSink* printer_sink() { return port().sink.get(); }
 
+std::unique_ptr<PrinterSink> exchange_printer_sink(std::unique_ptr<PrinterSink> sink) {
+    Port& p = port();
+    if (p.sink && p.job == JobState::open) p.sink->abandon_job();
+    p.job = JobState::none;
+    std::unique_ptr<PrinterSink> old = std::move(p.sink);
+    set_printer_sink(std::move(sink));
+    return old;
+}
+
 void set_printer_stall_limit(int ms) { port().stall_ms = ms; }
 
 JobPaper job_paper;
+int job_pins = 9;
 
 std::string printer_begin_job() {
     Port& p = port();
@@ -267,6 +277,7 @@ void reset_printer_port() {
     printer_abandon();
     port() = Port{};
     job_paper = JobPaper{};
+    job_pins = 9;
 }
 
 }  // namespace tv

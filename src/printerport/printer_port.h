@@ -84,6 +84,10 @@ struct PrinterSink {
 // The destination chosen by TORVEL_PRINTER (see printer_destination.cpp).
 void set_printer_sink(std::unique_ptr<PrinterSink> sink);
 PrinterSink* printer_sink();
+// Puts `sink` in place of the destination and hands the destination back,
+// its job (if any) abandoned: a job composed for another use than printing
+// goes to a sink of its own, and the destination comes back untouched.
+std::unique_ptr<PrinterSink> exchange_printer_sink(std::unique_ptr<PrinterSink> sink);
 // How long a destination may take no byte before it does not respond
 // (15 seconds; tests make it short).
 void set_printer_stall_limit(int ms);
@@ -97,6 +101,9 @@ struct JobPaper {
     double height = 11;
 };
 extern JobPaper job_paper;
+// The pins of the printer the job is written for, 9 or 24, set beside
+// `job_paper`: the preview reads the stream as that printer would.
+extern int job_pins;
 
 // Starts a job on the destination (opens it lazily on the first byte too).
 // Returns empty when it started, or is there and only waited for (a FIFO
@@ -161,7 +168,8 @@ std::unique_ptr<PrinterSink> make_file_sink(std::string path);
 // of its standard error.
 std::unique_ptr<PrinterSink> make_pipe_sink(std::string command);
 // The preview: a PDF file, or a folder of PNG files, one per sheet, on the
-// paper size `job_paper` holds at the start of each job, its pages turned
+// paper size `job_paper` holds at the start of each job, read as a printer
+// of `job_pins` pins, its pages turned
 // for viewing (`turn` is kept for the callers that ask), with the job's
 // text laid over the PDF's printed letters.
 std::unique_ptr<PrinterSink> make_preview_sink(bool png, std::string path, bool turn = false);

@@ -171,7 +171,17 @@ struct PreviewSink : PrinterSink {
                               "--text-on",
                               "4",
                               turn && !png ? "--turn" : nullptr,
+                              nullptr,
+                              nullptr,
                               nullptr};
+        // A 24-pin job says so; a 9-pin one starts the renderer as it
+        // always has.
+        if (job_pins == 24) {
+            std::size_t end = 0;
+            while (argv[end]) ++end;
+            argv[end] = "--pins";
+            argv[end + 1] = "24";
+        }
         // A group of its own: a signal that ends the program ends it first.
         // And the renderer keeps its output only when told on its
         // descriptor 3 that the stream is whole, so that the end of its

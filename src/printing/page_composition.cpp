@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/settings.h"
 #include "printing/font_file.h"
+#include "printing/pin_heads.h"
 #include "printing/printer_codes.h"
 #include "printing/printer_sending.h"
 #include "printing/printing_state.h"
@@ -23,6 +24,20 @@ std::size_t padded_length() {
 }
 
 std::string line_spacing_command(int n) { return std::string{esc, '3', static_cast<char>(n)}; }
+
+bool twenty_four_pin() { return settings.printer_kind == Settings::PrinterKind::twenty_four_pin; }
+
+// A 24-pin printer's paper moved to where the 9-pin paper stands once it
+// has travelled `units` more (1/216 inch): the ESC J commands it takes,
+// appended to `out`. Every move is reckoned from the paper's travel as a
+// whole, never from the move before it, so nothing drifts.
+void move_24_pin_paper(std::string& out, std::int64_t units) {
+    PrintingState& ps = printing_state;
+    ps.paper_travel += units;
+    const std::int64_t place = nearest_180(ps.paper_travel);
+    append_feed_180(out, place - ps.paper_travel_180);
+    ps.paper_travel_180 = std::max(place, ps.paper_travel_180);
+}
 
 void build_passes(int code, std::vector<std::string>& passes) {
     read_letter(code, printing_state.letter_cache.dots);
@@ -46,8 +61,18 @@ void build_passes(int code, std::vector<std::string>& passes) {
     }
 }
 
-// Feed steps of the paper positioning: 50, then 10, then 1 units.
+// Feed steps of the paper positioning: 50, then 10, then 1 units. A
+// 24-pin printer moves the whole way at once.
 void feed_to(std::int32_t& x, std::int32_t target) {
+    if (twenty_four_pin()) {
+        const std::int32_t units = std::max(target - x, 0);
+        x += units;
+        std::string feed(1, '\r');
+        move_24_pin_paper(feed, units);
+        if (feed.size() > 1) send_to_printer(feed);
+        return;
+    }
+    printing_state.paper_travel += std::max(target - x, 0);
     const std::string tail = "\r\n";
     while (x < target - 50) {
         send_to_printer(line_spacing_command(50) + tail);
@@ -153,9 +178,12 @@ bool print_position(const std::vector<std::string>& lines, int position, Progres
     // copying itself.
     for (const std::uint8_t code : codes)
         if (printing_state.letter_cache.letters[code].passes.empty()) pass_strings(code);
+    const bool wide = twenty_four_pin();
+    // The 24-pin form of a pass's graphics line, kept between calls too.
+    static std::string wide_line;
     for (int p = 1; p <= printing_state.job.passes; ++p) {
         const int feed = pass_feed(p);
-        send_to_printer(line_spacing_command(feed));
+        if (!wide) send_to_printer(line_spacing_command(feed));
 
         // ESC L, the count, the blank columns and the line slots, all zero
         // until the letters are copied in; the slot pitch's spacing stays 0.
@@ -181,11 +209,24 @@ bool print_position(const std::vector<std::string>& lines, int position, Progres
             }
         }
         graphics.resize(4 + static_cast<std::size_t>(data_length));
-        if (!any_dot) graphics.clear();
-        graphics += '\r';
-        if (double_strike) send_to_printer(graphics);
-        graphics += '\n';
-        send_to_printer(graphics);
+        if (wide) {
+            // The same columns for 24 pins, then the paper moved on.
+            wide_line.clear();
+            if (any_dot)
+                append_24_pin_line(wide_line, graphics.data() + 4, static_cast<std::size_t>(data_length),
+                                   head_offset(printing_state.paper_travel, printing_state.paper_travel_180));
+            wide_line += '\r';
+            if (double_strike) send_to_printer(wide_line);
+            move_24_pin_paper(wide_line, feed);
+            send_to_printer(wide_line);
+        } else {
+            if (!any_dot) graphics.clear();
+            graphics += '\r';
+            if (double_strike) send_to_printer(graphics);
+            graphics += '\n';
+            send_to_printer(graphics);
+            printing_state.paper_travel += feed;
+        }
         printing_state.paper_position += feed;
         if (after_pass && !after_pass()) return false;
     }
@@ -196,6 +237,10 @@ void advance_to_next_page() {
     if (printing_state.job.paper_height == 0) {
         send_to_printer(std::string(1, form_feed));
         printing_state.paper_position = 0;
+        // The printer is at the top of a sheet of its own reckoning: the
+        // travel starts again from there.
+        printing_state.paper_travel = 0;
+        printing_state.paper_travel_180 = 0;
         ++printing_state.sheets_fed;
         return;
     }
@@ -206,6 +251,11 @@ void advance_to_next_page() {
     }
     feed_to(printing_state.paper_position, printing_state.job.paper_height);
     printing_state.paper_position = 0;
+}
+
+void begin_paper_travel() {
+    printing_state.paper_travel = printing_state.paper_position;
+    printing_state.paper_travel_180 = nearest_180(printing_state.paper_position);
 }
 
 void move_to_left_margin() {

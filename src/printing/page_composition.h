@@ -72,6 +72,11 @@ using PassHook = bool (*)();
 // lines[s - 1]). Returns false when the pass hook asked to stop.
 bool print_position(const std::vector<std::string>& lines, int position, ProgressHook progress, PassHook after_pass);
 
+// Starts reckoning the paper's travel at a job's start, from where the
+// paper stands on its sheet (a 24-pin printer's moves are reckoned from
+// there).
+void begin_paper_travel();
+
 // Brings the paper to the top of the next sheet; paper position 0.
 void advance_to_next_page();
 // Moves the paper down by the left margin at a page start.

@@ -172,6 +172,7 @@ void prepare_job() {
     correct_settings(
         {printing_state.open_font.cells, printing_state.open_font.rows, printing_state.open_font.dims.spacing});
     compute_job_geometry();
+    begin_paper_travel();
     printing_state.run.page_number = 0;
     printing_state.run.pages_printed = 0;
     reset_sheet_overrun();
@@ -183,6 +184,7 @@ void prepare_job() {
 bool begin_on_destination(const std::string& print_file, const std::string& font) {
     if (const std::string refused = destination_conflict(print_file, font); !refused.empty()) end_with_line(refused);
     job_paper = {numeric_value(settings.paper_width), numeric_value(settings.paper_height)};
+    job_pins = settings.printer_kind == Settings::PrinterKind::twenty_four_pin ? 24 : 9;
     if (const std::string cannot = printer_begin_job(); !cannot.empty()) {
         // No retry can open it: said at once, with the system's reason, and
         // the user goes back to correct it; the retry window is for a

@@ -70,12 +70,20 @@ bool keep_pace_with_printer(bool (*between)(), int slice_ms) {
 
 void drop_unsent_graphics() {
     for (const std::string& call : printer_take_back()) {
-        // A graphics line, ESC L n1 n2 and its columns, keeps only the
-        // carriage return or line feed sent with it.
+        // A graphics line, ESC L n1 n2 and its columns (ESC * 33 n1 n2 and
+        // 3 bytes a column for 24 pins), keeps only the carriage return,
+        // line feed or paper feed sent with it.
         if (call.size() >= 4 && call[0] == esc && call[1] == 'L') {
             const std::size_t columns = static_cast<std::uint8_t>(call[2]) + 256u * static_cast<std::uint8_t>(call[3]);
             if (4 + columns <= call.size()) {
                 send_to_printer(std::string_view(call).substr(4 + columns));
+                continue;
+            }
+        }
+        if (call.size() >= 5 && call[0] == esc && call[1] == '*' && call[2] == 33) {
+            const std::size_t columns = static_cast<std::uint8_t>(call[3]) + 256u * static_cast<std::uint8_t>(call[4]);
+            if (5 + 3 * columns <= call.size()) {
+                send_to_printer(std::string_view(call).substr(5 + 3 * columns));
                 continue;
             }
         }

@@ -24,6 +24,12 @@ struct PrintingState {
     // Distance the paper has moved since the top of the current sheet,
     // 1/216 inch.
     std::int32_t paper_position = 0;
+    // How far the paper has travelled since the job began (or the last
+    // form feed), 1/216 inch, and how far a 24-pin printer's paper has,
+    // 1/180 inch: its moves are reckoned from these, so that no rounding
+    // adds up over a job.
+    std::int64_t paper_travel = 0;
+    std::int64_t paper_travel_180 = 0;
     // Sheets fed out since the program began: each page ends at the top of
     // a sheet, and a page whose margin and lines run over several sheets
     // feeds every one of them.

@@ -11,6 +11,7 @@
 #include "printsetup/page_picture.h"
 #include "printsetup/setup_forms.h"
 #include "printsetup/print_setup_state.h"
+#include "sheetview/sheet_view.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
 #include "ui/field_editor.h"
@@ -93,8 +94,9 @@ FormField margin(int row, const char* label, int col, int width, FieldOptions op
             .leave = restore_area};
 }
 
-constexpr FieldOptions tenths{.numeric = true, .decimals = 1};
-constexpr FieldOptions one_digit{.numeric = true, .auto_exit = true};
+// F5 on any field takes the value and shows the job's sheets as set up.
+constexpr FieldOptions tenths{.numeric = true, .decimals = 1, .also_ends = key::f5};
+constexpr FieldOptions one_digit{.numeric = true, .auto_exit = true, .also_ends = key::f5};
 
 // Field E: advice in place of the picture; a value must lie between 1 and
 // the maximum whatever key ended the edit, Esc included. Its label ends in
@@ -105,7 +107,7 @@ FormField lines_per_page_field() {
             .width = 3,
             .label = "E. Lines per page (maximum of ",
             .label_col = 7,
-            .options = {.numeric = true},
+            .options = {.numeric = true, .also_ends = key::f5},
             .setting = &Settings::lines_per_page,
             .moves = {between_lines, left_margin, lines_per_page, off_forward, off_forward},
             .check =
@@ -150,6 +152,7 @@ void draw_margins_screen() {
     draw_box(3, 4, 73, 7, s.menu_color);
     draw_form_labels(fields, s.menu_color);
     draw_page_picture();
+    draw_view_key(11, 29);
     draw_key_legend(11, 39);
     draw_form_values(fields);
 }
@@ -157,7 +160,12 @@ void draw_margins_screen() {
 SetupStep margins_screen() {
     raise_to_font_spacing(settings.between_letters);
     draw_margins_screen();
-    return run_form(fields, left_margin) == off_back ? SetupStep::magnification : SetupStep::print;
+    int at = left_margin;
+    for (;;) {
+        const int next = run_form(fields, at, &at);
+        if (next != off_aside) return next == off_back ? SetupStep::magnification : SetupStep::print;
+        view_job_as_set_up();
+    }
 }
 
 }  // namespace tv

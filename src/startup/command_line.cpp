@@ -45,17 +45,21 @@ void apply_checked(std::string_view option, std::string& field, bool (*accepted)
     if (accepted(value)) store_fixed(field, shortest_decimal(value));
 }
 
-// The /TABS value as typed: after the option, its "=" and any blanks, up
-// to the next blank or option, however long (not the three characters of
-// the other options, so that trailing text is seen and refused).
-std::string tab_text() {
+// The value of an option that takes it whole (/TABS, /PINS), as typed:
+// after the option, its "=" and any blanks, up to the next blank or
+// option, however long (not the three characters of the other options,
+// so that trailing text is seen and refused).
+std::string whole_value(std::string_view option) {
     const std::string_view tail = startup_state.command_tail;
-    std::size_t at = tail.find("/TABS") + 5;
+    std::size_t at = tail.find(option) + option.size();
     if (at < tail.size() && tail[at] == '=') ++at;
     while (at < tail.size() && tail[at] == ' ') ++at;
     const std::size_t end = std::min(tail.find_first_of(" /", at), tail.size());
     return std::string(tail.substr(at, end - at));
 }
+
+std::string tab_text() { return whole_value("/TABS"); }
+std::string pins_text() { return whole_value("/PINS"); }
 
 // A tab distance is a whole number from 0 to max_tab_distance written
 // plainly: digits alone, no leading zero but in "0" itself.
@@ -70,6 +74,8 @@ bool tab_value_accepted() {
 }  // namespace
 
 bool go_requested() { return has_option("/GO"); }
+
+bool view_requested() { return has_option("/VIEW"); }
 
 void apply_command_line_options() {
     Settings& s = settings;
@@ -88,15 +94,21 @@ void apply_command_line_options() {
     apply_magnification("/WM", s.width_magnification);
     apply_checked("/PW", s.paper_width, [](double v) { return v >= 3 && v <= 15; });
     apply_checked("/PH", s.paper_height, [](double v) { return v == 0 || (v >= 3 && v <= 20); });
-    if (go_requested()) s.go_mode = true;
+    // The view stands in for printing at once: a fault ends the program
+    // with its line, as it would the printing.
+    if (go_requested() || view_requested()) s.go_mode = true;
     if (has_option("/UTF8")) s.text_encoding = Settings::TextEncoding::utf8;
     if (has_option("/CP437")) s.text_encoding = Settings::TextEncoding::cp437;
     if (has_option("/TABS") && tab_value_accepted()) s.tab_distance = std::stoi(tab_text());
+    if (has_option("/PINS"))
+        if (const auto kind = printer_kind_named(pins_text())) s.printer_kind = *kind;
 }
 
 std::string refused_options() {
     if (has_option("/TABS") && !tab_value_accepted())
         return "/TABS=" + tab_text() + ": tab stops are every 0 to " + std::to_string(max_tab_distance) + " columns";
+    if (has_option("/PINS") && !printer_kind_named(pins_text()))
+        return "/PINS=" + pins_text() + ": the printer has 9 or 24 pins";
     if (has_option("/UTF8") && has_option("/CP437"))
         return "/UTF8 and /CP437 together: the file is read one way or the other";
     return {};

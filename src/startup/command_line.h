@@ -23,15 +23,16 @@ namespace tv {
 //   A refused value leaves the setting as the defaults and profile left it.
 // Also sets `go_mode` when "/GO" occurs; "/UTF8" and "/CP437" force how
 // the print file is read; "/TABS" sets the tab distance, 0 to
-// max_tab_distance. Options that refused_options names are never applied:
+// max_tab_distance; "/PINS" the printer's kind, 9 or 24 pins (only the
+// kind: the setup screen's answer stays as the profile left it). Options that refused_options names are never applied:
 // the program does not start with them.
 // No option's text holds another's or is held in one, since options are
 // found anywhere in the tail.
 void apply_command_line_options();
 
 // What is wrong with the options, as wrong usage, naming the option: a
-// "/TABS" value that is not a whole number from 0 to max_tab_distance,
-// "/UTF8" and "/CP437" together. Empty when nothing is.
+// "/TABS" value that is not a whole number from 0 to max_tab_distance, a
+// "/PINS" value other than 9 or 24, "/UTF8" and "/CP437" together. Empty when nothing is.
 std::string refused_options();
 
 // Sets `print_file` (and `default_font` when a second word is given) from
@@ -43,5 +44,7 @@ void parse_print_file_and_font();
 
 // "/GO" occurs in the tail: print at once and end.
 bool go_requested();
+// /VIEW: the job's sheets are shown on the terminal instead of printed.
+bool view_requested();
 
 }  // namespace tv

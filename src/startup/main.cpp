@@ -23,10 +23,11 @@ namespace {
 
 const char* const usage_text =
     "Usage: torvel [FILE [FONT]] [options]\n"
-    "Prints a wide text file sideways on a 9-pin ESC/P dot-matrix printer.\n"
+    "Prints a wide text file sideways on a 9-pin or 24-pin ESC/P dot-matrix printer.\n"
     "\n"
     "  FILE   the text file to print        FONT   font name without .FNT (NORMAL)\n"
     "  /GO    print at once and end         /SP=n  start at page n\n"
+    "  /VIEW  show the sheets on the terminal instead of printing\n"
     "  /LM=n  left margin, inches           /TM=n  top margin, inches\n"
     "  /LPP=n lines per page                /DS    double strike\n"
     "  /WM=n  width magnification 1-5       /HM=n  height magnification 1-5\n"
@@ -36,6 +37,7 @@ const char* const usage_text =
     "  /UTF8  read the file as UTF-8        /CP437 read it as code page 437\n"
     "         (unforced: UTF-8 when its first 64 KiB read as UTF-8)\n"
     "  /TABS=n tab stops every n columns (8; 0 prints a tab as one blank)\n"
+    "  /PINS=n the printer's pins: 9 (FX, LX, MX; the default) or 24 (LQ, ESC/P2)\n"
     "  /M     monochrome screen   /B  slow screen   /S  no sound\n"
     "\n"
     "Environment:\n"
@@ -70,6 +72,11 @@ int main(int argc, char** argv) {
     // Printing at once needs no screen: a terminal that cannot draw one
     // (TERM=dumb) is used as no terminal at all.
     const bool batch = !tv::stdio_is_terminal() || (go && !tv::terminal_can_draw());
+    if (batch && tv::startup_state.command_tail.find("/VIEW") != std::string::npos) {
+        std::fputs("torvel: /VIEW shows the sheets on a terminal; without one, print with /GO (see torvel --help).\n",
+                   stderr);
+        return 2;
+    }
     if (batch && !go) {
         std::fputs(
             "torvel: the menus need a terminal; to print without one, add /GO "

@@ -56,6 +56,9 @@ constexpr std::string_view default_font_key = "DEFAULT FONT ";
 constexpr std::string_view double_strike_key = "DOUBLE STRIKE";
 constexpr std::string_view printer_init_key = "PRINTER INIT";
 constexpr std::string_view printer_term_key = "PRINTER TERM";
+// The printer's pins, 9 or 24; written only for 24, so that the profile of
+// a 9-pin printer reads as it always has.
+constexpr std::string_view printer_pins_key = "PRINTER PINS";
 
 }  // namespace
 
@@ -123,6 +126,11 @@ void apply_profile_line(std::string_view raw) {
         s.printer_init = trim_blanks(std::string_view(line).substr(printer_init_key.size()));
     if (starts_with_key(key_text, printer_term_key))
         s.printer_term = trim_blanks(std::string_view(line).substr(printer_term_key.size()));
+    if (auto v = value_after(key_text, printer_pins_key))
+        if (const auto kind = printer_kind_named(*v)) {
+            s.printer_kind = *kind;
+            s.pins_choice = pins_answer(*kind);
+        }
 }
 
 // Applies every line of the open profile, then closes it.
@@ -207,6 +215,8 @@ void write_profile(const std::array<std::uint8_t, 6>& colours) {
         for (const FixedKey& k : fixed_keys) write_line(std::string(k.key) + " " + s.*k.field);
         write_line(std::string(default_font_key) + s.default_font);
         if (s.double_strike == "Y") write_line(std::string(double_strike_key));
+        if (printer_kind_named(s.pins_choice) == Settings::PrinterKind::twenty_four_pin)
+            write_line(std::string(printer_pins_key) + " 24");
         close_profile();
     } catch (...) {
         close_profile();

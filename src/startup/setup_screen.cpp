@@ -22,7 +22,8 @@ namespace tv {
 
 namespace {
 
-// The seven text fields: label at column 1, value at column 34.
+// The seven text fields of the settings: label at column 1, value at
+// column 34.
 struct TextField {
     int row;
     const char* label;
@@ -40,7 +41,11 @@ const TextField text_fields[] = {
     {8, "Display <F>ast or <S>low       :", &Settings::display_choice, 1, "SF", &Settings::slow},
     {9, "Snow check, <Y>es or <N>o      :", &Settings::snow_choice, 1, "YN", &Settings::snow},
 };
-constexpr int text_count = 7;
+// The printer's pins, an answer of its own below them: "9" or "24".
+constexpr int pins_row = 10;
+constexpr const char* pins_label = "Printer <9>-pin or <24>-pin    :";
+// The fields of the form: the seven above, then the pins.
+constexpr int text_count = 8;
 constexpr int value_col = 34;
 
 // The six colour rows: label at column 1, colour text at column 23.
@@ -114,8 +119,29 @@ FormField form_field(int i) {
             .shown_again = true};
 }
 
+// The pins field: answered like the one-letter answers above it, in two
+// columns; the answer sets the printer's kind.
+FormField pins_field() {
+    const int i = text_count - 1;
+    return {.row = pins_row,
+            .col = value_col,
+            .width = 2,
+            .options = {.upper_case = true, .shown_width = 2},
+            .setting = &Settings::pins_choice,
+            .moves = {i - 1, 0, text_count + colour_count - 1, off_forward, i + 1},
+            .check = [](std::string& field) { return printer_kind_named(field).has_value(); },
+            .read = [] { return left_justified(settings.pins_choice, 2); },
+            .store =
+                [](const std::string& field) {
+                    settings.printer_kind = *printer_kind_named(field);
+                    settings.pins_choice = pins_answer(settings.printer_kind);
+                },
+            .shown = [] { return left_justified(settings.pins_choice, 2); },
+            .shown_again = true};
+}
+
 const FormField form_fields[] = {form_field(0), form_field(1), form_field(2), form_field(3),
-                                 form_field(4), form_field(5), form_field(6)};
+                                 form_field(4), form_field(5), form_field(6), pins_field()};
 
 // A line of the table of colours: the name under both headings for the
 // colours a background may take, under the first only for the others.
@@ -131,6 +157,7 @@ void draw_setup_screen() {
     clear_screen(menu);
     write_at(1, 32, "Tor-Vel Setup", menu);
     for (const TextField& f : text_fields) write_at(f.row, 1, f.label, menu);
+    write_at(pins_row, 1, pins_label, menu);
     write_at(25, 1, "<F10>", menu | 8);
     write_menu("Save Settings    ");
     write_text("<Esc>", menu | 8);
@@ -161,7 +188,7 @@ void take_edited_colours() {
     hand_down_display_settings();
 }
 
-// Where the user is: a text field (0..6) or a colour row (7..12).
+// Where the user is: a text field (0..7) or a colour row (8..13).
 enum class Move { stay, leave, save };
 
 // The target of a form's move as the screen's move.
@@ -215,6 +242,7 @@ void setup_screen(bool from_title) {
     if (s.mono_choice.empty()) s.mono_choice = s.mono ? "M" : "C";
     if (s.display_choice.empty()) s.display_choice = "F";
     if (s.snow_choice.empty()) s.snow_choice = "N";
+    if (s.pins_choice.empty()) s.pins_choice = pins_answer(s.printer_kind);
     startup_state.setup_colours.edited = {s.background_color, startup_state.setup_colours.menu_copy,
                                           s.message_color,    startup_state.setup_colours.cursor_copy,
                                           s.heading_color,    s.shadow_color};

@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "printing/page_composition.h"
 #include "printing/print_run.h"
+#include "sheetview/sheet_view.h"
 #include "startup/command_line.h"
 #include "startup/display_flags.h"
 #include "startup/error_handler.h"
@@ -26,6 +27,14 @@ void print_at_once() {
     const std::string line = closing_line(result);
     if (result.outcome == PrintOutcome::printed) throw ProgramExit{0, line};
     throw ProgramExit{1, line.empty() ? "Nothing was printed." : line};
+}
+
+// /VIEW: the sheets shown instead of printed; Esc ends the program, and
+// nothing was printed or written.
+[[noreturn]] void view_at_once() {
+    run_sheet_view();
+    leave_screen_clean();
+    throw ProgramExit{0, ""};
 }
 
 }  // namespace
@@ -62,6 +71,7 @@ void program_start() {
                     // undone and continues at the main menu.
                     next = NextStep::main_menu;
                     startup_sequence();
+                    if (view_requested()) view_at_once();
                     if (settings.go_mode) print_at_once();
                     next = NextStep::title_screen;
                     break;

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "terminal/picture.h"
+
 namespace tv {
 
 struct Screen;
@@ -24,6 +26,13 @@ struct Backend {
     virtual void note(std::string_view line) = 0;
     // True when a person can see the screen and press keys.
     virtual bool interactive() const = 0;
+    // The picture surface (picture.h); without a terminal nothing is drawn.
+    virtual TerminalSize terminal_size() { return {}; }
+    virtual void show_picture(const Picture&) {}
+    virtual void end_picture() {}
+    virtual bool locale_is_utf8() const { return true; }
+    // Asks the terminal whether it draws sixel graphics (once).
+    virtual bool draws_sixel() { return false; }
 };
 
 // A backend where nothing is shown and nobody presses keys: keys read as

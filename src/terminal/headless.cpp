@@ -26,6 +26,11 @@ void HeadlessBackend::wait_for_input(int ms) {
     if (keys.empty()) throw KeysRanOut{};
 }
 
+void HeadlessBackend::show_picture(const Picture& picture) {
+    pictures.push_back(picture);
+    picture_up = true;
+}
+
 void HeadlessBackend::bell() { ++beeps; }
 
 void HeadlessBackend::note(std::string_view line) { notes.emplace_back(line); }

@@ -31,6 +31,11 @@ struct HeadlessBackend : Backend {
     int beeps = 0;
     int presents = 0;
     std::vector<std::string> notes;
+    // The picture surface: the size the test gives (a new generation makes
+    // a resize), every picture drawn and whether one is up.
+    TerminalSize size{};
+    std::vector<Picture> pictures;
+    bool picture_up = false;
 
     void present(const Screen& screen) override;
     int read_key() override;
@@ -41,6 +46,9 @@ struct HeadlessBackend : Backend {
     void bell() override;
     void note(std::string_view line) override;
     bool interactive() const override { return true; }
+    TerminalSize terminal_size() override { return size; }
+    void show_picture(const Picture& picture) override;
+    void end_picture() override { picture_up = false; }
 };
 
 // Installs a fresh headless backend, a blank screen model and a manual

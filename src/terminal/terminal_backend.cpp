@@ -24,6 +24,7 @@
 #include "process/fatal_signals.h"
 #include "terminal/backend.h"
 #include "terminal/keys.h"
+#include "terminal/picture_curses.h"
 #include "terminal/run_mode.h"
 #include "terminal/screen.h"
 
@@ -252,6 +253,9 @@ struct TerminalBackend : Backend {
     Screen last{};                  // the model as last presented
     bool have_last = false;
     bool must_clear = true;
+    bool picture_up = false;  // a picture covers the terminal, not the model
+    int size_generation = 0;
+    int sixel_answer = -1;  // the terminal's answer, asked once: 0 no, 1 yes
 
     bool too_small() const { return LINES < screen_rows || COLS < screen_cols; }
 
@@ -297,7 +301,7 @@ struct TerminalBackend : Backend {
             clear();
             must_clear = false;
         }
-        if (have_last) {
+        if (have_last && !picture_up) {
             for (int r = 0; r < screen_rows; ++r) draw_row(r);
             int vis = cursor_visibility(last.cursor_visible, last.cursor_start);
             curs_set(vis);
@@ -333,6 +337,7 @@ struct TerminalBackend : Backend {
 
     void after_resize() {
         must_clear = true;
+        ++size_generation;
         paint();
     }
 
@@ -389,6 +394,25 @@ struct TerminalBackend : Backend {
     }
     void note(std::string_view) override {}
     bool interactive() const override { return true; }
+
+    TerminalSize terminal_size() override { return curses_terminal_size(size_generation); }
+    void show_picture(const Picture& picture) override {
+        if (!open) return;
+        wait_for_room();
+        picture_up = true;
+        draw_picture_with_curses(picture, unicode);
+    }
+    void end_picture() override {
+        if (!open || !picture_up) return;
+        picture_up = false;
+        must_clear = true;  // a sixel image is not curses's to clear
+        paint();
+    }
+    bool locale_is_utf8() const override { return unicode; }
+    bool draws_sixel() override {
+        if (open && sixel_answer < 0) sixel_answer = ask_terminal_for_sixel() ? 1 : 0;
+        return sixel_answer == 1;
+    }
 };
 
 TerminalBackend terminal;
@@ -451,6 +475,7 @@ void install_terminal_backend() {
     terminal.pending.clear();
     terminal.have_last = false;
     terminal.must_clear = true;
+    terminal.picture_up = false;
     terminal.open = true;
     prepare_signal_restore();
     if (!exit_hook_set) {

@@ -258,7 +258,7 @@ int edit_field(std::string& text, int row, int col, FieldOptions options) {
             break;
         }
         const int k = read_field_key(options);
-        const FieldKey& entry = field_key(k);
+        const FieldKey& entry = k != 0 && k == options.also_ends ? FieldKey{k, end_as_typed} : field_key(k);
         if (entry.on_text && e.p > n) beep();
         else entry.action(e, k);
     }

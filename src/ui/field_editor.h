@@ -20,6 +20,9 @@ struct FieldOptions {
     // longer than its columns (a path) scrolls within them to keep the
     // cursor in view.
     int shown_width = 0;
+    // A further key that ends the edit as Enter does (0: none), for a form
+    // whose key legend offers one (F5 "View").
+    int also_ends = 0;
 };
 
 // Edits `text` (its length is the field's width) at `row`, `col` as

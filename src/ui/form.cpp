@@ -8,7 +8,8 @@
 
 namespace tv {
 
-int next_field(const Moves& moves, int exit_key) {
+int next_field(const Moves& moves, int exit_key, const FieldOptions& options) {
+    if (exit_key != 0 && exit_key == options.also_ends) return moves.aside;
     switch (exit_key) {
         case key::esc: return off_back;
         case key::up:
@@ -53,10 +54,11 @@ int edit_form_field(const FormField& f) {
     }
 }
 
-int run_form(std::span<const FormField> fields, int at) {
+int run_form(std::span<const FormField> fields, int at, int* left_at) {
     for (;;) {
         const FormField& f = fields[static_cast<std::size_t>(at)];
-        const int next = next_field(f.moves, f.edit_own ? f.edit_own() : edit_form_field(f));
+        if (left_at) *left_at = at;
+        const int next = next_field(f.moves, f.edit_own ? f.edit_own() : edit_form_field(f), f.options);
         if (next < 0 || next >= static_cast<int>(fields.size())) return next;
         at = next;
     }

@@ -19,6 +19,9 @@ namespace tv {
 // colour rows).
 constexpr int off_back = -1;     // the previous screen (Esc)
 constexpr int off_forward = -2;  // the next screen
+// A key the form's caller acts on (FieldOptions::also_ends), coming back to
+// the form where it was.
+constexpr int off_aside = -3;
 
 // Where each key that ends a field leads.
 struct Moves {
@@ -27,10 +30,12 @@ struct Moves {
     int last;      // End
     int f10;
     int other;  // Down, Right, Tab, Enter, F1, F2, F7, F8, F9
+    int aside = off_aside;  // the field's FieldOptions::also_ends
 };
 
-// The target of `exit_key` (Esc: off_back).
-int next_field(const Moves& moves, int exit_key);
+// The target of `exit_key` (Esc: off_back) from a field edited with
+// `options`.
+int next_field(const Moves& moves, int exit_key, const FieldOptions& options = {});
 
 // A field of a form. A field edits a setting of `settings`, or a value of
 // its own through `read` and `store`; a field with an editor of its own
@@ -78,8 +83,9 @@ struct FormField {
 int edit_form_field(const FormField& f);
 
 // Runs the form from field `at` until a key leads off it: off_back,
-// off_forward, or an index past the table.
-int run_form(std::span<const FormField> fields, int at);
+// off_forward, off_aside (the field it was left from in `left_at`), or an
+// index past the table.
+int run_form(std::span<const FormField> fields, int at, int* left_at = nullptr);
 
 // Draws the values of the fields as the table shows them.
 void draw_form_values(std::span<const FormField> fields);

@@ -101,6 +101,9 @@ TEST(FilterOptions, RefusedValuesLeaveTheSettingAsItWas) {
         {"TorvelStartPage", "0"},
         {"TorvelStartPage", "100"},
         {"TorvelInit", "a\nb"},
+        {"TorvelPins", "12"},
+        {"TorvelPins", "24-pin"},
+        {"TorvelPins", ""},
         {"TorvelNoSuch", "1"},
     };
     for (const auto& c : cases) {
@@ -109,6 +112,28 @@ TEST(FilterOptions, RefusedValuesLeaveTheSettingAsItWas) {
         EXPECT_NE(apply_filter_option(c.name, c.value), "") << c.name << "=" << c.value;
         EXPECT_EQ(settings, before) << c.name << "=" << c.value;
     }
+}
+
+TEST(FilterOptions, ThePinsChooseThePrinterKind) {
+    using Kind = Settings::PrinterKind;
+    const struct {
+        const char* value;
+        Kind kind;
+    } cases[] = {{"24", Kind::twenty_four_pin}, {"9", Kind::nine_pin}, {"Custom.24", Kind::twenty_four_pin}};
+    for (const auto& c : cases) {
+        fresh_settings();
+        settings.printer_kind = c.kind == Kind::nine_pin ? Kind::twenty_four_pin : Kind::nine_pin;
+        EXPECT_EQ(apply_filter_option("TorvelPins", c.value), "") << c.value;
+        EXPECT_EQ(settings.printer_kind, c.kind) << c.value;
+    }
+    // The queue's default is the 9-pin printer.
+    ppd_file_t* ppd = ppdOpenFile(ppd_path.c_str());
+    ASSERT_NE(ppd, nullptr);
+    ppd_option_t* pins = ppdFindOption(ppd, "TorvelPins");
+    ASSERT_NE(pins, nullptr);
+    EXPECT_STREQ(pins->defchoice, "9");
+    EXPECT_NE(ppdFindChoice(pins, "24"), nullptr);
+    ppdClose(ppd);
 }
 
 TEST(FilterOptions, TheReadingTabsAndSevenBitsAsTheCommandLineSetsThem) {

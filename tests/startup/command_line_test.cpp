@@ -140,6 +140,15 @@ TEST(CommandLine, TailsGiveSettings) {
              s.tab_distance = 4;
              s.sound = false;
          }},
+        // The printer's kind alone; the setup screen's answer stays.
+        {"/PINS=24", [](Settings& s) { s.printer_kind = Settings::PrinterKind::twenty_four_pin; }},
+        {"/PINS 24/GO",
+         [](Settings& s) {
+             s.printer_kind = Settings::PrinterKind::twenty_four_pin;
+             s.go_mode = true;
+         }},
+        {"/PINS=9", [](Settings&) {}},
+        {"/PINS=12", [](Settings&) {}},  // refused
     };
     for (const TailCase& c : cases) {
         Settings expected = default_settings();
@@ -184,6 +193,13 @@ TEST(CommandLine, WrongOptionsAreNamed) {
         {"R.PRN /TABS=800/GO", "/TABS=800: tab stops are every 0 to 80 columns"},
         {"R.PRN /UTF8 /CP437", "/UTF8 and /CP437 together: the file is read one way or the other"},
         {"R.PRN /CP437/UTF8", "/UTF8 and /CP437 together: the file is read one way or the other"},
+        {"R.PRN /PINS=12 /GO", "/PINS=12: the printer has 9 or 24 pins"},
+        {"R.PRN /PINS=240", "/PINS=240: the printer has 9 or 24 pins"},
+        {"R.PRN /PINS=24.0", "/PINS=24.0: the printer has 9 or 24 pins"},
+        {"R.PRN /PINS", "/PINS=: the printer has 9 or 24 pins"},
+        {"R.PRN /PINS=9PIN/GO", "/PINS=9PIN: the printer has 9 or 24 pins"},
+        {"R.PRN /PINS=24/GO", ""},
+        {"R.PRN /PINS= 9 /GO", ""},
         {"R.PRN /TABS=0 /UTF8 /GO", ""},
         {"R.PRN /TABS=80/GO", ""},
         {"R.PRN /TABS= 8 /CP437", ""},

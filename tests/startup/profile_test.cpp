@@ -120,6 +120,17 @@ TEST_F(Profile, LinesGiveSettings) {
              s.snow_choice = "Y";
          }},
         {"NONSENSE\r\n\r\n   \r\n", [](Settings&) {}},
+        // The printer's pins: its kind and the setup screen's answer.
+        {"PRINTER PINS 24\r\n",
+         [](Settings& s) {
+             s.printer_kind = Settings::PrinterKind::twenty_four_pin;
+             s.pins_choice = "24";
+         }},
+        {"  printer pins   9  \r\n", [](Settings& s) { s.pins_choice = "9"; }},
+        {"PRINTER PINS 24\r\nPRINTER PINS 9\r\n", [](Settings& s) { s.pins_choice = "9"; }},
+        {"PRINTER PINS 12\r\n", [](Settings&) {}},
+        {"PRINTER PINS 24 PIN\r\n", [](Settings&) {}},
+        {"PRINTER PINS\r\n", [](Settings&) {}},
     };
     for (const ProfileCase& c : cases) {
         put("TORVEL.PRO", c.text);
@@ -252,6 +263,25 @@ TEST_F(Profile, OptionalLinesWrittenFirstAndDoubleStrikeLast) {
     EXPECT_TRUE(text.ends_with("DEFAULT FONT NORMAL\r\nDOUBLE STRIKE\r\n"));
 }
 
+// The pins line comes after every other line, and only for 24 pins: a
+// 9-pin printer's profile is what it always was.
+TEST_F(Profile, PinsWrittenLastAndOnlyForTwentyFour) {
+    const struct {
+        const char* choice;
+        const char* end;
+    } cases[] = {
+        {"24", "DOUBLE STRIKE\r\nPRINTER PINS 24\r\n"},
+        {"9", "DEFAULT FONT NORMAL\r\nDOUBLE STRIKE\r\n"},
+        {"", "DEFAULT FONT NORMAL\r\nDOUBLE STRIKE\r\n"},
+    };
+    for (const auto& c : cases) {
+        settings.double_strike = "Y";
+        settings.pins_choice = c.choice;
+        write_profile(colour_defaults);
+        EXPECT_TRUE(get("TORVEL.PRO").ends_with(c.end)) << c.choice;
+    }
+}
+
 TEST_F(Profile, MonoWriteKeepsNoColours) {
     settings.mono = true;
     settings.mono_choice = "M";
@@ -283,6 +313,8 @@ TEST_F(Profile, WriteThenReadRestoresSavedSettings) {
     s.data_drive = s.data_directory = "/tmp/Data/Q3 reports/";
     s.printer_init = "<esc>x1";
     s.printer_term = "<Esc>@";
+    s.printer_kind = Settings::PrinterKind::twenty_four_pin;
+    s.pins_choice = "24";
     const std::array<std::uint8_t, 6> colours = {0x1F, 0x4E, 0x70, 0x02, 0x07, 0x0F};
     write_profile(colours);
 

@@ -28,6 +28,7 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
     q("display_choice", s.display_choice);
     q("snow_choice", s.snow_choice);
     q("sound_choice", s.sound_choice);
+    q("pins_choice", s.pins_choice);
     q("drive", s.data_drive);
     q("dir", s.data_directory);
     q("init", s.printer_init);
@@ -36,7 +37,7 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
         << ',' << int(s.cursor_color) << ',' << int(s.heading_color) << ',' << int(s.shadow_color) << std::dec << ' ';
     q("file", s.print_file);
     *os << "strip=" << s.strip_high_bit << " go=" << s.go_mode << " encoding=" << static_cast<int>(s.text_encoding)
-        << " tabs=" << s.tab_distance;
+        << " tabs=" << s.tab_distance << " pins=" << (s.printer_kind == Settings::PrinterKind::twenty_four_pin ? 24 : 9);
 }
 
 inline Settings default_settings() {

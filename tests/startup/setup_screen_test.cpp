@@ -98,12 +98,60 @@ TEST_F(SetupScreen, MonoRemovesTheColoursAtOnceAndColourBringsThemBack) {
     settings.mono_choice = "M";
     EXPECT_FALSE(run({end}));
     EXPECT_EQ(screen.cursor_row, 3);
-    EXPECT_FALSE(run({up, down, down, down, down, down, down, enter}));
+    EXPECT_FALSE(run({up, down, down, down, down, down, down, down, enter}));
     EXPECT_EQ(screen.cursor_row, 3);
 
     EXPECT_FALSE(run(std::vector<int>{enter, enter, enter, enter} + typed("c")));
     EXPECT_FALSE(settings.mono);
     EXPECT_EQ(row(13).substr(22, 13), "White on Blue");
+}
+
+// The printer's pins: a row of their own below the answers, where the
+// screen had none, answered as they are and saved with F10.
+TEST_F(SetupScreen, ThePrinterPinsAreAnAnswerOfTheirOwnRow) {
+    EXPECT_FALSE(run({}));
+    EXPECT_EQ(row(9).substr(0, 32), "Snow check, <Y>es or <N>o      :");
+    EXPECT_EQ(row(10).substr(0, 36), "Printer <9>-pin or <24>-pin    : 9  ");
+    EXPECT_EQ(screen_attr(10, 1), settings.menu_color);
+    EXPECT_EQ(row(11).substr(0, 54), std::string(54, ' '));
+    EXPECT_EQ(row(12).substr(0, 21), "Background Color    :");
+    EXPECT_EQ(row(10).substr(54, 26), " Black         Black      ");
+
+    // A kind given on the command line shows as the answer.
+    SetUp();
+    settings.printer_kind = Settings::PrinterKind::twenty_four_pin;
+    settings.pins_choice.clear();
+    EXPECT_FALSE(run({}));
+    EXPECT_EQ(row(10).substr(33, 2), "24");
+
+    const std::vector<int> to_pins = {enter, enter, enter, enter, enter, enter, enter};
+    const struct {
+        const char* typed;
+        Settings::PrinterKind kind;
+        const char* line;  // the profile's last line
+    } cases[] = {
+        {"24", Settings::PrinterKind::twenty_four_pin, "PRINTER PINS 24\r\n"},
+        {"9", Settings::PrinterKind::nine_pin, "DEFAULT FONT NORMAL\r\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        settings.printer_kind = Settings::PrinterKind::nine_pin;
+        settings.pins_choice.clear();
+        // "7" and "2" refused with a beep, the field edited again.
+        EXPECT_TRUE(run(to_pins + std::vector<int>{ctrl_y} + typed("7") + std::vector<int>{ctrl_y} + typed("2") +
+                        std::vector<int>{ctrl_y} + typed(c.typed, f10)))
+            << c.typed;
+        EXPECT_EQ(twin->beeps, 2) << c.typed;
+        EXPECT_EQ(settings.printer_kind, c.kind) << c.typed;
+        EXPECT_EQ(settings.pins_choice, c.typed);
+        const std::string saved = profile();
+        EXPECT_EQ(saved.substr(saved.size() - std::string(c.line).size()), c.line) << c.typed;
+    }
+
+    // Up from the first colour row comes back to the pins.
+    SetUp();
+    EXPECT_FALSE(run(std::vector<int>{end, up, up, up, up, up, up}));
+    EXPECT_EQ(screen.cursor_row, 10);
 }
 
 TEST_F(SetupScreen, ColourTextsAreReadAndSavedWithF10) {

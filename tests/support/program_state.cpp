@@ -27,6 +27,9 @@
 #if __has_include("printsetup/print_setup_state.h")
 #include "printsetup/print_setup_state.h"
 #endif
+#if __has_include("sheetview/sheet_view_state.h")
+#include "sheetview/sheet_view_state.h"
+#endif
 #if __has_include("fontedit/font_editor_state.h")
 #include "fontedit/font_editor_state.h"
 #endif
@@ -54,6 +57,9 @@ void reset_program_state() {
 #endif
 #if __has_include("printsetup/print_setup_state.h")
     tv::reset_print_setup_state();
+#endif
+#if __has_include("sheetview/sheet_view_state.h")
+    tv::reset_sheet_view_state();
 #endif
 #if __has_include("printing/printing_state.h")
     tv::reset_printing_state();
