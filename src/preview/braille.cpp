@@ -6,10 +6,9 @@ namespace tv::preview {
 
 namespace {
 
-// A grid place across is 12 units of 1/1440 inch, down 3 of 1/216; a dot
-// is 20 units across and 3 down, its centre 10 and 1.5 from its place.
+// A grid place across is 12 units of 1/1440 inch, down a pin's pitch; a
+// dot's centre lies half its width and height from its place.
 constexpr std::int32_t column_units = x_units_per_inch / 120;
-constexpr std::int32_t row_units = y_units_per_inch / 72;
 
 // The bit of a braille cell for the dot at (dx, dy) of its 2 by 4.
 constexpr std::uint8_t cell_bit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
@@ -22,8 +21,10 @@ void put_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height) {
+DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind) {
+    const std::int32_t row_units = head_pitch(kind);
     DotGrid g;
+    g.kind = kind;
     g.columns = (width + column_units - 1) / column_units;
     g.rows = static_cast<std::int32_t>((height + row_units - 1) / row_units);
     g.set.assign(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows), false);
@@ -32,11 +33,14 @@ DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t 
 }
 
 void mark_dots(DotGrid& g, const std::vector<Dot>& dots) {
+    const Pins kind = g.kind;
+    const std::int32_t row_units = head_pitch(kind);
     for (const Dot& d : dots) {
-        // Twice the centre, so that the half unit down stays whole.
-        const std::int64_t cx = 2 * std::int64_t{d.x} + 20, cy = 2 * std::int64_t{d.y} + 3;
+        // Four times the centre, so that a quarter unit down stays whole.
+        const std::int64_t cx = 4 * std::int64_t{d.x} + 2 * dot_width(kind);
+        const std::int64_t cy = 4 * std::int64_t{d.y} + dot_height2(kind);
         if (cx < 0 || cy < 0) continue;
-        const std::int64_t column = cx / (2 * column_units), row = cy / (2 * row_units);
+        const std::int64_t column = cx / (4 * column_units), row = cy / (4 * row_units);
         if (column >= g.columns || row >= g.rows) continue;
         g.set[static_cast<std::size_t>(row) * static_cast<std::size_t>(g.columns) + static_cast<std::size_t>(column)] =
             true;
@@ -45,6 +49,7 @@ void mark_dots(DotGrid& g, const std::vector<Dot>& dots) {
 
 DotGrid turned(const DotGrid& grid) {
     DotGrid t;
+    t.kind = grid.kind;
     t.columns = grid.rows;
     t.rows = grid.columns;
     t.set.assign(grid.set.size(), false);

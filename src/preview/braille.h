@@ -1,7 +1,11 @@
 // A sheet drawn as text in Unicode braille, for a terminal or a mail: each
 // braille cell holds 2 by 4 dots, a dot of the cell for each place where
-// the print head's pins strike, 1/120 inch across the head's travel and
-// 1/72 inch down the sheet (the pitch of an eight-pin graphics line).
+// the print head's pins strike: 1/120 inch across the head's travel (the
+// columns of the program's graphics lines on either kind of printer) and,
+// down the sheet, the pitch of the head's pins: 1/72 inch on a 9-pin
+// printer, 1/180 inch on a 24-pin one. So every dot of the program's own
+// print has a place of its own, and a 24-pin sheet's text is 2.5 times as
+// long as a 9-pin one's.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +17,9 @@
 namespace tv::preview {
 
 // A sheet's dots at the head's pitch: `columns` places across (1/120
-// inch each) by `rows` down (1/72 inch each), row by row.
+// inch each) by `rows` down (a pin's pitch each), row by row.
 struct DotGrid {
+    Pins kind = Pins::nine;  // whose head's pitch the rows are
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     std::vector<bool> set;
@@ -25,11 +30,11 @@ struct DotGrid {
     }
 };
 
-// The grid of a sheet `width` by `height` (1/1440 and 1/216 inch) holding
-// `dots`: each dot sets the place that holds its centre, so dots struck at
-// finer steps than the grid's fall into the place they lie in. Dots whose
-// centre lies off the sheet are left out.
-DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height);
+// The grid of a sheet `width` by `height` (1/1440 and 1/1080 inch) holding
+// `dots` of a printer of the kind: each dot sets the place that holds its
+// centre, so dots struck at finer steps than the grid's fall into the place
+// they lie in. Dots whose centre lies off the sheet are left out.
+DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind = Pins::nine);
 // Sets in `grid` (made by dot_grid for the sheet) the places of more dots,
 // by the same rule: a sheet's dots may be added as they are struck.
 void mark_dots(DotGrid& grid, const std::vector<Dot>& dots);

@@ -18,7 +18,8 @@ constexpr std::size_t busy_columns = std::size_t{1} << 20;
 inline bool is_busy(const PinLines& sheet) { return sheet.columns.size() > busy_columns; }
 
 // Stamps the sheet's lines into `b` (blank, of the sheet's shape) as the
-// raster preview stamps the pins; sizes in exact units.
-void stamp_lines(Bitmap& b, const PinLines& sheet, std::int32_t sheet_width, std::int64_t sheet_height);
+// raster preview stamps the pins of the kind; sizes in exact units.
+void stamp_lines(Bitmap& b, const PinLines& sheet, std::int32_t sheet_width, std::int64_t sheet_height,
+                 Pins kind = Pins::nine);
 
 }  // namespace tv::preview

@@ -1,6 +1,7 @@
 #include "preview/escp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -13,13 +14,45 @@ namespace {
 constexpr std::int32_t character_width = x_units_per_inch / 10;  // 10 per inch
 constexpr std::int32_t tab_width = 8 * character_width;
 constexpr std::int32_t head_limit = 1 << 30;  // keeps head arithmetic in range
+constexpr int most_tabs = 32;
+
+bool nine(const Printer& p) { return p.kind == Pins::nine; }
+
+// Distances in the kind's own units, in 1/1080 inch: the paper's step
+// (ESC 3, ESC J, ESC j) and ESC A's.
+std::int64_t paper_step(const Printer& p) { return nine(p) ? y_units_per_inch / 216 : y_units_per_inch / 180; }
+std::int64_t a_step(const Printer& p) { return nine(p) ? y_units_per_inch / 72 : y_units_per_inch / 60; }
+// The ESC ( U unit along the paper and across it; 1/360 inch and `across`
+// (1/1440 inch) while none is set.
+std::int64_t unit_down(const Printer& p) { return p.unit ? p.unit * y_units_per_inch / 3600 : y_units_per_inch / 360; }
+std::int64_t unit_across(const Printer& p, std::int64_t across) {
+    return p.unit ? p.unit * x_units_per_inch / 3600 : across;
+}
+
+// 24-pin: an 8-dot column's byte on the head's 24 pins, every third one.
+constexpr std::array<std::uint32_t, 256> every_third_pin = [] {
+    std::array<std::uint32_t, 256> a{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k)
+            if (b & (0x80 >> k)) a[b] |= 1u << (fine_pin_count - 1 - 3 * k);
+    return a;
+}();
 
 void move_head(Printer& p, std::int64_t to) {
     p.head = static_cast<std::int32_t>(std::clamp<std::int64_t>(to, 0, head_limit));
 }
 
+// Notes, once, a command the kind lacks.
+void lacks(Printer& p, std::string command) {
+    if (std::find(p.noted.begin(), p.noted.end(), command) != p.noted.end()) return;
+    p.noted.push_back(command);
+    p.notes.push_back(command + " is no command of a " + (nine(p) ? "9" : "24") + "-pin printer; passed over");
+}
+
 // The rows of the next sheet's top that the lowest pins can reach.
-int next_top_rows() { return to_pixels_y((pin_count - 1) * pin_pitch - 1) + dot_pixels; }
+int next_top_rows(Pins kind) {
+    return to_pixels_y((head_pins(kind) - 1) * head_pitch(kind) - 1) + dot_shape(kind).pixels;
+}
 
 // Hands on, in order, every open sheet numbered below `number`.
 void hand_on_before(Printer& p, std::int64_t number) {
@@ -79,10 +112,11 @@ std::vector<Dot>& sheet_dots(Printer& p, std::int64_t sheet_index) {
     return p.open[slot];
 }
 
-void list_dots(Printer& p, unsigned pins) {
-    for (int k = 0; k < pin_count; ++k) {
-        if (!(pins & (0x100u >> k))) continue;
-        const std::int64_t y = p.paper + k * pin_pitch;
+void list_dots(Printer& p, std::uint32_t pins) {
+    const int n = head_pins(p.kind), pitch = head_pitch(p.kind);
+    for (int k = 0; k < n; ++k) {
+        if (!(pins >> (n - 1 - k) & 1u)) continue;
+        const std::int64_t y = p.paper + std::int64_t{k} * pitch;
         const std::int64_t index = y / p.sheet_height;
         sheet_dots(p, index).push_back({p.head, static_cast<std::int32_t>(y - index * p.sheet_height)});
     }
@@ -98,36 +132,61 @@ PinLines& sheet_lines(Printer& p, std::int64_t sheet_index) {
     return p.traced[slot];
 }
 
-// Traced: notes the graphics line read so far on the sheet under the head
-// and, with the pins that reach past its end, on the next sheet.
-void trace_line(Printer& p) {
-    if (p.line.empty()) return;
-    const std::int64_t index = p.paper / p.sheet_height;
-    const auto top = static_cast<std::int32_t>(p.paper - index * p.sheet_height);
+// Notes one row of a graphics line, its top pin `y` down the paper, on the
+// sheet that holds that pin and, with the pins that reach past its end, on
+// the next sheet.
+void trace_row(Printer& p, const std::vector<std::uint16_t>& line, std::int64_t y) {
+    if (line.empty()) return;
+    const int pitch = head_pitch(p.kind);
+    const std::int64_t index = y / p.sheet_height;
+    const auto top = static_cast<std::int32_t>(y - index * p.sheet_height);
     const std::int64_t room = p.sheet_height - top;  // rows left on the sheet
-    const int on_sheet = static_cast<int>(std::min<std::int64_t>(pin_count, (room + pin_pitch - 1) / pin_pitch));
+    const int on_sheet = static_cast<int>(std::min<std::int64_t>(pin_count, (room + pitch - 1) / pitch));
     const unsigned all = (1u << pin_count) - 1;
     const unsigned upper = all & ~((1u << (pin_count - on_sheet)) - 1);  // the pins on this sheet
-    add_pin_line(sheet_lines(p, index), p.line_x, top, p.column_step, p.line.data(), p.line.size(), upper, p.nine_pin);
+    add_pin_line(sheet_lines(p, index), p.line_x, top, p.column_step, line.data(), line.size(), upper, p.nine_pin);
     if (upper != all)
         add_pin_line(sheet_lines(p, index + 1), p.line_x, static_cast<std::int32_t>(top - p.sheet_height),
-                     p.column_step, p.line.data(), p.line.size(), all & ~upper, p.nine_pin);
-    p.line.clear();
+                     p.column_step, line.data(), line.size(), all & ~upper, p.nine_pin);
 }
 
-// Strikes one column: bit 8 of `pins` is the top pin, bit 0 pin 9. Dots
-// past the sheet's end land on the next sheet at the wrapped place.
-void strike(Printer& p, unsigned pins) {
+// Traced: notes the graphics line read so far, a row at a time.
+void trace_line(Printer& p) {
+    trace_row(p, p.line, p.paper);
+    p.line.clear();
+    for (int r = 0; r < 2; ++r) {
+        trace_row(p, p.lower_lines[r], p.paper + std::int64_t{r + 1} * 8 * fine_pin_pitch);
+        p.lower_lines[r].clear();
+    }
+}
+
+// Traced: keeps one column: the 9-pin printer's nine pins, bit 8 the top
+// one, or the 24-pin printer's 24, a row of eight pins a byte.
+void keep_column(Printer& p, std::uint32_t pins) {
+    if (nine(p)) {
+        p.line.push_back(static_cast<std::uint16_t>(pins));
+        return;
+    }
+    p.line.push_back(static_cast<std::uint16_t>(pins >> 16 << 1));
+    p.lower_lines[0].push_back(static_cast<std::uint16_t>((pins >> 8 & 0xFF) << 1));
+    p.lower_lines[1].push_back(static_cast<std::uint16_t>((pins & 0xFF) << 1));
+}
+
+// Strikes one column: its top pin the highest bit of the head's. Dots past
+// the sheet's end land on the next sheet at the wrapped place.
+void strike(Printer& p, std::uint32_t pins) {
     if (p.head >= p.sheet_width) return;
     if (p.strikes == Strikes::listed) return list_dots(p, pins);
     const int px = to_pixels_x(p.head);
     const std::int64_t top = p.paper % p.sheet_height;  // the paper is at the sheet under the head
-    if (top + (pin_count - 1) * pin_pitch < p.sheet_height) return stamp_pins(p.sheet, px, to_pixels_y(top), pins);
-    for (int k = 0; k < pin_count; ++k) {
-        if (!(pins & (0x100u >> k))) continue;
-        const std::int64_t y = top + k * pin_pitch;
-        if (y < p.sheet_height) stamp_dot(p.sheet, px, to_pixels_y(y));
-        else stamp_dot(p.next_top, px, to_pixels_y(y - p.sheet_height));
+    const int n = head_pins(p.kind), pitch = head_pitch(p.kind);
+    if (nine(p) && top + (pin_count - 1) * pin_pitch < p.sheet_height)
+        return stamp_pins(p.sheet, px, to_pixels_y(top), pins);
+    for (int k = 0; k < n; ++k) {
+        if (!(pins >> (n - 1 - k) & 1u)) continue;
+        const std::int64_t y = top + std::int64_t{k} * pitch;
+        if (y < p.sheet_height) stamp_dot(p.sheet, px, to_pixels_y(y), p.kind);
+        else stamp_dot(p.next_top, px, to_pixels_y(y - p.sheet_height), p.kind);
     }
 }
 
@@ -136,16 +195,71 @@ void begin_data(Printer& p, ParseMode mode, std::int64_t bytes) {
     p.mode = bytes > 0 ? mode : ParseMode::text;
 }
 
-void begin_graphics(Printer& p, unsigned columns, std::int32_t step, bool nine_pin) {
+void begin_graphics(Printer& p, unsigned columns, std::int32_t step, int column_bytes, bool spaced = false) {
     p.column_step = step;
     p.line.clear();
+    for (auto& l : p.lower_lines) l.clear();
     p.line_x = p.head;
-    p.nine_pin = nine_pin;
-    p.have_first_byte = false;
-    begin_data(p, ParseMode::graphics, std::int64_t{columns} * (nine_pin ? 2 : 1));
+    p.nine_pin = column_bytes == 2;
+    p.column_bytes = column_bytes;
+    p.spaced = spaced;
+    p.fired = 0;
+    p.have_bytes = 0;
+    begin_data(p, ParseMode::graphics, std::int64_t{columns} * column_bytes);
 }
 
 unsigned u16(std::uint8_t low, std::uint8_t high) { return low + 256u * high; }
+
+// The top of the page (form) the paper is on.
+std::int64_t page_top(const Printer& p) {
+    std::int64_t into = (p.paper - p.form_top) % p.form_length;
+    if (into < 0) into += p.form_length;
+    return p.paper - into;
+}
+
+// Sets the form length from here.
+void set_form_length(Printer& p, std::int64_t length) {
+    if (length <= 0) return;
+    p.form_length = length;
+    p.form_top = p.paper;
+}
+
+// ESC ( c with its first parameter bytes in p.operand (24-pin).
+void run_parenthesised(Printer& p) {
+    const std::uint8_t* op = p.operand;
+    const auto value = [&] { return static_cast<std::int64_t>(u16(op[0], op[1])); };
+    switch (p.command) {
+        case 'U':  // the unit, m/3600 inch
+            if (op[0] % 10 == 0 && op[0] >= 10 && op[0] <= 60) p.unit = op[0];
+            else lacks(p, "ESC ( U " + std::to_string(op[0]));
+            break;
+        case 'V': {  // to a place below the top of the page; none past its end
+            const std::int64_t to = value() * unit_down(p);
+            if (to < p.form_length) advance(p, page_top(p) + to - p.paper);
+            break;
+        }
+        case 'v': advance(p, static_cast<std::int16_t>(value()) * unit_down(p)); break;
+        case 'C': set_form_length(p, value() * unit_down(p)); break;
+        default: break;
+    }
+}
+
+// ESC ( c nL nH: the counted bytes follow.
+void begin_parenthesised(Printer& p, std::uint8_t c, unsigned count) {
+    if (nine(p)) {
+        lacks(p, "ESC (");
+        return begin_data(p, ParseMode::skip, count);
+    }
+    const unsigned wanted = c == 'U' ? 1 : c == 'V' || c == 'v' || c == 'C' ? 2 : 0;
+    if (wanted == 0 || count < wanted) {  // moves nothing, or not one of these
+        if (wanted) lacks(p, std::string("ESC ( ") + static_cast<char>(c) + " of " + std::to_string(count) + " bytes");
+        return begin_data(p, ParseMode::skip, count);
+    }
+    p.command = c;
+    p.operands_have = 0;
+    p.operands_need = static_cast<int>(wanted);
+    begin_data(p, ParseMode::parameters, count);
+}
 
 // Runs the command once all its operands are in.
 void run_command(Printer& p) {
@@ -153,31 +267,44 @@ void run_command(Printer& p) {
     p.mode = ParseMode::text;
     switch (p.command) {
         case '@':
-            p.line_spacing = 36;
+            p.line_spacing = y_units_per_inch / 6;
             p.head = 0;
             p.form_length = p.sheet_height;
             p.form_top = p.paper;
+            p.unit = 0;
+            p.letter_quality = false;
+            p.tabs_set = false;
+            p.tabs.clear();
             break;
-        case '2': p.line_spacing = 36; break;
-        case '0': p.line_spacing = 27; break;
-        case '1': p.line_spacing = 21; break;
-        case '3': p.line_spacing = op[0]; break;
-        case 'A': p.line_spacing = 3 * op[0]; break;
-        case 'J': advance(p, op[0]); break;
-        case 'j': advance(p, -std::int64_t{op[0]}); break;
-        case 'C': {
-            const std::int64_t length =
-                op[0] ? std::int64_t{op[0]} * p.line_spacing : std::int64_t{op[1]} * y_units_per_inch;
-            if (length > 0) {
-                p.form_length = length;
-                p.form_top = p.paper;
-            }
+        case '2': p.line_spacing = y_units_per_inch / 6; break;
+        case '0': p.line_spacing = y_units_per_inch / 8; break;
+        case '1':
+            if (nine(p)) p.line_spacing = 7 * y_units_per_inch / 72;
+            else lacks(p, "ESC 1");
             break;
-        }
-        case '$': move_head(p, std::int64_t{u16(op[0], op[1])} * (x_units_per_inch / 60)); break;
+        case '3': p.line_spacing = static_cast<std::int32_t>(op[0] * paper_step(p)); break;
+        case 'A': p.line_spacing = static_cast<std::int32_t>(op[0] * a_step(p)); break;
+        case '+':
+            if (nine(p)) lacks(p, "ESC +");
+            else p.line_spacing = op[0] * y_units_per_inch / 360;
+            break;
+        case 'J': advance(p, op[0] * paper_step(p)); break;
+        case 'j':
+            if (nine(p)) advance(p, -op[0] * paper_step(p));
+            else lacks(p, "ESC j");
+            break;
+        case 'C':
+            set_form_length(p, op[0] ? std::int64_t{op[0]} * p.line_spacing : std::int64_t{op[1]} * y_units_per_inch);
+            break;
+        case 'x': p.letter_quality = op[0] & 1; break;
+        case '$':
+            move_head(p, std::int64_t{u16(op[0], op[1])} * (nine(p) ? x_units_per_inch / 60 : unit_across(p, 24)));
+            break;
         case '\\': {
             const auto steps = static_cast<std::int16_t>(u16(op[0], op[1]));
-            move_head(p, p.head + std::int64_t{steps} * (x_units_per_inch / 120));
+            const std::int64_t step =
+                nine(p) ? x_units_per_inch / 120 : unit_across(p, x_units_per_inch / (p.letter_quality ? 180 : 120));
+            move_head(p, p.head + std::int64_t{steps} * step);
             break;
         }
         case 'f':  // skip: n spaces across (m even), or n lines down (m odd)
@@ -188,38 +315,68 @@ void run_command(Printer& p) {
                 advance(p, std::int64_t{op[1]} * p.line_spacing);
             }
             break;
-        case 'K': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 60, false); break;
+        case 'K': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 60, 1); break;
         case 'L':
-        case 'Y': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 120, false); break;
-        case 'Z': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 240, false); break;
+        case 'Y': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 120, 1); break;
+        case 'Z': begin_graphics(p, u16(op[0], op[1]), x_units_per_inch / 240, 1); break;
         case '*': {
-            const int dpi = bit_image_density(op[0]);
-            if (dpi > 0) begin_graphics(p, u16(op[1], op[2]), x_units_per_inch / dpi, false);
-            else  // a mode this printer lacks: its data is passed over
-                begin_data(p, ParseMode::skip, u16(op[1], op[2]));
+            const BitImageMode m = bit_image_mode(p.kind, op[0]);
+            const unsigned columns = u16(op[1], op[2]);
+            if (m.density > 0) {
+                begin_graphics(p, columns, x_units_per_inch / m.density, m.bytes_per_column, m.spaced);
+            } else {  // a mode this printer lacks: its data is passed over
+                lacks(p, "ESC * " + std::to_string(op[0]));
+                begin_data(p, ParseMode::skip, std::int64_t{columns} * m.bytes_per_column);
+            }
             break;
         }
         case '^': {
             const unsigned columns = u16(op[1], op[2]);
-            if (op[0] <= 1) begin_graphics(p, columns, x_units_per_inch / (op[0] ? 120 : 60), true);
-            else begin_data(p, ParseMode::skip, 2 * std::int64_t{columns});
+            if (nine(p) && op[0] <= 1) {
+                begin_graphics(p, columns, x_units_per_inch / (op[0] ? 120 : 60), 2);
+            } else {
+                if (!nine(p)) lacks(p, "ESC ^");
+                begin_data(p, ParseMode::skip, 2 * std::int64_t{columns});
+            }
             break;
         }
         case '&':  // user-defined characters n to m, 12 bytes each
             if (op[2] >= op[1]) begin_data(p, ParseMode::skip, 12 * (op[2] - op[1] + 1));
             break;
-        case '(': begin_data(p, ParseMode::skip, u16(op[1], op[2])); break;
-        case 'B':
+        case '(': begin_parenthesised(p, op[0], u16(op[1], op[2])); break;
         case 'D':
+            p.tabs_set = true;
+            p.tabs.clear();
+            p.mode = ParseMode::tab_stops;
+            break;
+        case 'B':
         case 'b': p.mode = ParseMode::until_nul; break;
         default: break;  // accepted, no effect on where dots land
     }
 }
 
+// A tab stop of ESC D, in characters: each beyond the one before, at
+// most 32; others are passed over.
+void tab_stop(Printer& p, std::uint8_t b) {
+    if (b == 0) {
+        p.mode = ParseMode::text;
+        return;
+    }
+    const std::int32_t at = b * character_width;
+    if (p.tabs.size() < most_tabs && (p.tabs.empty() || at > p.tabs.back())) p.tabs.push_back(at);
+}
+
+void tab(Printer& p) {
+    if (!p.tabs_set) return move_head(p, (std::int64_t{p.head} / tab_width + 1) * tab_width);
+    // To the next stop; none beyond the head: it stays.
+    const auto next = std::upper_bound(p.tabs.begin(), p.tabs.end(), p.head);
+    if (next != p.tabs.end()) p.head = *next;
+}
+
 void text_byte(Printer& p, std::uint8_t b) {
     switch (b) {
         case 8: move_head(p, std::int64_t{p.head} - character_width); break;
-        case 9: move_head(p, (std::int64_t{p.head} / tab_width + 1) * tab_width); break;
+        case 9: tab(p); break;
         case 10:
         case 11:  // no vertical tabs are set: a line feed
             p.head = 0;
@@ -252,17 +409,48 @@ void operand_byte(Printer& p, std::uint8_t b) {
     if (p.operands_have == p.operands_need) run_command(p);
 }
 
+// ESC ( c: one of its counted bytes; the first are its parameters.
+void parameter_byte(Printer& p, std::uint8_t b) {
+    --p.remaining;
+    if (p.operands_have < p.operands_need) {
+        p.operand[p.operands_have++] = b;
+        if (p.operands_have == p.operands_need) run_parenthesised(p);
+    }
+    if (p.remaining == 0) p.mode = ParseMode::text;
+    else if (p.operands_have == p.operands_need) p.mode = ParseMode::skip;
+}
+
+// The pixel rows of the head's pins with the paper at `top` on the sheet.
+void place_pin_rows(Printer& p, std::int64_t top) {
+    const int n = head_pins(p.kind), pitch = head_pitch(p.kind);
+    for (int k = 0; k < n; ++k) p.pin_rows[k] = to_pixels_y(top + std::int64_t{k} * pitch);
+}
+
+// The pins of the column whose bytes have all come, the top pin the head's
+// highest; 24-pin: an 8-dot column fires every third pin.
+std::uint32_t column_pins(const Printer& p, std::uint8_t last) {
+    if (nine(p)) {
+        if (p.column_bytes == 2) return (unsigned{p.first_byte} << 1) | (last >> 7);
+        return unsigned{last} << 1;
+    }
+    if (p.column_bytes == 3) return std::uint32_t{p.first_byte} << 16 | std::uint32_t{p.second_byte} << 8 | last;
+    return every_third_pin[last];
+}
+
 // Takes graphics data from data[i..n); returns the new i.
 std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, std::size_t n) {
     // The paper stays put while the data lasts: where the pins fall on the
     // sheet is worked out once, and when every dot of a column falls on it
     // the columns are gathered and stamped together at the end.
     const std::int64_t top = p.paper % p.sheet_height;
-    const int top_row = to_pixels_y(top);
+    const int last_pin = head_pins(p.kind) - 1;
     const bool traced = p.strikes == Strikes::traced;
-    const bool on_sheet = p.strikes == Strikes::stamped && top + (pin_count - 1) * pin_pitch < p.sheet_height &&
-                          top_row + pin_count * pin_pixels <= p.sheet.height;
-    if (traced && !p.nine_pin) {
+    bool on_sheet = false;
+    if (p.strikes == Strikes::stamped && top + std::int64_t{last_pin} * head_pitch(p.kind) < p.sheet_height) {
+        place_pin_rows(p, top);
+        on_sheet = p.pin_rows[last_pin] + dot_shape(p.kind).pixels <= p.sheet.height;
+    }
+    if (traced && nine(p) && p.column_bytes == 1) {
         // Every column, blank or not, up to the sheet's right edge; the
         // head moves on by all of them.
         const auto take =
@@ -280,21 +468,19 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
     while (i < n && p.remaining > 0) {
         const std::uint8_t b = data[i++];
         --p.remaining;
-        unsigned pins;
-        if (p.nine_pin) {
-            if (!p.have_first_byte) {
-                p.first_byte = b;
-                p.have_first_byte = true;
-                continue;
-            }
-            p.have_first_byte = false;
-            pins = (unsigned{p.first_byte} << 1) | (b >> 7);
-        } else {
-            pins = unsigned{b} << 1;
+        if (++p.have_bytes < p.column_bytes) {
+            (p.have_bytes == 1 ? p.first_byte : p.second_byte) = b;
+            continue;
+        }
+        p.have_bytes = 0;
+        std::uint32_t pins = column_pins(p, b);
+        if (p.spaced) {
+            pins &= ~p.fired;
+            p.fired = pins;
         }
         if (traced) {
             // Every column, blank or not, until the sheet's right edge.
-            if (p.head < p.sheet_width) p.line.push_back(static_cast<std::uint16_t>(pins));
+            if (p.head < p.sheet_width) keep_column(p, pins);
         } else if (pins && !on_sheet) {
             strike(p, pins);
         } else if (pins && p.head < p.sheet_width) {
@@ -303,7 +489,7 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
         }
         move_head(p, std::int64_t{p.head} + p.column_step);
     }
-    if (on_sheet) stamp_gathered(p.sheet, p.pass, top_row);
+    if (on_sheet) stamp_gathered(p.sheet, p.pass, p.pin_rows);
     if (p.remaining == 0) {
         p.mode = ParseMode::text;
         if (traced) trace_line(p);
@@ -313,21 +499,26 @@ std::size_t graphics_bytes(Printer& p, const std::uint8_t* data, std::size_t i, 
 
 }  // namespace
 
-Printer make_printer(double width_in, double height_in, SheetSink sink, Strikes strikes) {
+Printer make_printer(double width_in, double height_in, SheetSink sink, Strikes strikes, Pins kind) {
     Printer p;
     p.sink = std::move(sink);
     p.strikes = strikes;
+    p.kind = kind;
     const auto within = [](double v) { return std::clamp(v, smallest_side_in, largest_side_in); };
     p.sheet_width = static_cast<std::int32_t>(std::lround(within(width_in) * x_units_per_inch));
-    p.sheet_height = std::llround(within(height_in > 0 ? height_in : 11.0) * y_units_per_inch);
+    // The sheet's length in whole steps of the program's jobs, as they are
+    // laid out on it.
+    p.sheet_height = std::llround(within(height_in > 0 ? height_in : 11.0) * job_units_per_inch) * units_per_job_unit;
     p.form_length = p.sheet_height;
     if (strikes == Strikes::stamped) {
         p.sheet = bitmap_shape(p.sheet_width, p.sheet_height);
-        p.next_top = strip_like(p.sheet, next_top_rows());
-        p.pass = pin_columns_like(p.sheet);
+        p.next_top = strip_like(p.sheet, next_top_rows(kind));
+        p.pass = pin_columns_like(p.sheet, kind);
     }
     return p;
 }
+
+std::vector<std::string> take_notes(Printer& p) { return std::exchange(p.notes, {}); }
 
 void feed_printer(Printer& p, const std::uint8_t* data, std::size_t n) {
     std::size_t i = 0;
@@ -339,6 +530,8 @@ void feed_printer(Printer& p, const std::uint8_t* data, std::size_t n) {
             case ParseMode::until_nul:
                 if (data[i++] == 0) p.mode = ParseMode::text;
                 break;
+            case ParseMode::tab_stops: tab_stop(p, data[i++]); break;
+            case ParseMode::parameters: parameter_byte(p, data[i++]); break;
             case ParseMode::skip: {
                 const auto take =
                     static_cast<std::size_t>(std::min<std::int64_t>(p.remaining, static_cast<std::int64_t>(n - i)));

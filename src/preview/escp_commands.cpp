@@ -61,4 +61,28 @@ int bit_image_density(std::uint8_t mode) {
     return mode < 8 ? densities[mode] : 0;
 }
 
+BitImageMode bit_image_mode(Pins kind, std::uint8_t mode) {
+    BitImageMode m;
+    switch (mode) {
+        // The 24-dot modes, 3 bytes a column, the pins 1/180 inch apart.
+        case 32: m.density = 60; break;
+        case 33: m.density = 120; break;
+        case 38: m.density = 90; break;
+        case 39: m.density = 180; break;
+        case 40:
+            m.density = 360;
+            m.spaced = true;
+            break;
+        default:
+            // 8-dot modes: the 24-pin printer lacks the 9-pin's 72 and 144
+            // columns to the inch (modes 5 and 7).
+            if (kind == Pins::twenty_four && (mode == 5 || mode == 7)) return m;
+            m.density = bit_image_density(mode);
+            return m;
+    }
+    m.bytes_per_column = 3;
+    if (kind == Pins::nine) m.density = 0;
+    return m;
+}
+
 }  // namespace tv::preview

@@ -12,9 +12,20 @@ namespace tv::preview {
 
 namespace {
 
-// A dot's square in glyph units.
-constexpr int dot_width = x_units_per_inch / 72;   // 20
-constexpr int dot_height = y_units_per_inch / 72;  // 3
+// A 9-pin dot's square in glyph units (1/1440 by 1/216 inch), and the
+// distance between two pins.
+constexpr int nine_dot_width = x_units_per_inch / 72;  // 20
+constexpr int dot_height = 3;
+constexpr int nine_pin_pitch = 3;
+static_assert(pin_pitch == nine_pin_pitch * units_per_job_unit, "9-pin glyphs are drawn in 1/216 inch");
+
+// The glyph box's right and bottom edges, `raised` above the origin.
+std::string glyph_box(Pins kind, int raised) {
+    if (kind == Pins::nine) return "20 " + std::to_string(8 * nine_pin_pitch + dot_height - raised);
+    char box[32];
+    std::snprintf(box, sizeof box, "10 %g", 7 * fine_pin_pitch + 7.5 - raised);
+    return box;
+}
 
 std::string glyph_name(int b) {
     char name[16];
@@ -24,17 +35,31 @@ std::string glyph_name(int b) {
 
 }  // namespace
 
-std::string pin_glyph(std::uint8_t b, int raised) {
-    static_assert(dot_width == 20 && dot_height == 3 && pin_pitch == 3,
+std::string pin_glyph(std::uint8_t b, int raised, Pins kind) {
+    static_assert(nine_dot_width == 20 && dot_height == 3 && nine_pin_pitch == 3,
                   "the dot's path below is written for these sizes");
-    std::string s =
-        "0 0 0 " + std::to_string(-raised) + " 20 " + std::to_string(8 * pin_pitch + dot_height - raised) + " d1\n";
+    static_assert(dot_width(Pins::twenty_four) == 10 && dot_height2(Pins::twenty_four) == 15 && fine_pin_pitch == 6,
+                  "the 24-pin dot's path below is written for these sizes");
+    std::string s = "0 0 0 " + std::to_string(-raised) + " " + glyph_box(kind, raised) + " d1\n";
     for (int k = 0; k < 8; ++k) {
         if (!(b & (0x80u >> k))) continue;
+        if (kind != Pins::nine) {
+            // Centre (5, top + 3.75), radii 5 across and 3.75 down, both
+            // 1/288 inch.
+            const double top = k * fine_pin_pitch - raised, c = top + 3.75;
+            char path[320];
+            std::snprintf(path, sizeof path,
+                          "10 %g m 10 %g 7.76 %g 5 %g c 2.24 %g 0 %g 0 %g c "
+                          "0 %g 2.24 %g 5 %g c 7.76 %g 10 %g 10 %g c\n",
+                          c, c + 2.07, top + 7.5, top + 7.5, top + 7.5, c + 2.07, c, c - 2.07, top, top, top, c - 2.07,
+                          c);
+            s += path;
+            continue;
+        }
         // A circle of four Bézier curves (control points 0.5523 of the
         // radius from the axes) in the dot's square: centre (10, top +
         // 1.5), radii 10 across and 1.5 down, both 1/144 inch.
-        const int top = k * pin_pitch - raised;
+        const int top = k * nine_pin_pitch - raised;
         char path[256];
         std::snprintf(path, sizeof path,
                       "20 %g m 20 %g 15.52 %d 10 %d c 4.48 %d 0 %g 0 %g c "
@@ -51,7 +76,8 @@ namespace {
 
 // Writes one of the fonts as object `font`, its glyphs drawn `raised`
 // units above their origin, with the glyphs of `used`.
-void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, int raised, std::uint32_t to_unicode) {
+void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, int raised, std::uint32_t to_unicode,
+                Pins kind) {
     int first = -1, last = 0;
     for (int b = 0; b < 256; ++b)
         if (used[b]) {
@@ -66,7 +92,7 @@ void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, in
     for (int b = first; b <= last; ++b) {
         widths += (b - first) % 32 == 0 ? "\n0" : " 0";
         if (!used[b]) continue;
-        deflate_text(pin_glyph(static_cast<std::uint8_t>(b), raised), packed);
+        deflate_text(pin_glyph(static_cast<std::uint8_t>(b), raised, kind), packed);
         const std::uint32_t n = pdf_stream(pdf, 0, "/Filter /FlateDecode ", packed.data(), packed.size());
         const char* space = listed++ % 8 == 0 ? "\n" : " ";
         procs += space + glyph_name(b) + " " + std::to_string(n) + " 0 R";
@@ -74,16 +100,16 @@ void write_font(PdfFile& pdf, std::uint32_t font, std::array<bool, 256> used, in
     }
     const std::uint32_t char_procs = pdf_object(pdf, 0, procs + " >>");
     pdf_object(pdf, font,
-               "<< /Type /Font /Subtype /Type3 /FontBBox [ 0 " + std::to_string(-raised) + " 20 " +
-                   std::to_string(8 * pin_pitch + dot_height - raised) + " ] /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " +
-                   std::to_string(char_procs) + " 0 R\n/Encoding << /Type /Encoding /Differences " + differences +
-                   " ] >>\n/FirstChar " + std::to_string(first) + " /LastChar " + std::to_string(last) + " /Widths " +
-                   widths + " ]\n/ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>");
+               "<< /Type /Font /Subtype /Type3 /FontBBox [ 0 " + std::to_string(-raised) + " " +
+                   glyph_box(kind, raised) + " ] /FontMatrix [ 1 0 0 1 0 0 ] /CharProcs " + std::to_string(char_procs) +
+                   " 0 R\n/Encoding << /Type /Encoding /Differences " + differences + " ] >>\n/FirstChar " +
+                   std::to_string(first) + " /LastChar " + std::to_string(last) + " /Widths " + widths +
+                   " ]\n/ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>");
 }
 
 }  // namespace
 
-void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used) {
+void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used, Pins kind) {
     std::array<bool, 256> pin, raised;
     std::copy(used.begin(), used.begin() + 256, pin.begin());
     std::copy(used.begin() + 256, used.end(), raised.begin());
@@ -103,8 +129,8 @@ void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used) {
     }
     map += "endbfchar\n";
     const std::uint32_t nothing = write_to_unicode(pdf, map);
-    write_font(pdf, fonts.pin, pin, 0, nothing);
-    write_font(pdf, fonts.raised, raised, raised_by, nothing);
+    write_font(pdf, fonts.pin, pin, 0, nothing, kind);
+    write_font(pdf, fonts.raised, raised, raised_by_of(kind), nothing, kind);
 }
 
 }  // namespace tv::preview

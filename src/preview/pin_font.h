@@ -2,10 +2,13 @@
 // byte fires, so that a graphics line is drawn as a run of text, a glyph a
 // column, just as the head struck it.
 //
-// Glyph space is the sheet's own exact units (preview/units.h), y down:
-// glyph b holds a round dot 1/72 inch across (20 by 3 units, the pin's
-// size, as the raster preview draws it) for each set bit, bit 7 the top
-// pin, the dots 3 units apart, the top dot's square at the origin. Every
+// Glyph space is 1/1440 inch across and the paper's own step down, y down:
+// for the 9-pin printer 1/216 inch, glyph b holding a round dot 1/72 inch
+// across (20 by 3 units, the pin's size, as the raster preview draws it)
+// for each set bit, bit 7 the top pin, the dots 3 units apart; for the
+// 24-pin printer 1/1080 inch, the dots 1/144 inch across (10 by 7.5
+// units) and 6 units (1/180 inch) apart, a column's three bytes three rows
+// of glyphs. The top dot's square is at the origin. Every
 // glyph has no width: the columns' spacing is the text's character
 // spacing, so one font serves every density. A ninth pin is glyph 0x80
 // set one pin pitch lower.
@@ -21,6 +24,7 @@
 #include <string>
 
 #include "preview/pdf_file.h"
+#include "preview/units.h"
 
 namespace tv::preview {
 
@@ -29,12 +33,13 @@ namespace tv::preview {
 using GlyphsUsed = std::array<bool, 512>;
 
 // How far the raised pin font draws its glyphs above their origin, in
-// units along the sheet: eight pins.
-constexpr int raised_by = 24;
+// glyph units down the sheet: eight pins.
+constexpr int raised_by_of(Pins kind) { return kind == Pins::nine ? 24 : 8 * fine_pin_pitch; }
+constexpr int raised_by = raised_by_of(Pins::nine);
 
 // The glyph procedure of byte `b`, its dots drawn `raised` units above
 // where the pin font draws them.
-std::string pin_glyph(std::uint8_t b, int raised = 0);
+std::string pin_glyph(std::uint8_t b, int raised = 0, Pins kind = Pins::nine);
 
 // The objects of the two fonts, reserved when a page first uses them.
 struct PinFonts {
@@ -44,6 +49,6 @@ struct PinFonts {
 // Writes the pin font and the raised pin font as the objects of `fonts`,
 // each with its glyphs in `used` (glyph 0 when none is), and their glyph
 // procedures as objects of their own.
-void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used);
+void write_pin_fonts(PdfFile& pdf, PinFonts fonts, const GlyphsUsed& used, Pins kind = Pins::nine);
 
 }  // namespace tv::preview

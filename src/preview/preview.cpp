@@ -112,8 +112,11 @@ struct Job {
         layer.clear();
         if (output.format != Format::png) {
             // The writer leaves the letters and glyphs alone until the job ends.
-            page = place_text(this->text, (sheet.number - 1) * printer.sheet_height, printer.sheet_height,
-                              output.height_pt, layer, output.letters_used);
+            // The text's places are in the program's steps, of which the
+            // sheet holds a whole number.
+            const std::int64_t height = printer.sheet_height / units_per_job_unit;
+            page = place_text(this->text, (sheet.number - 1) * height, height, output.height_pt, layer,
+                              output.letters_used);
         }
         Bitmap busy;
         if (output.format == Format::pdf && is_busy(sheet.lines)) {
@@ -126,7 +129,7 @@ struct Job {
                 }
             }
             if (busy.words.empty()) busy = make_bitmap(printer.sheet_width, printer.sheet_height);
-            stamp_lines(busy, sheet.lines, printer.sheet_width, printer.sheet_height);
+            stamp_lines(busy, sheet.lines, printer.sheet_width, printer.sheet_height, printer.kind);
             text = layer;
         } else if (output.format == Format::pdf && (!is_blank(sheet.lines) || !layer.empty())) {
             {
@@ -136,7 +139,7 @@ struct Job {
                     hand_over.texts.pop_back();
                 }
             }
-            text_size = vector_page(sheet.lines, output.pdf.height, text, output.glyphs).size();
+            text_size = vector_page(sheet.lines, output.pdf.height, text, output.glyphs, printer.kind).size();
             if (text.size() < text_size + layer.size()) text.resize(text_size + layer.size());
             std::copy(layer.begin(), layer.end(), text.begin() + static_cast<std::ptrdiff_t>(text_size));
             text_size += layer.size();
@@ -198,7 +201,7 @@ bool paper_within_limits(Paper paper) {
     return within(paper.width_in) && (paper.height_in == 0 || within(paper.height_in));
 }
 
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title) {
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title, Pins kind) {
     if (!paper_within_limits(paper))
         throw PaperError("Cannot draw sheets of " + inches(paper.width_in) + " by " + inches(paper.height_in) +
                          " inches; " + paper_limits);
@@ -206,9 +209,9 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, 
     Job* j = job.get();
     job->printer = make_printer(
         paper.width_in, paper.height_in, [j](Sheet&& sheet) { j->hand_on(sheet); },
-        format == Format::pdf ? Strikes::traced : Strikes::stamped);
+        format == Format::pdf ? Strikes::traced : Strikes::stamped, kind);
     job->hand_over.spares.assign(2, job->printer.sheet);
-    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height, title);
+    open_output(job->output, format, path, job->printer.sheet_width, job->printer.sheet_height, title, kind);
     job->writer = std::thread([j] { j->write_sheets(); });
     return job;
 }
@@ -216,6 +219,8 @@ std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, 
 void feed_text(Job& job, const std::uint8_t* data, std::size_t n) {
     read_text_records(job.text, {reinterpret_cast<const char*>(data), n});
 }
+
+std::vector<std::string> take_notes(Job& job) { return take_notes(job.printer); }
 
 void feed(Job& job, const std::uint8_t* data, std::size_t n) {
     if (job.finished) throw std::logic_error("preview job fed after it finished");

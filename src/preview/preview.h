@@ -1,6 +1,6 @@
-// The preview: a 9-pin ESC/P printer drawn on sheets, written as a PDF
-// (a page per sheet) or as PNG files (one per sheet). Fed with the same
-// byte stream a real printer would receive.
+// The preview: a 9-pin or 24-pin ESC/P printer drawn on sheets, written as
+// a PDF (a page per sheet) or as PNG files (one per sheet). Fed with the
+// same byte stream a real printer would receive.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "preview/units.h"
 
 namespace tv::preview {
 
@@ -58,11 +61,16 @@ namespace tv::preview {
 // name once complete; a PDF without sheets is not kept, so an earlier one
 // stays. A PDF's pages are given a quarter turn anticlockwise, so that
 // viewers show the sideways lines upright (the pages hold the sheets as
-// printed; PNG files are not turned); `title` is the PDF's. Throws OutputError when the output
-// cannot be created, PaperError for a paper size it cannot draw.
-std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title = {});
+// printed; PNG files are not turned); `title` is the PDF's; `kind` is the
+// printer's. Throws OutputError when the output cannot be created,
+// PaperError for a paper size it cannot draw.
+std::unique_ptr<Job> start(Format format, const std::string& path, Paper paper, const std::string& title = {},
+                           Pins kind = Pins::nine);
 // Interprets more bytes of the stream.
 void feed(Job& job, const std::uint8_t* data, std::size_t n);
+// The notes of commands the printer lacks (preview/escp.h) that came
+// since the last call, each once a job.
+std::vector<std::string> take_notes(Job& job);
 // Takes more bytes of the text sent beside the stream (preview/text_layer.h),
 // each record before the bytes of the stream that print it. Throws
 // TextError for text that is not in order.

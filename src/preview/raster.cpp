@@ -10,21 +10,24 @@ namespace {
 
 static_assert(dot_pixels >= 1 && dot_pixels <= 32);
 
-// The round dot, one bit mask per row, its left column in bit 0.
-constexpr std::array<std::uint32_t, dot_pixels> make_dot() {
-    std::array<std::uint32_t, dot_pixels> rows{};
-    // Pixel centres within the circle inscribed in the dot's square; in
-    // units of half a pixel so everything stays integral.
-    const int r2 = dot_pixels * dot_pixels;
-    for (int row = 0; row < dot_pixels; ++row)
-        for (int col = 0; col < dot_pixels; ++col) {
-            const int dy = 2 * row + 1 - dot_pixels;
-            const int dx = 2 * col + 1 - dot_pixels;
-            if (dx * dx + dy * dy <= r2) rows[row] |= 1u << col;
+// A round dot `pixels` across: the pixels whose centres lie within the
+// circle inscribed in the dot's square, in units of half a pixel so that
+// everything stays integral.
+constexpr DotShape make_dot(int pixels) {
+    DotShape d;
+    d.pixels = pixels;
+    const int r2 = pixels * pixels;
+    for (int row = 0; row < pixels; ++row)
+        for (int col = 0; col < pixels; ++col) {
+            const int dy = 2 * row + 1 - pixels;
+            const int dx = 2 * col + 1 - pixels;
+            if (dx * dx + dy * dy <= r2) d.rows[row] |= 1u << col;
         }
-    return rows;
+    return d;
 }
-constexpr auto dot_rows = make_dot();
+constexpr DotShape nine_pin_dot = make_dot(dot_pixels);
+constexpr DotShape fine_dot = make_dot(dot_width(Pins::twenty_four) * render_dpi / x_units_per_inch);
+constexpr const std::uint32_t* dot_rows = nine_pin_dot.rows;
 
 void ensure_words(Bitmap& b) {
     if (b.words.empty()) b.words.assign(static_cast<std::size_t>(b.words_per_row) * b.height, 0);
@@ -41,6 +44,8 @@ void mark_ink(Bitmap& b, int top, int bottom) {
 }
 
 }  // namespace
+
+const DotShape& dot_shape(Pins kind) { return kind == Pins::nine ? nine_pin_dot : fine_dot; }
 
 int to_pixels_x(std::int64_t x) { return static_cast<int>((x * render_dpi + x_units_per_inch / 2) / x_units_per_inch); }
 int to_pixels_y(std::int64_t y) { return static_cast<int>((y * render_dpi + y_units_per_inch / 2) / y_units_per_inch); }
@@ -79,15 +84,16 @@ void clear_bitmap(Bitmap& b) {
     b.ink_bottom = -1;
 }
 
-void stamp_dot(Bitmap& b, int px, int py) {
+void stamp_dot(Bitmap& b, int px, int py, Pins kind) {
     if (px < 0 || px >= b.width || py < 0 || py >= b.height) return;
     ensure_words(b);
-    const int rows = std::min(dot_pixels, b.height - py);
+    const DotShape& dot = dot_shape(kind);
+    const int rows = std::min(dot.pixels, b.height - py);
     std::uint32_t* w = b.words.data() + static_cast<std::size_t>(py) * b.words_per_row + (px >> 5);
     const int shift = px & 31;
-    const bool spills = shift + dot_pixels > 32 && (px >> 5) + 1 < b.words_per_row;
+    const bool spills = shift + dot.pixels > 32 && (px >> 5) + 1 < b.words_per_row;
     for (int r = 0; r < rows; ++r, w += b.words_per_row) {
-        const std::uint64_t bits = std::uint64_t{dot_rows[r]} << shift;
+        const std::uint64_t bits = std::uint64_t{dot.rows[r]} << shift;
         w[0] |= static_cast<std::uint32_t>(bits);
         if (spills) w[1] |= static_cast<std::uint32_t>(bits >> 32);
     }
@@ -126,43 +132,43 @@ void stamp_pins(Bitmap& b, int px, int top_row, unsigned pins) {
     mark_ink(b, top_row + first * pin_pixels, top_row + last * pin_pixels + dot_pixels - 1);
 }
 
-PinColumns pin_columns_like(const Bitmap& b) {
+PinColumns pin_columns_like(const Bitmap& b, Pins kind) {
     PinColumns c;
+    c.kind = kind;
+    c.pins_per_column = head_pins(kind);
     c.words_per_row = b.words_per_row;
-    c.bits.assign(static_cast<std::size_t>(pin_count) * b.words_per_row, 0);
+    c.bits.assign(static_cast<std::size_t>(c.pins_per_column) * b.words_per_row, 0);
     c.first_word = b.words_per_row;
     return c;
 }
 
-void stamp_gathered(Bitmap& b, PinColumns& c, int top_row) {
-    if (c.pins == 0 || c.last_word < c.first_word) {
-        c.first_word = c.words_per_row;
-        c.last_word = -1;
-        c.pins = 0;
-        return;
-    }
-    ensure_words(b);
+namespace {
+
+// stamp_gathered for a dot of P pixels, which the loops below are unrolled for.
+template <int P>
+void stamp_gathered_with(Bitmap& b, PinColumns& c, const int* pin_rows, const DotShape& dot) {
+    const int n = c.pins_per_column;
     const auto stride = static_cast<std::size_t>(b.words_per_row);
-    // A dot reaches dot_pixels - 1 columns right of its own: one word more,
+    // A dot reaches dot.pixels - 1 columns right of its own: one word more,
     // if the row has it.
     const int end = std::min(c.last_word + 2, b.words_per_row);
-    for (int k = 0; k < pin_count; ++k) {
-        if (!(c.pins & (0x100u >> k))) continue;
+    for (int k = 0; k < n; ++k) {
+        if (!(c.pins >> (n - 1 - k) & 1u)) continue;
         std::uint32_t* const fired = c.bits.data() + static_cast<std::size_t>(k) * c.words_per_row;
-        std::uint32_t* const rows = b.words.data() + static_cast<std::size_t>(top_row + k * pin_pixels) * stride;
+        std::uint32_t* const rows = b.words.data() + static_cast<std::size_t>(pin_rows[k]) * stride;
         std::uint32_t before = 0;  // the word left of w
         for (int w = c.first_word; w < end; ++w) {
             const std::uint32_t now = fired[w];
             if ((now | before) != 0) {
                 // The columns spread to the right by each column of the dot.
-                std::uint32_t spread[dot_pixels];
+                std::uint32_t spread[P];
                 spread[0] = now;
-                for (int j = 1; j < dot_pixels; ++j) spread[j] = now << j | before >> (32 - j);
+                for (int j = 1; j < P; ++j) spread[j] = now << j | before >> (32 - j);
                 std::uint32_t* row = rows + w;
-                for (int r = 0; r < dot_pixels; ++r, row += stride) {
+                for (int r = 0; r < P; ++r, row += stride) {
                     std::uint32_t bits = 0;
-                    for (int j = 0; j < dot_pixels; ++j)
-                        if (dot_rows[r] >> j & 1u) bits |= spread[j];
+                    for (int j = 0; j < P; ++j)
+                        if (dot.rows[r] >> j & 1u) bits |= spread[j];
                     *row |= bits;
                 }
             }
@@ -170,16 +176,28 @@ void stamp_gathered(Bitmap& b, PinColumns& c, int top_row) {
             before = now;
         }
     }
-    const int first = std::countl_zero(c.pins) - (32 - pin_count);
-    const int last = pin_count - 1 - std::countr_zero(c.pins);
-    mark_ink(b, top_row + first * pin_pixels, top_row + last * pin_pixels + dot_pixels - 1);
+    const int first = std::countl_zero(c.pins) - (32 - n);  // the highest pin
+    const int last = n - 1 - std::countr_zero(c.pins);      // the lowest
+    mark_ink(b, pin_rows[first], pin_rows[last] + P - 1);
+}
+
+}  // namespace
+
+void stamp_gathered(Bitmap& b, PinColumns& c, const int* pin_rows) {
+    if (c.pins != 0 && c.last_word >= c.first_word) {
+        ensure_words(b);
+        const DotShape& dot = dot_shape(c.kind);
+        static_assert(nine_pin_dot.pixels == 4 && fine_dot.pixels == 2, "the dots stamp_gathered is unrolled for");
+        if (dot.pixels == 4) stamp_gathered_with<4>(b, c, pin_rows, dot);
+        else stamp_gathered_with<2>(b, c, pin_rows, dot);
+    }
     c.first_word = c.words_per_row;
     c.last_word = -1;
     c.pins = 0;
 }
 
-void stamp_dots(Bitmap& b, const std::vector<Dot>& dots) {
-    for (const Dot& d : dots) stamp_dot(b, to_pixels_x(d.x), to_pixels_y(d.y));
+void stamp_dots(Bitmap& b, const std::vector<Dot>& dots, Pins kind) {
+    for (const Dot& d : dots) stamp_dot(b, to_pixels_x(d.x), to_pixels_y(d.y), kind);
 }
 
 void overlay_top(Bitmap& b, const Bitmap& from) {

@@ -1,5 +1,5 @@
-// torvel-render: draws a saved 9-pin printer stream on sheets, the same way
-// the program's preview does, as a PDF or a folder of PNG files.
+// torvel-render: draws a saved 9-pin or 24-pin printer stream on sheets, the
+// same way the program's preview does, as a PDF or a folder of PNG files.
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
@@ -30,16 +30,25 @@
 namespace {
 
 constexpr const char* usage_line =
-    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pdf|--png] [--raster]\n"
-    "                     [--turn] [--whole-on FD] [--text-on FD]\n"
-    "       torvel-render STREAM|- - --braille [--paper WxH] [--turn]\n";
+    "Usage: torvel-render STREAM|- OUT.pdf|FOLDER [--paper WxH] [--pins 9|24] [--pdf|--png]\n"
+    "                     [--raster] [--turn] [--whole-on FD] [--text-on FD]\n"
+    "       torvel-render STREAM|- - --braille [--paper WxH] [--pins 9|24] [--turn]\n";
 constexpr const char* usage_text =
-    "Draws a saved 9-pin ESC/P printer stream on sheets. OUT ending in .pdf\n"
+    "Draws a saved ESC/P printer stream on sheets. OUT ending in .pdf\n"
     "gets a PDF with one page per sheet, each pin's dot drawn as a vector\n"
     "shape (sharp at any zoom); any other OUT is a folder that gets one\n"
     "PNG file per sheet (SHEET001.PNG, ..., 288 pixels to the inch).\n"
     "  --paper WxH  sheet width and height in inches (default 8.5x11;\n"
     "               each from 1 to 50, a height of 0 means 11)\n"
+    "  --pins 9|24  the printer the stream is for (default 9): a 9-pin\n"
+    "               printer moves the paper by ESC 3 and ESC J in 1/216 inch\n"
+    "               and fires its 8-dot images 1/72 inch apart, dots 1/72\n"
+    "               inch across; a 24-pin printer moves it in 1/180 inch\n"
+    "               (ESC + in 1/360, ESC A in 1/60, ESC ( U, ( V, ( v), fires\n"
+    "               8-dot images 1/60 inch apart and its 24-dot images\n"
+    "               (ESC * 32, 33, 38, 39, 40) 1/180 inch apart, dots 1/144\n"
+    "               inch across. A command the printer lacks is passed over,\n"
+    "               and said once on standard error\n"
     "  --pdf, --png force the kind of output whatever OUT is called\n"
     "  --raster     draws each PDF page as one image of 288 pixels to the\n"
     "               inch, as the PNG files are, instead\n"
@@ -47,8 +56,9 @@ constexpr const char* usage_text =
     "               quarter turn anticlockwise for viewing anyway, so the\n"
     "               sideways lines read upright (PNG files are not turned)\n"
     "  --braille    writes each sheet to standard output (OUT -) as lines of\n"
-    "               UTF-8 braille, a dot per 1/120 inch across and 1/72 inch\n"
-    "               down, from the sheet's top left corner; sheets are\n"
+    "               UTF-8 braille, a dot per 1/120 inch across and per pin\n"
+    "               down (1/72 inch, or 1/180 with --pins 24), from the\n"
+    "               sheet's top left corner; sheets are\n"
     "               separated by a form feed; with --turn the sheets are\n"
     "               turned so that the lines read across\n"
     "  --whole-on FD  keeps the output only when a byte arrives on the open\n"
@@ -76,6 +86,7 @@ struct Options {
     std::string stream;
     std::string out;
     tv::preview::Paper paper;
+    tv::preview::Pins pins = tv::preview::Pins::nine;
     int format = 0;     // 0 by the name of OUT, else 'p' PDF or 'n' PNG
     bool turn = false;  // braille: the sheets turned (a PDF's pages are turned anyway)
     bool raster = false;
@@ -143,6 +154,12 @@ tv::preview::Paper parse_paper(const std::string& text) {
     return paper;
 }
 
+tv::preview::Pins parse_pins(const std::string& text) {
+    if (text == "9") return tv::preview::Pins::nine;
+    if (text == "24") return tv::preview::Pins::twenty_four;
+    throw UsageError{"--pins takes 9 or 24, not \"" + text + "\""};
+}
+
 // A descriptor's number that must fill the whole text and be open.
 int descriptor(const std::string& text) {
     char* end = nullptr;
@@ -173,6 +190,11 @@ Options parse(int argc, char** argv) {
             o.paper = parse_paper(argv[++i]);
         } else if (arg.rfind("--paper=", 0) == 0) {
             o.paper = parse_paper(arg.substr(8));
+        } else if (arg == "--pins") {
+            if (i + 1 == argc) throw UsageError{"--pins needs 9 or 24"};
+            o.pins = parse_pins(argv[++i]);
+        } else if (arg.rfind("--pins=", 0) == 0) {
+            o.pins = parse_pins(arg.substr(7));
         } else if (arg == "--pdf") {
             o.format = 'p';
         } else if (arg == "--png") {
@@ -201,7 +223,7 @@ Options parse(int argc, char** argv) {
     o.out = names[1];
     if (o.braille && o.out != "-") throw UsageError{"--braille writes to standard output: give - as the output"};
     if (o.braille && (o.format || o.raster || o.whole_fd >= 0 || o.text_fd >= 0))
-        throw UsageError{"--braille takes only --paper and --turn"};
+        throw UsageError{"--braille takes only --paper, --pins and --turn"};
     if (!o.braille && o.out == "-") throw UsageError{"only --braille writes to standard output"};
     return o;
 }
@@ -307,6 +329,11 @@ void read_stream(const Options& o, Begin begin, Feed feed, TextSide* text = null
     if (text) text->take(true);
 }
 
+// Says on standard error, once, each command the printer lacks.
+void say_notes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) std::fprintf(stderr, "torvel-render: %s\n", note.c_str());
+}
+
 std::string render(const Options& o) {
     const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
     std::unique_ptr<tv::preview::Job> job;
@@ -319,13 +346,16 @@ std::string render(const Options& o) {
             try {
                 using tv::preview::Format;
                 const Format format = !pdf ? Format::png : o.raster ? Format::pdf_images : Format::pdf;
-                job = tv::preview::start(format, o.out, o.paper, title_of(o.stream));
+                job = tv::preview::start(format, o.out, o.paper, title_of(o.stream), o.pins);
                 text.job = job.get();
             } catch (const tv::preview::OutputError& e) {
                 throw CreateError{e.what(), e.error_number};
             }
         },
-        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed(*job, data, n); },
+        [&](const std::uint8_t* data, std::size_t n) {
+            tv::preview::feed(*job, data, n);
+            say_notes(tv::preview::take_notes(*job));
+        },
         text.fd >= 0 ? &text : nullptr);
     if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
         throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
@@ -345,14 +375,21 @@ void render_braille(const Options& o) {
     read_stream(
         o,
         [&] {
-            printer = tv::preview::make_printer(o.paper.width_in, o.paper.height_in, [&](tv::preview::Sheet&& s) {
-                tv::preview::DotGrid grid = tv::preview::dot_grid(s.dots, printer.sheet_width, printer.sheet_height);
-                if (o.turn) grid = tv::preview::turned(grid);
-                if (sheets++ > 0) write_out("\f");
-                write_out(tv::preview::braille_text(grid));
-            });
+            printer = tv::preview::make_printer(
+                o.paper.width_in, o.paper.height_in,
+                [&](tv::preview::Sheet&& s) {
+                    tv::preview::DotGrid grid =
+                        tv::preview::dot_grid(s.dots, printer.sheet_width, printer.sheet_height, o.pins);
+                    if (o.turn) grid = tv::preview::turned(grid);
+                    if (sheets++ > 0) write_out("\f");
+                    write_out(tv::preview::braille_text(grid));
+                },
+                tv::preview::Strikes::listed, o.pins);
         },
-        [&](const std::uint8_t* data, std::size_t n) { tv::preview::feed_printer(printer, data, n); });
+        [&](const std::uint8_t* data, std::size_t n) {
+            tv::preview::feed_printer(printer, data, n);
+            say_notes(tv::preview::take_notes(printer));
+        });
     tv::preview::finish_printer(printer);
     if (std::fflush(stdout) != 0)
         throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno), errno);

@@ -202,8 +202,9 @@ void write_png_file(Output& out, const Sheet& sheet) {
 }  // namespace
 
 void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
-                 std::int64_t sheet_height, const std::string& title) {
+                 std::int64_t sheet_height, const std::string& title, Pins kind) {
     out.format = format;
+    out.kind = kind;
     out.path = path;
     out.width_pt = sheet_width * 72.0 / x_units_per_inch;
     out.height_pt = sheet_height * 72.0 / y_units_per_inch;
@@ -232,7 +233,7 @@ void close_output(Output& out, bool keep) {
         drop_sheet_folder(out.folder);
         return;
     }
-    if (out.pin_fonts.pin) write_pin_fonts(out.pdf, out.pin_fonts, out.glyphs);
+    if (out.pin_fonts.pin) write_pin_fonts(out.pdf, out.pin_fonts, out.glyphs, out.kind);
     if (out.letter_font) write_letter_font(out.pdf, out.letter_font, out.letters_used);
     pdf_end(out.pdf);
     out.write_errno = out.pdf.write_errno;

@@ -25,7 +25,8 @@ namespace tv::preview {
 
 struct Output {
     Format format = Format::pdf;
-    std::string path;  // the PDF file, or the folder of PNG files
+    Pins kind = Pins::nine;  // the printer's, whose pin font the PDF has
+    std::string path;        // the PDF file, or the folder of PNG files
     double width_pt = 0;
     double height_pt = 0;
     Bitmap shape;                          // of every sheet, without words
@@ -53,7 +54,7 @@ struct Output {
 // is the PDF's.
 // Throws OutputError ("Cannot create X: reason").
 void open_output(Output& out, Format format, const std::string& path, std::int32_t sheet_width,
-                 std::int64_t sheet_height, const std::string& title = {});
+                 std::int64_t sheet_height, const std::string& title = {}, Pins kind = Pins::nine);
 // Writes one sheet (its bitmap or its drawn page text, or blank when it has
 // neither). Throws OutputError on a write failure.
 void write_sheet(Output& out, const Sheet& sheet);

@@ -129,9 +129,9 @@ std::int32_t place_text(TextRecords& records, std::int64_t sheet_top, std::int64
         // take the size of letters, and the width of a blank in a line's
         // layout, from it. The horizontal scaling makes a letter as wide
         // as its advance.
-        const double top = static_cast<double>(l.y + first * l.advance - sheet_top) / (y_units_per_inch / 72.0);
+        const double top = static_cast<double>(l.y + first * l.advance - sheet_top) / (job_units_per_inch / 72.0);
         const double across = l.across / (x_units_per_inch / 72.0);
-        const double advance = l.advance / (y_units_per_inch / 72.0);
+        const double advance = l.advance / (job_units_per_inch / 72.0);
         const double unit = std::min(advance, across);
         const double tz = 100 * advance / unit;
         const double x = l.x / (x_units_per_inch / 72.0) + (across - unit) / 2, y = height_pt - top;

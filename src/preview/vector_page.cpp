@@ -188,26 +188,33 @@ void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const st
 // origin eight pins lower, on the sheet.
 template <Row row>
 void show_row_on_sheet(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const std::uint16_t* columns,
-                       std::uint32_t count, std::int32_t step, GlyphsUsed& used) {
-    const bool raised = y < 0 && y + raised_by >= 0;
+                       std::uint32_t count, std::int32_t step, GlyphsUsed& used, int raise) {
+    const bool raised = y < 0 && y + raise >= 0;
     if (raised) text.add(std::string(raised_font_name) + " 1 Tf\n");
-    show_row<row>(text, pen, x, raised ? y + raised_by : y, columns, count, step, used.data() + (raised ? 256 : 0));
+    show_row<row>(text, pen, x, raised ? y + raise : y, columns, count, step, used.data() + (raised ? 256 : 0));
     if (raised) text.add(std::string(pin_font_name) + " 1 Tf\n");
 }
 
 }  // namespace
 
-std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer,
-                             GlyphsUsed& used) {
+std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer, GlyphsUsed& used,
+                             Pins kind) {
     PageText text{buffer};
-    // User space in the sheet's exact units, y down from the top edge. A
-    // third written a hair long, not short: a renderer that rounds a glyph's
+    // User space in the pin font's units (preview/pin_font.h), y down from
+    // the top edge: 1/216 inch on a 9-pin printer's sheet, whose places are
+    // all whole steps of its paper, 1/1080 on a 24-pin printer's. A scale
+    // down written a hair long, not short: a renderer that rounds a glyph's
     // origin down to its pixel (poppler) would otherwise put a place meant
     // for the edge of a pixel a whole pixel higher; the hair adds up to far
     // less than a pixel over any sheet.
+    const bool nine = kind == Pins::nine;
+    const std::int64_t per_unit = nine ? units_per_job_unit : 1;
     // Marked as an artifact: the pins are the letters' ink, not text.
-    text.add("/Artifact BMC q .05 0 0 -.3333333334 0 " + height_pt + " cm BT " + pin_font_name + " 1 Tf\n");
-    static_assert(x_units_per_inch == 1440 && y_units_per_inch == 216, "the matrix above");
+    text.add(std::string("/Artifact BMC q .05 0 0 ") + (nine ? "-.3333333334" : "-.0666666667") + " 0 " + height_pt + " cm BT " +
+             pin_font_name + " 1 Tf\n");
+    static_assert(x_units_per_inch == 1440 && y_units_per_inch == 1080 && job_units_per_inch == 216,
+                  "the matrices above");
+    const int raise = raised_by_of(kind);
     Pen pen;
     std::int32_t step = 0;
     for (const PinLine& l : sheet.lines) {
@@ -219,10 +226,11 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
         // The top eight pins are a column's glyph; the ninth is shown apart
         // as the top pin's glyph, eight pins lower. Lines of eight-pin
         // graphics never fire it, and their second row is passed by.
-        show_row_on_sheet<Row::top>(text, pen, l.x, l.y, columns, l.count, step, used);
+        const std::int64_t y = l.y / per_unit;
+        show_row_on_sheet<Row::top>(text, pen, l.x, y, columns, l.count, step, used, raise);
         if (l.ninth)
-            show_row_on_sheet<Row::ninth>(text, pen, l.x, l.y + std::int64_t{pin_count - 1} * pin_pitch, columns,
-                                          l.count, step, used);
+            show_row_on_sheet<Row::ninth>(text, pen, l.x, y + std::int64_t{pin_count - 1} * pin_pitch / per_unit,
+                                          columns, l.count, step, used, raise);
     }
     text.add("ET Q\nEMC\n");
     return {buffer.data(), text.used};

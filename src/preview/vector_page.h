@@ -11,6 +11,7 @@
 
 #include "preview/pin_font.h"
 #include "preview/pin_lines.h"
+#include "preview/units.h"
 
 namespace tv::preview {
 
@@ -19,10 +20,10 @@ constexpr const char* pin_font_name = "/P";
 constexpr const char* raised_font_name = "/R";
 
 // Writes the page's content stream for a sheet `height_pt` high (as the
-// page's box says) into `buffer`, which it keeps as a scratch area that
-// only grows, and returns the stream (a view into `buffer`); notes the
-// glyphs it shows in `used`.
-std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer,
-                             GlyphsUsed& used);
+// page's box says), struck by a printer of the kind, into `buffer`, which
+// it keeps as a scratch area that only grows, and returns the stream (a
+// view into `buffer`); notes the glyphs it shows in `used`.
+std::string_view vector_page(const PinLines& sheet, const std::string& height_pt, std::string& buffer, GlyphsUsed& used,
+                             Pins kind = Pins::nine);
 
 }  // namespace tv::preview

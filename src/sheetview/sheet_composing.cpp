@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/settings.h"
 #include "printerport/printer_port.h"
 #include "printing/print_run.h"
 #include "printing/printing_state.h"
@@ -19,7 +20,7 @@ SheetViewState& s = sheet_view_state;
 std::size_t dot_bytes(const preview::DotGrid& g) { return g.set.size() / 8 + sizeof g; }
 
 preview::DotGrid blank_sheet() {
-    return preview::dot_grid({}, s.printer.sheet_width, s.printer.sheet_height);
+    return preview::dot_grid({}, s.printer.sheet_width, s.printer.sheet_height, s.printer.kind);
 }
 
 // The interpreter's sheet, whole: the dots gathered before and the rest.
@@ -183,7 +184,12 @@ void hold_sheet(int number, preview::DotGrid&& dots) {
 }
 
 void begin_composing(double width_in, double height_in) {
-    s.printer = preview::make_printer(width_in, height_in, sheet_handed_on, preview::Strikes::listed);
+    // The stream is the one the job's printer gets: read as that printer
+    // reads it, on the grid of its pins.
+    const preview::Pins kind = settings.printer_kind == Settings::PrinterKind::twenty_four_pin
+                                   ? preview::Pins::twenty_four
+                                   : preview::Pins::nine;
+    s.printer = preview::make_printer(width_in, height_in, sheet_handed_on, preview::Strikes::listed, kind);
     s.under_head = {};
     s.under_head_number = 0;
     s.composing = true;

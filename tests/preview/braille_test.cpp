@@ -53,8 +53,8 @@ std::vector<std::vector<Dot>> sheets_of(const Bytes& stream, double w, double h)
     return sheets;
 }
 
-// Where a dot's centre lies at the head's pitch.
-std::pair<int, int> place_of(const Dot& d) { return {(d.x + 10) / 12, (2 * d.y + 3) / 6}; }
+// Where a dot's centre lies at the head's pitch (1/72 inch is 15 units).
+std::pair<int, int> place_of(const Dot& d) { return {(d.x + 10) / 12, (2 * d.y + 15) / 30}; }
 
 TEST(Braille, EveryDotIsAtThePlaceThatHoldsItsCentre) {
     std::mt19937 random(27);
@@ -79,7 +79,7 @@ TEST(Braille, EveryDotIsAtThePlaceThatHoldsItsCentre) {
     ASSERT_EQ(sheets.size(), 1u);
     Places want;
     for (const Dot& d : sheets[0]) want.insert(place_of(d));
-    const DotGrid grid = dot_grid(sheets[0], 2 * 1440, 2 * 216);
+    const DotGrid grid = dot_grid(sheets[0], 2 * 1440, 2 * 1080);
     EXPECT_EQ(grid.columns, 240);
     EXPECT_EQ(grid.rows, 144);
     EXPECT_EQ(read_back(braille_text(grid)), want);
@@ -93,8 +93,8 @@ TEST(Braille, EveryDotIsAtThePlaceThatHoldsItsCentre) {
 
 TEST(Braille, BlankRowsAreBlankCellsAndLinesEndAtTheirLastDot) {
     // One dot, the top pin, 3/72 inch down and 5/120 across.
-    const std::vector<Dot> dots = {{5 * 12, 3 * 3}};
-    const std::string text = braille_text(dot_grid(dots, 1440, 216));
+    const std::vector<Dot> dots = {{5 * 12, 3 * pin_pitch}};
+    const std::string text = braille_text(dot_grid(dots, 1440, 1080));
     // 18 lines of cells (72 rows); the first holds the dot in its third
     // cell, fourth row: blank cells before it, nothing after it.
     EXPECT_EQ(text.substr(0, 10), "\xE2\xA0\x80\xE2\xA0\x80\xE2\xA2\x80\n");

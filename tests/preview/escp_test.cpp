@@ -11,7 +11,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A dot as a test sees it: on which sheet, where.
+// A dot as a test sees it: on which sheet, where: across in 1/1440 inch,
+// down in the 9-pin printer's own step, 1/216 inch.
 struct Place {
     int sheet, x, y;
     bool operator==(const Place&) const = default;
@@ -40,7 +41,10 @@ Printout print(const Bytes& stream, double width = 8.5, double height = 11, bool
     Printout r;
     Printer p = make_printer(width, height, [&r](const Sheet& s) {
         r.sheets.push_back(s.number);
-        for (const Dot& d : s.dots) r.dots.push_back({s.number, d.x, d.y});
+        for (const Dot& d : s.dots) {
+            EXPECT_EQ(d.y % units_per_job_unit, 0) << "a 9-pin dot between the paper's steps";
+            r.dots.push_back({s.number, d.x, d.y / units_per_job_unit});
+        }
     });
     if (byte_by_byte)
         for (std::uint8_t b : stream) feed_printer(p, &b, 1);
@@ -261,7 +265,7 @@ TEST(Escp, OtherCommandsTakeTheirOperandsOnly) {
         {ESC, '&', 0,  'A', 'B', FF, FF, FF, FF, FF, FF, FF, FF, FF, FF,
          FF,  FF,  LF, LF,  LF,  LF, LF, LF, LF, LF, LF, LF, LF, LF},
         {ESC, '(', 'U', 2, 0, FF, LF},
-        {ESC, '*', 40, 2, 0, LF, FF},
+        {ESC, '*', 40, 2, 0, LF, FF, LF, FF, LF, FF},  // 24-dot columns, 3 bytes each
         {ESC, '^', 2, 1, 0, FF, LF},
         {ESC, 200, LF},
         {24, 127},

@@ -146,7 +146,7 @@ TEST(PdfFile, AnInterpreterPaintsExactlyTheStruckDotsOfTheImages) {
     const Paper paper{2, 1};
     std::vector<Bitmap> want;
     Printer p = make_printer(paper.width_in, paper.height_in, [&](Sheet&& sheet) {
-        want.push_back(make_bitmap(2 * 1440, 216));
+        want.push_back(make_bitmap(2 * 1440, 1080));
         stamp_dots(want.back(), sheet.dots);
     });
     feed_printer(p, stream.data(), stream.size());

@@ -77,11 +77,11 @@ TEST(PinLines, ThePrinterSplitsALineAtTheSheetsEnd) {
     EXPECT_EQ(finish_printer(p), 2);
     ASSERT_EQ(sheets.size(), 2u);
     ASSERT_EQ(sheets[0].lines.lines.size(), 2u);  // the one-dot line struck twice, kept once
-    EXPECT_EQ(sheets[0].lines.lines[0].y, 206);
+    EXPECT_EQ(sheets[0].lines.lines[0].y, 206 * units_per_job_unit);
     EXPECT_EQ(sheets[0].lines.columns[0], 0x1E0);
     EXPECT_EQ(sheets[0].lines.lines[0].count, 2u);
     ASSERT_EQ(sheets[1].lines.lines.size(), 1u);
-    EXPECT_EQ(sheets[1].lines.lines[0].y, 206 - 216);
+    EXPECT_EQ(sheets[1].lines.lines[0].y, (206 - 216) * units_per_job_unit);
     EXPECT_EQ(sheets[1].lines.lines[0].count, 1u);  // the second column's pin 1 stays above
     EXPECT_EQ(sheets[1].lines.columns[0], 0x01F);
 }

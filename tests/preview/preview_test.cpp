@@ -168,7 +168,7 @@ TEST(Preview, PngSheetsAreOneBitWithTheirResolutionAndEveryDot) {
     Printer p = make_printer(
         paper.width_in, paper.height_in,
         [&](Sheet&& sheet) {
-            want.push_back(make_bitmap(8.4 * 1440, 3 * 216));
+            want.push_back(make_bitmap(8.4 * 1440, 3 * 1080));
             stamp_dots(want.back(), sheet.dots);
         },
         Strikes::listed);

@@ -69,7 +69,7 @@ TEST(RealPrint, PreviewStrikesEveryDotWhereTheTextPutsIt) {
         // What the preview's printer strikes.
         std::vector<SheetDot> struck;
         auto p = tv::preview::make_printer(8.5, 11, [&](const tv::preview::Sheet& s) {
-            for (const Dot& d : s.dots) struck.push_back({s.number, d.x, d.y});
+            for (const Dot& d : s.dots) struck.push_back({s.number, d.x, d.y / tv::preview::units_per_job_unit});
         });
         tv::preview::feed_printer(p, printer.bytes.data(), printer.bytes.size());
         tv::preview::finish_printer(p);

@@ -183,3 +183,30 @@ TEST(RenderTool, AStreamNotSaidWholeLeavesTheEarlierOutputAlone) {
     const Ran closed = run_renderer(s, "'" + stream.string() + "' '" + (s.path / "X.PDF").string() + "' --whole-on 9");
     EXPECT_EQ(closed.status, 2) << closed.said;
 }
+
+namespace {
+
+TEST(RenderTool, PinsTakesNineOrTwentyFourAndACommandThePrinterLacksIsSaidOnce) {
+    tvtest::TempDir s;
+    const fs::path stream = s.path / "S.PRN";
+    // ESC * 5 (72 dots to the inch) twice: a 9-pin mode that a 24-pin
+    // printer lacks.
+    std::ofstream(stream, std::ios::binary) << std::string("\x1b*\x05\x01\x00\x80\x1b*\x05\x01\x00\x80", 12);
+    const std::string files = "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() + "'";
+    for (const char* pins : {"--pins 12", "--pins", "--pins=", "--pins=nine"}) {
+        const Ran r = run_renderer(s, files + " " + pins);
+        EXPECT_EQ(r.status, 2) << pins;
+        EXPECT_NE(r.said.find("--pins"), std::string::npos) << r.said;
+        EXPECT_FALSE(fs::exists(s.path / "OUT.PDF")) << pins;
+    }
+    const Ran nine = run_renderer(s, files + " --pins 9");
+    EXPECT_EQ(nine.status, 0) << nine.said;
+    EXPECT_EQ(nine.said, "");
+    const Ran twenty_four = run_renderer(s, files + " --pins=24");
+    EXPECT_EQ(twenty_four.status, 0) << twenty_four.said;
+    EXPECT_EQ(twenty_four.said, "torvel-render: ESC * 5 is no command of a 24-pin printer; passed over\n");
+    const Ran braille = run_renderer(s, "'" + stream.string() + "' - --braille --pins 24");
+    EXPECT_EQ(braille.said, twenty_four.said);
+}
+
+}  // namespace

@@ -40,7 +40,8 @@ std::vector<Drawn> listed(const Bytes& stream, double width, double height) {
     Printer p = make_printer(
         width, height,
         [&](Sheet&& s) {
-            Bitmap b = make_bitmap(static_cast<std::int32_t>(std::lround(width * 1440)), std::llround(height * 216));
+            Bitmap b = make_bitmap(static_cast<std::int32_t>(std::lround(width * 1440)),
+                                   std::llround(height * 216) * units_per_job_unit);
             stamp_dots(b, s.dots);
             sheets.push_back({s.number, b});
         },
@@ -122,7 +123,7 @@ TEST(Stamping, ABitmapTakenBySheetSinkIsReplacedByItsSpare) {
         3, 1,
         [&](Sheet&& s) {
             kept.push_back(std::move(s.bitmap));
-            s.bitmap = bitmap_shape(3 * 1440, 216);
+            s.bitmap = bitmap_shape(3 * 1440, 1080);
         },
         Strikes::stamped);
     const Bytes stream = {ESC, 'L', 1, 0, 0x80, FF, ESC, '$', 1, 0, ESC, 'L', 1, 0, 0x80};

@@ -37,12 +37,14 @@ using Fixture = tvtest::StreamFixture;
 // pixels: the dot's radius, and one pixel: half for the PNG preview's
 // rounding of places to its pixels (the PDF places them exactly), half for
 // the renderer painting every pixel that a shape touches.
-constexpr double reach = dot_pixels / 2.0 + 1.0;
+double reach_of(Pins kind) { return dot_shape(kind).pixels / 2.0 + 1.0; }
 
 // Renders `f` as a vector PDF, checks it with qpdf, and compares each page
 // rendered by ghostscript with the dots the printer lists for its sheet.
 void expect_dot_for_dot(const Fixture& f) {
     SCOPED_TRACE(f.name);
+    const double reach = reach_of(f.kind);
+    const int dot = dot_shape(f.kind).pixels;
     const std::vector<std::vector<Dot>> sheets = tvtest::sheet_dots_and_pdf(f);
     ASSERT_FALSE(sheets.empty());
     if (have("qpdf")) {
@@ -54,8 +56,9 @@ void expect_dot_for_dot(const Fixture& f) {
     ASSERT_EQ(std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r288 "
                           "-sOutputFile=PAGES/%04d.PBM OUT.PDF"),
               0);
-    const Bitmap shape = bitmap_shape(static_cast<std::int32_t>(std::lround(f.paper.width_in * 1440)),
-                                      std::llround((f.paper.height_in ? f.paper.height_in : 11) * 216));
+    const Bitmap shape =
+        bitmap_shape(static_cast<std::int32_t>(std::lround(f.paper.width_in * 1440)),
+                     std::llround((f.paper.height_in ? f.paper.height_in : 11) * 216) * units_per_job_unit);
     for (std::size_t n = 0; n < sheets.size(); ++n) {
         SCOPED_TRACE("sheet " + std::to_string(n + 1));
         char name[32];
@@ -78,16 +81,16 @@ void expect_dot_for_dot(const Fixture& f) {
         const int r = static_cast<int>(reach) + 1;
         for (const Dot& d : sheets[n]) {
             const int px = to_pixels_x(d.x), py = to_pixels_y(d.y);
-            const double cx = px + dot_pixels / 2.0, cy = py + dot_pixels / 2.0;  // the dot's centre
-            for (int y = py + 2 - r; y <= py + 2 + r; ++y)
-                for (int x = px + 2 - r; x <= px + 2 + r; ++x) {
+            const double cx = px + dot / 2.0, cy = py + dot / 2.0;  // the dot's centre
+            for (int y = py + dot / 2 - r; y <= py + dot / 2 + r; ++y)
+                for (int x = px + dot / 2 - r; x <= px + dot / 2 + r; ++x) {
                     if (x < 0 || y < 0 || x >= width || y >= height) continue;
                     const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
                     if (dx * dx + dy * dy <= reach * reach) allowed[at(x, y)] = true;
                 }
             // The four pixels around the centre.
-            for (int y = py + 1; y <= py + 2; ++y)
-                for (int x = px + 1; x <= px + 2; ++x) {
+            for (int y = py + dot / 2 - 1; y <= py + dot / 2; ++y)
+                for (int x = px + dot / 2 - 1; x <= px + dot / 2; ++x) {
                     if (x >= width || y >= height) continue;
                     ++centres;
                     missing += !ink[at(x, y)];
@@ -237,6 +240,27 @@ TEST(VectorPdf, EveryDotOfThePngSheetAndNothingElse) {
         Fixture f{"random bytes", {}, {2, 1.5}};
         for (int i = 0; i < 60000; ++i) f.stream.push_back(static_cast<std::uint8_t>(random()));
         fixtures.push_back(f);
+    }
+    {
+        // A 24-pin printer: its 24-dot modes and 8-dot ones, moved by its
+        // own units, lines reaching past the sheet's top and end.
+        Fixture f{"24-pin", {}, {3, 1}, {}, Pins::twenty_four};
+        append(f.stream, {27, 'J', 120});
+        for (int mode : {32, 33, 38, 39, 40}) {
+            append(f.stream, {27, '*', mode, 120, 0});
+            for (int c = 0; c < 3 * 120; ++c) f.stream.push_back(static_cast<std::uint8_t>(random() | random()));
+            append(f.stream, {13, 27, '+', 7, 10, 27, '(', 'v', 2, 0, 5, 0});
+        }
+        for (int command : {'K', 'L', 'Z'}) {
+            graphics_line(f.stream, command, 0, 150, random);
+            append(f.stream, {27, 'J', 7});
+        }
+        graphics_line(f.stream, '*', 6, 150, random);
+        f.stream.push_back(12);
+        fixtures.push_back(f);
+        Fixture random_24{"random bytes, 24-pin", {}, {2, 1.5}, {}, Pins::twenty_four};
+        for (int i = 0; i < 60000; ++i) random_24.stream.push_back(static_cast<std::uint8_t>(random()));
+        fixtures.push_back(random_24);
     }
     for (const Fixture& f : fixtures) expect_dot_for_dot(f);
 }

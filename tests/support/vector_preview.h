@@ -36,6 +36,7 @@ struct StreamFixture {
     Bytes stream;
     tv::preview::Paper paper;
     std::string text = {};  // sent beside the stream, laid over the letters
+    tv::preview::Pins kind = tv::preview::Pins::nine;
 };
 
 // The dots of each sheet the printer strikes from `f`'s stream; the
@@ -43,11 +44,12 @@ struct StreamFixture {
 inline std::vector<std::vector<tv::preview::Dot>> sheet_dots_and_pdf(const StreamFixture& f) {
     using namespace tv::preview;
     std::vector<std::vector<Dot>> sheets;
-    Printer p =
-        make_printer(f.paper.width_in, f.paper.height_in, [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); });
+    Printer p = make_printer(
+        f.paper.width_in, f.paper.height_in, [&](Sheet&& s) { sheets.push_back(std::move(s.dots)); }, Strikes::listed,
+        f.kind);
     feed_printer(p, f.stream.data(), f.stream.size());
     finish_printer(p);
-    auto job = start(Format::pdf, "OUT.PDF", f.paper);
+    auto job = start(Format::pdf, "OUT.PDF", f.paper, {}, f.kind);
     feed_text(*job, reinterpret_cast<const std::uint8_t*>(f.text.data()), f.text.size());
     feed(*job, f.stream.data(), f.stream.size());
     finish(*job);
