@@ -210,8 +210,8 @@ std::string_view vector_page(const PinLines& sheet, const std::string& height_pt
     const bool nine = kind == Pins::nine;
     const std::int64_t per_unit = nine ? units_per_job_unit : 1;
     // Marked as an artifact: the pins are the letters' ink, not text.
-    text.add(std::string("/Artifact BMC q .05 0 0 ") + (nine ? "-.3333333334" : "-.0666666667") + " 0 " + height_pt + " cm BT " +
-             pin_font_name + " 1 Tf\n");
+    text.add(std::string("/Artifact BMC q .05 0 0 ") + (nine ? "-.3333333334" : "-.0666666667") + " 0 " + height_pt +
+             " cm BT " + pin_font_name + " 1 Tf\n");
     static_assert(x_units_per_inch == 1440 && y_units_per_inch == 1080 && job_units_per_inch == 216,
                   "the matrices above");
     const int raise = raised_by_of(kind);
