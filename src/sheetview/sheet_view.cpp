@@ -10,6 +10,7 @@
 #include "terminal/backend.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 #include "ui/windows.h"
 
 namespace tv {
@@ -249,17 +250,17 @@ void run_sheet_view() {
 
 void view_job_as_set_up() {
     const Settings kept = settings;
-    const Screen shown = screen;
-    const int row = output_row, col = output_col;
+    const Screen shown = terminal_state.screen;
+    const int row = terminal_state.output_row, col = terminal_state.output_col;
     struct Back {
         const Settings& settings_kept;
         const Screen& screen_kept;
         int row, col;
         ~Back() {
             settings = settings_kept;
-            screen = screen_kept;
-            output_row = row;
-            output_col = col;
+            terminal_state.screen = screen_kept;
+            terminal_state.output_row = row;
+            terminal_state.output_col = col;
             keep_screen_shown();
         }
     } back{kept, shown, row, col};

@@ -1,5 +1,7 @@
 #include "startup/display_flags.h"
 
+#include "terminal/terminal_state.h"
+
 namespace tv {
 
 DisplayFlags display_flags_of(const Settings& s) {
@@ -12,7 +14,7 @@ DisplayFlags display_flags_of(const Settings& s) {
 }
 
 void hand_down_display_settings() {
-    display_flags = display_flags_of(settings);
+    terminal_state.display_flags = display_flags_of(settings);
     ui_state.colours = ui_colours_of(settings);
 }
 

@@ -3,6 +3,7 @@
 #include "terminal/backend.h"
 
 #include "terminal/keys.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
 
@@ -12,15 +13,8 @@ int QuietBackend::read_key() {
     return key::esc;
 }
 
-namespace {
+Backend& backend() { return terminal_state.backend ? *terminal_state.backend : terminal_state.stand_in; }
 
-QuietBackend stand_in;
-Backend* current = nullptr;
-
-}  // namespace
-
-Backend& backend() { return current ? *current : stand_in; }
-
-void set_backend(Backend* b) { current = b; }
+void set_backend(Backend* b) { terminal_state.backend = b; }
 
 }  // namespace tv

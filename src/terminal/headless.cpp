@@ -5,6 +5,7 @@
 
 #include "process/clock.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
 
@@ -40,20 +41,20 @@ HeadlessBackend& use_headless() {
     twin = HeadlessBackend{};
     use_manual_clock();
     set_backend(&twin);
-    screen = Screen{};  // blank cells in attribute 7
-    output_row = 1;
-    output_col = 1;
+    terminal_state.screen = Screen{};  // blank cells in attribute 7
+    terminal_state.output_row = 1;
+    terminal_state.output_col = 1;
     reset_present_clock();
     return twin;
 }
 
 std::string screen_row_text(int row) {
-    const auto& cells = screen.cells[row - 1];
+    const auto& cells = terminal_state.screen.cells[row - 1];
     std::string text(screen_cols, ' ');
     for (int c = 0; c < screen_cols; ++c) text[c] = static_cast<char>(cells[c].ch);
     return text;
 }
 
-std::uint8_t screen_attr(int row, int col) { return screen.cells[row - 1][col - 1].attr; }
+std::uint8_t screen_attr(int row, int col) { return terminal_state.screen.cells[row - 1][col - 1].attr; }
 
 }  // namespace tv

@@ -10,13 +10,9 @@
 #include "process/clock.h"
 #include "process/termination_request.h"
 #include "terminal/backend.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
-
-Screen screen;
-DisplayFlags display_flags;
-int output_row = 1;
-int output_col = 1;
 
 namespace {
 
@@ -27,9 +23,6 @@ constexpr std::int64_t present_interval_ms = 33;
 // How long wait_key sleeps between polls when nothing arrives; the screen
 // does not change while it waits, so this only bounds the wake-ups.
 constexpr int wait_slice_ms = 250;
-
-bool presented = false;
-std::int64_t last_present_ms = 0;
 
 bool on_screen(int row, int col) { return row >= 1 && row <= screen_rows && col >= 1 && col <= screen_cols; }
 
@@ -43,7 +36,7 @@ void fast_writer(std::string_view text, int row, int col, std::uint8_t attr) {
     const long first = linear_index(row, col);
     const long skip = first < 0 ? -first : 0;  // cells before the screen
     const long end = std::min<long>(first + static_cast<long>(text.size()), cell_count);
-    Cell* cells = &screen.cells[0][0];
+    Cell* cells = &terminal_state.screen.cells[0][0];
     for (long index = first + skip; index < end; ++index)
         cells[index] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(index - first)]), attr};
 }
@@ -59,12 +52,12 @@ void snow_safe_writer(std::string_view text, int row, int col, std::uint8_t attr
 // wraps at column 80; the cursor stays on the last character written.
 void slow_writer(std::string_view text, int row, int col, std::uint8_t attr) {
     int index = linear_index(row, col);
-    Cell* cells = &screen.cells[0][0];
+    Cell* cells = &terminal_state.screen.cells[0][0];
     for (unsigned char ch : text) {
         if (index >= cell_count) return;
         if (index >= 0) {
-            screen.cursor_row = index / screen_cols + 1;
-            screen.cursor_col = index % screen_cols + 1;
+            terminal_state.screen.cursor_row = index / screen_cols + 1;
+            terminal_state.screen.cursor_col = index % screen_cols + 1;
             Cell& cell = cells[index];
             cell.ch = ch;
             if (attr != 0) cell.attr = attr;
@@ -78,63 +71,59 @@ void present_now() {
     // perhaps gone or no longer its own (stopped and ended from the shell,
     // where a write would stop it again), is left alone.
     if (termination_requested()) return;
-    backend().present(screen);
-    presented = true;
-    last_present_ms = now_ms();
+    backend().present(terminal_state.screen);
+    terminal_state.presented = true;
+    terminal_state.last_present_ms = now_ms();
 }
 
 }  // namespace
 
 void set_output_position(int row, int col) {
-    output_row = row;
-    output_col = col;
+    terminal_state.output_row = row;
+    terminal_state.output_col = col;
 }
 
 void write_text(std::string_view text, std::uint8_t attr) {
     if (text.empty()) return;
-    if (display_flags.slow) slow_writer(text, output_row, output_col, attr);
-    else if (display_flags.snow) snow_safe_writer(text, output_row, output_col, attr);
-    else fast_writer(text, output_row, output_col, attr);
-    output_col += static_cast<int>(text.size());
+    if (terminal_state.display_flags.slow)
+        slow_writer(text, terminal_state.output_row, terminal_state.output_col, attr);
+    else if (terminal_state.display_flags.snow)
+        snow_safe_writer(text, terminal_state.output_row, terminal_state.output_col, attr);
+    else fast_writer(text, terminal_state.output_row, terminal_state.output_col, attr);
+    terminal_state.output_col += static_cast<int>(text.size());
 }
 
-void set_border(int colour) { screen.border = colour; }
+void set_border(int colour) { terminal_state.screen.border = colour; }
 
-void hide_cursor() { screen.cursor_visible = false; }
+void hide_cursor() { terminal_state.screen.cursor_visible = false; }
 
 void place_cursor(int row, int col) {
-    screen.cursor_row = row;
-    screen.cursor_col = col;
+    terminal_state.screen.cursor_row = row;
+    terminal_state.screen.cursor_col = col;
 }
 
 void show_cursor(bool insert_mode) {
-    if (display_flags.mono_cursor) {
-        screen.cursor_start = insert_mode ? 0 : 11;
-        screen.cursor_end = 12;
+    if (terminal_state.display_flags.mono_cursor) {
+        terminal_state.screen.cursor_start = insert_mode ? 0 : 11;
+        terminal_state.screen.cursor_end = 12;
     } else {
-        screen.cursor_start = insert_mode ? 4 : 6;
-        screen.cursor_end = insert_mode ? 9 : 7;
+        terminal_state.screen.cursor_start = insert_mode ? 4 : 6;
+        terminal_state.screen.cursor_end = insert_mode ? 9 : 7;
     }
-    screen.cursor_visible = true;
-}
-
-void reset_terminal() {
-    set_backend(nullptr);
-    screen = Screen{};
-    output_row = output_col = 1;
-    display_flags = DisplayFlags{};
-    reset_present_clock();
+    terminal_state.screen.cursor_visible = true;
 }
 
 void reset_present_clock() {
-    presented = false;
-    last_present_ms = 0;
+    terminal_state.presented = false;
+    terminal_state.last_present_ms = 0;
 }
 
 void keep_screen_shown() {
     const std::int64_t now = now_ms();
     // A clock that went back means a different clock: present at once.
-    if (!presented || now - last_present_ms >= present_interval_ms || now < last_present_ms) present_now();
+    if (!terminal_state.presented || now - terminal_state.last_present_ms >= present_interval_ms ||
+        now < terminal_state.last_present_ms)
+        present_now();
 }
 
 int poll_key() {
@@ -158,25 +147,29 @@ int wait_key() {
 }
 
 void beep() {
-    if (display_flags.sound) backend().bell();
+    if (terminal_state.display_flags.sound) backend().bell();
 }
 
 Cell read_cell() {
-    if (!on_screen(screen.cursor_row, screen.cursor_col)) return Cell{};
-    return screen.cells[screen.cursor_row - 1][screen.cursor_col - 1];
+    if (!on_screen(terminal_state.screen.cursor_row, terminal_state.screen.cursor_col)) return Cell{};
+    return terminal_state.screen.cells[terminal_state.screen.cursor_row - 1][terminal_state.screen.cursor_col - 1];
 }
 
 void write_cell(std::uint8_t ch, std::uint8_t attr) {
-    if (!on_screen(screen.cursor_row, screen.cursor_col)) return;
-    Cell& cell = screen.cells[screen.cursor_row - 1][screen.cursor_col - 1];
+    if (!on_screen(terminal_state.screen.cursor_row, terminal_state.screen.cursor_col)) return;
+    Cell& cell =
+        terminal_state.screen.cells[terminal_state.screen.cursor_row - 1][terminal_state.screen.cursor_col - 1];
     if (ch != 0) cell.ch = ch;
     if (attr != 0) cell.attr = attr;
 }
 
-VideoProbe probe_video() { return VideoProbe{screen.video_mode, screen.cursor_start, screen.cursor_end}; }
+VideoProbe probe_video() {
+    return VideoProbe{terminal_state.screen.video_mode, terminal_state.screen.cursor_start,
+                      terminal_state.screen.cursor_end};
+}
 
 void set_text_mode() {
-    for (auto& row : screen.cells)
+    for (auto& row : terminal_state.screen.cells)
         for (auto& cell : row) cell = Cell{' ', 0x07};
 }
 

@@ -31,13 +31,6 @@ struct Screen {
     int video_mode = 3;  // 3 colour text, 7 monochrome text
 };
 
-extern Screen screen;
-
-// Output position for write_text: persists between calls; the column
-// advances by each text's length, the row never changes by itself.
-extern int output_row;
-extern int output_col;
-
 // How the screen behaves as the user set it up: which writer draws text,
 // whether the bell sounds, and the cursor's shape. Handed down by whoever
 // changes those settings; the defaults are the settings' defaults.
@@ -48,11 +41,10 @@ struct DisplayFlags {
     bool mono_cursor = false;  // the cursor shapes of a monochrome display
     bool operator==(const DisplayFlags&) const = default;
 };
-extern DisplayFlags display_flags;
 
 void set_output_position(int row, int col);
 // Writes through the fast, slow or snow-safe writer, as
-// `display_flags.slow` and `display_flags.snow` choose; an empty text does
+// `terminal_state.display_flags.slow` and `terminal_state.display_flags.snow` choose; an empty text does
 // nothing at all.
 void write_text(std::string_view text, std::uint8_t attr);
 void set_border(int colour);
@@ -71,11 +63,7 @@ int wait_key();
 // poll_key presents at once (used when a backend is installed).
 void reset_present_clock();
 
-// Puts the terminal room back as a fresh run has it: no backend (the
-// quiet stand-in), a blank screen model, the output position and display
-// flags as they start, nothing presented yet (for tests).
-void reset_terminal();
-// Two tones when `display_flags.sound` is on.
+// Two tones when `terminal_state.display_flags.sound` is on.
 void beep();
 // Cell under the cursor.
 Cell read_cell();

@@ -28,6 +28,7 @@
 #include "terminal/picture_curses.h"
 #include "terminal/run_mode.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
 
@@ -470,7 +471,7 @@ void install_terminal_backend() {
                 if (pair != 0) init_pair(static_cast<short>(pair), curses_colour(fg), curses_colour(bg));
             }
     }
-    screen.video_mode = terminal.palette == Palette::mono ? 7 : 3;
+    terminal_state.screen.video_mode = terminal.palette == Palette::mono ? 7 : 3;
 
     const char* codeset = nl_langinfo(CODESET);
     terminal.unicode = codeset && std::strcmp(codeset, "UTF-8") == 0;

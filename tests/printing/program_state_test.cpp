@@ -9,6 +9,7 @@
 #include "terminal/backend.h"
 #include "terminal/headless.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(ProgramStateReset, AnEarlierTestLeavesItsBackendPrinterAndFlags) {
     tv::manual_clock.ms = 123456;
     tv::use_capture_printer();
     tv::set_printer_stall_limit(20);
-    tv::display_flags.slow = true;
+    tv::terminal_state.display_flags.slow = true;
     tv::job_paper.width = 3;
     SUCCEED();
 }
@@ -27,7 +28,7 @@ TEST(ProgramStateReset, TheNextStartsAsAFreshRun) {
     EXPECT_FALSE(tv::backend().interactive());
     EXPECT_FALSE(tv::manual_clock.on);
     EXPECT_EQ(tv::printer_sink(), nullptr);
-    EXPECT_EQ(tv::display_flags, tv::DisplayFlags{});
+    EXPECT_EQ(tv::terminal_state.display_flags, tv::DisplayFlags{});
     EXPECT_EQ(tv::job_paper.width, tv::JobPaper{}.width);
 }
 

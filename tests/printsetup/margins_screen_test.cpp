@@ -6,6 +6,7 @@
 
 #include "printsetup/setup_fixture.h"
 #include "printsetup/print_setup_state.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(MarginsScreen, TheMarkerBlinksOnThePictureWhileItsFieldIsEdited) {
     for (const Case& c : cases) {
         SetUp();
         tv::draw_margins_screen();
-        const tv::Screen picture = tv::screen;
+        const tv::Screen picture = tv::terminal_state.screen;
         script({c.keys});
         run_screen();
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
@@ -114,7 +115,8 @@ TEST_F(MarginsScreen, TheMarkerBlinksOnThePictureWhileItsFieldIsEdited) {
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
             const int row = c.row + (c.down ? static_cast<int>(i) : 0);
             const int col = c.col + (c.down ? 0 : static_cast<int>(i));
-            EXPECT_EQ(tv::screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1]) << c.what << i;
+            EXPECT_EQ(tv::terminal_state.screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1])
+                << c.what << i;
         }
     }
 }
@@ -260,7 +262,7 @@ TEST_F(MarginsScreen, FieldEStartsFromTheLinesTheMaximumLowered) {
 
 TEST_F(MarginsScreen, LinesPerPageShowsAdviceInPlaceOfThePicture) {
     tv::draw_margins_screen();
-    const tv::Screen picture = tv::screen;
+    const tv::Screen picture = tv::terminal_state.screen;
     script({{enter, enter, enter, enter}});
     run_screen();
     EXPECT_EQ(text_at(16, 9, 61), "The maximum number of lines per page is 60. If more lines are");
@@ -279,7 +281,8 @@ TEST_F(MarginsScreen, LinesPerPageShowsAdviceInPlaceOfThePicture) {
     for (int row = 12; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) {
             if (row == 20 && col >= 32 && col <= 36) continue;  // D's marker stands there now
-            EXPECT_EQ(tv::screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1]) << row << "," << col;
+            EXPECT_EQ(tv::terminal_state.screen.cells[row - 1][col - 1], picture.cells[row - 1][col - 1])
+                << row << "," << col;
         }
 }
 

@@ -27,6 +27,7 @@
 #include "terminal/headless.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 #include "ui/field_editor.h"
 #include "ui/file_picker.h"
 #include "ui/ui_state.h"
@@ -107,8 +108,10 @@ struct SetupFixture : ::testing::Test {
     static std::string text_at(int row, int col, int length) {
         return tv::screen_row_text(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(length));
     }
-    static std::pair<int, int> cursor_at() { return {tv::screen.cursor_row, tv::screen.cursor_col}; }
-    static std::uint8_t char_at(int row, int col) { return tv::screen.cells[row - 1][col - 1].ch; }
+    static std::pair<int, int> cursor_at() {
+        return {tv::terminal_state.screen.cursor_row, tv::terminal_state.screen.cursor_col};
+    }
+    static std::uint8_t char_at(int row, int col) { return tv::terminal_state.screen.cells[row - 1][col - 1].ch; }
 };
 
 }  // namespace tvtest

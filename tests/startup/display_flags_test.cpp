@@ -4,6 +4,7 @@
 
 #include "terminal/headless.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(DisplayFlags, HandedDownFlagsRuleTheScreen) {
     settings.slow = true;
     settings.sound = false;
     hand_down_display_settings();
-    EXPECT_TRUE(display_flags.slow);
+    EXPECT_TRUE(terminal_state.display_flags.slow);
     beep();
     EXPECT_EQ(twin.beeps, 0);
     settings.sound = true;

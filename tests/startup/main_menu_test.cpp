@@ -19,6 +19,7 @@
 #include "terminal/headless.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
 namespace {
@@ -89,8 +90,8 @@ TEST_F(ProgramRun, TitleKeysLeadToTheMenuOrEnd) {
             EXPECT_EQ(exit->status, 0) << c.what;
             EXPECT_EQ(row(1), std::string(80, ' ')) << c.what;
             EXPECT_EQ(screen_attr(1, 1), 0x0F) << c.what;
-            EXPECT_EQ(screen.cursor_row, 1) << c.what;
-            EXPECT_TRUE(screen.cursor_visible) << c.what;
+            EXPECT_EQ(terminal_state.screen.cursor_row, 1) << c.what;
+            EXPECT_TRUE(terminal_state.screen.cursor_visible) << c.what;
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "terminal/headless.h"
 #include "terminal/keys.h"
 #include "terminal/screen.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(SetupScreen, AnswersAreUpperCasedAndRefusedOnesEditedAgain) {
     EXPECT_EQ(settings.sound_choice, "Y");
     EXPECT_TRUE(settings.sound);
     EXPECT_EQ(twin->beeps, 1);
-    EXPECT_EQ(screen.cursor_row, 8);  // on to the display answer
+    EXPECT_EQ(terminal_state.screen.cursor_row, 8);  // on to the display answer
 }
 
 TEST_F(SetupScreen, MonoRemovesTheColoursAtOnceAndColourBringsThemBack) {
@@ -97,9 +98,9 @@ TEST_F(SetupScreen, MonoRemovesTheColoursAtOnceAndColourBringsThemBack) {
     settings.mono = true;
     settings.mono_choice = "M";
     EXPECT_FALSE(run({end}));
-    EXPECT_EQ(screen.cursor_row, 3);
+    EXPECT_EQ(terminal_state.screen.cursor_row, 3);
     EXPECT_FALSE(run({up, down, down, down, down, down, down, down, enter}));
-    EXPECT_EQ(screen.cursor_row, 3);
+    EXPECT_EQ(terminal_state.screen.cursor_row, 3);
 
     EXPECT_FALSE(run(std::vector<int>{enter, enter, enter, enter} + typed("c")));
     EXPECT_FALSE(settings.mono);
@@ -151,7 +152,7 @@ TEST_F(SetupScreen, ThePrinterPinsAreAnAnswerOfTheirOwnRow) {
     // Up from the first colour row comes back to the pins.
     SetUp();
     EXPECT_FALSE(run(std::vector<int>{end, up, up, up, up, up, up}));
-    EXPECT_EQ(screen.cursor_row, 10);
+    EXPECT_EQ(terminal_state.screen.cursor_row, 10);
 }
 
 TEST_F(SetupScreen, ColourTextsAreReadAndSavedWithF10) {

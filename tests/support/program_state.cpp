@@ -14,8 +14,8 @@
 #include "process/fatal_signals.h"
 #include "process/termination_request.h"
 #endif
-#if __has_include("terminal/screen.h")
-#include "terminal/screen.h"
+#if __has_include("terminal/terminal_state.h")
+#include "terminal/terminal_state.h"
 #endif
 #if __has_include("printerport/printer_port.h")
 #include "printerport/printer_port.h"
@@ -81,8 +81,8 @@ void reset_program_state() {
 #if __has_include("process/clock.h")
     tv::manual_clock = tv::ManualClock{};
 #endif
-#if __has_include("terminal/screen.h")
-    tv::reset_terminal();
+#if __has_include("terminal/terminal_state.h")
+    tv::reset_terminal_state();
 #endif
     tv::settings = tv::Settings{};
     tv::command_file_typed.clear();

@@ -7,6 +7,7 @@
 #include "process/clock.h"
 #include "terminal/headless.h"
 #include "terminal/keys.h"
+#include "terminal/terminal_state.h"
 
 namespace tv {
 namespace {
@@ -26,11 +27,11 @@ struct ScreenTest : ::testing::Test {
     HeadlessBackend* twin = nullptr;
     void SetUp() override {
         twin = &use_headless();
-        display_flags = DisplayFlags{};
+        terminal_state.display_flags = DisplayFlags{};
     }
     void use(Writer w) {
-        display_flags.slow = w == Writer::slow;
-        display_flags.snow = w == Writer::snow;
+        terminal_state.display_flags.slow = w == Writer::slow;
+        terminal_state.display_flags.snow = w == Writer::snow;
     }
     void write_at(int row, int col, std::string_view text, std::uint8_t attr) {
         set_output_position(row, col);
@@ -58,8 +59,8 @@ TEST_F(ScreenTest, WritersDifferOnlyWhereTheyShould) {
         EXPECT_EQ(screen_attr(3, 10), 0x1E);
         // The column advances by the whole text, even where the snow-safe
         // writer stopped early; the row stays.
-        EXPECT_EQ(output_col, 15);
-        EXPECT_EQ(output_row, 3);
+        EXPECT_EQ(terminal_state.output_col, 15);
+        EXPECT_EQ(terminal_state.output_row, 3);
     }
 }
 
@@ -73,8 +74,8 @@ TEST_F(ScreenTest, EveryWriterRunsOnIntoTheNextRow) {
         EXPECT_EQ(screen_row_text(6).substr(0, 3), "YZ ");
         EXPECT_EQ(screen_attr(6, 2), 0x70);
         EXPECT_EQ(screen_attr(6, 3), 0x07);
-        EXPECT_EQ(output_row, 5);
-        EXPECT_EQ(output_col, 83);
+        EXPECT_EQ(terminal_state.output_row, 5);
+        EXPECT_EQ(terminal_state.output_col, 83);
     }
 }
 
@@ -93,8 +94,8 @@ TEST_F(ScreenTest, TextPastTheLastCellIsDropped) {
 TEST_F(ScreenTest, SlowWriterMovesTheCursorAndMayKeepColours) {
     use(Writer::slow);
     write_at(5, 79, "WXYZ", 0x70);
-    EXPECT_EQ(screen.cursor_row, 6);
-    EXPECT_EQ(screen.cursor_col, 2);
+    EXPECT_EQ(terminal_state.screen.cursor_row, 6);
+    EXPECT_EQ(terminal_state.screen.cursor_col, 2);
 
     write_at(2, 1, "abc", 0x4F);
     write_at(2, 1, "xy", 0);
@@ -106,12 +107,12 @@ TEST_F(ScreenTest, SlowWriterMovesTheCursorAndMayKeepColours) {
     use(Writer::fast);
     place_cursor(1, 1);
     write_at(9, 9, "abc", 0x07);
-    EXPECT_EQ(screen.cursor_row, 1);
-    EXPECT_EQ(screen.cursor_col, 1);
+    EXPECT_EQ(terminal_state.screen.cursor_row, 1);
+    EXPECT_EQ(terminal_state.screen.cursor_col, 1);
 }
 
 TEST_F(ScreenTest, SlowWinsOverSnow) {
-    display_flags.slow = display_flags.snow = true;
+    terminal_state.display_flags.slow = terminal_state.display_flags.snow = true;
     write_at(1, 1, std::string("A\0B", 3), 0x07);
     EXPECT_EQ(screen_row_text(1).substr(0, 3), std::string("A\0B", 3));
 }
@@ -119,7 +120,7 @@ TEST_F(ScreenTest, SlowWinsOverSnow) {
 TEST_F(ScreenTest, EmptyTextChangesNothing) {
     set_output_position(4, 7);
     write_text("", 0x70);
-    EXPECT_EQ(output_col, 7);
+    EXPECT_EQ(terminal_state.output_col, 7);
     EXPECT_EQ(screen_row_text(4), std::string(80, ' '));
 }
 
@@ -136,18 +137,18 @@ TEST_F(ScreenTest, CursorShapeFollowsDisplayAndInsertMode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.mono_cursor << c.insert);
-        display_flags.mono_cursor = c.mono_cursor;
+        terminal_state.display_flags.mono_cursor = c.mono_cursor;
         hide_cursor();
-        EXPECT_FALSE(screen.cursor_visible);
+        EXPECT_FALSE(terminal_state.screen.cursor_visible);
         show_cursor(c.insert);
-        EXPECT_TRUE(screen.cursor_visible);
-        EXPECT_EQ(screen.cursor_start, c.start);
-        EXPECT_EQ(screen.cursor_end, c.end);
+        EXPECT_TRUE(terminal_state.screen.cursor_visible);
+        EXPECT_EQ(terminal_state.screen.cursor_start, c.start);
+        EXPECT_EQ(terminal_state.screen.cursor_end, c.end);
     }
     // Placing the cursor keeps its visibility and shape.
     hide_cursor();
     place_cursor(7, 8);
-    EXPECT_FALSE(screen.cursor_visible);
+    EXPECT_FALSE(terminal_state.screen.cursor_visible);
     EXPECT_EQ(probe_video().cursor_start, 0);
 }
 
@@ -197,7 +198,7 @@ TEST_F(ScreenTest, PollKeyPresentsAtMostEvery33Ms) {
 TEST_F(ScreenTest, BeepOnlyWithSound) {
     beep();
     EXPECT_EQ(twin->beeps, 1);
-    display_flags.sound = false;
+    terminal_state.display_flags.sound = false;
     beep();
     EXPECT_EQ(twin->beeps, 1);
 }
@@ -217,7 +218,7 @@ TEST_F(ScreenTest, WriteCellKeepsWhatIsZero) {
         write_cell('q', 0x4F);
         write_cell(c.ch, c.attr);
         EXPECT_EQ(read_cell(), c.result);
-        EXPECT_EQ(screen.cursor_col, 40);
+        EXPECT_EQ(terminal_state.screen.cursor_col, 40);
     }
 }
 
@@ -227,7 +228,7 @@ TEST_F(ScreenTest, TextModeBlanksAndBorder) {
     set_text_mode();
     EXPECT_EQ(screen_row_text(1), std::string(80, ' '));
     EXPECT_EQ(screen_attr(1, 1), 0x07);
-    EXPECT_EQ(screen.border, 3);
+    EXPECT_EQ(terminal_state.screen.border, 3);
     EXPECT_FALSE(probe_ega_mono());
 }
 

@@ -1,3 +1,4 @@
+#include "terminal/terminal_state.h"
 #include "ui/field_editor.h"
 #include "ui/ui_state.h"
 
@@ -144,8 +145,8 @@ TEST_F(FieldEditorTest, TheFieldShowsUnderscoresWhileEditedAndItsTextAfter) {
     EXPECT_EQ(peek.seen, (std::vector<std::string>{"AB__", "XB__", "XB__"}));
     EXPECT_EQ(screen_row_text(3).substr(19, 4), "XB  ");
     EXPECT_EQ(screen_attr(3, 20), menu);
-    EXPECT_EQ(screen.cursor_col, 20);
-    EXPECT_TRUE(screen.cursor_visible);
+    EXPECT_EQ(terminal_state.screen.cursor_col, 20);
+    EXPECT_TRUE(terminal_state.screen.cursor_visible);
     EXPECT_FALSE(ui_state.insert_mode);
 }
 
@@ -182,7 +183,7 @@ TEST_F(FieldEditorTest, ALongTextScrollsWithinTheFieldsColumns) {
             edit_field(text, 5, 20, {.shown_width = 10});
         } catch (const KeysRanOut&) {}
         EXPECT_EQ(screen_row_text(5).substr(19, 10), c.shown) << c.what;
-        EXPECT_EQ(screen.cursor_col, c.cursor_col) << c.what;
+        EXPECT_EQ(terminal_state.screen.cursor_col, c.cursor_col) << c.what;
         EXPECT_EQ(screen_row_text(5).substr(29, 1), ".") << c.what;  // the column after the field
         EXPECT_EQ(text.size(), 100u) << c.what;
     }

@@ -1,3 +1,4 @@
+#include "terminal/terminal_state.h"
 #include "ui/windows.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ constexpr std::uint8_t menu = 0x70;
 constexpr std::uint8_t message = 0x4F;
 constexpr std::uint8_t shadow = 0x08;
 
-std::uint8_t ch(int row, int col) { return screen.cells[row - 1][col - 1].ch; }
+std::uint8_t ch(int row, int col) { return terminal_state.screen.cells[row - 1][col - 1].ch; }
 
 struct WindowsTest : ::testing::Test {
     HeadlessBackend* twin = nullptr;
@@ -38,7 +39,8 @@ struct WindowsTest : ::testing::Test {
     void fill_pattern() {
         for (int r = 0; r < screen_rows; ++r)
             for (int c = 0; c < screen_cols; ++c)
-                screen.cells[r][c] = Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r + c) % 127)};
+                terminal_state.screen.cells[r][c] =
+                    Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r + c) % 127)};
     }
 };
 
@@ -61,7 +63,7 @@ TEST_F(WindowsTest, ClearScreenFillsAndSetsBorder) {
         EXPECT_EQ(screen_row_text(r), std::string(80, ' '));
         for (int c = 1; c <= screen_cols; ++c) ASSERT_EQ(screen_attr(r, c), 0x30);
     }
-    EXPECT_EQ(screen.border, 3);
+    EXPECT_EQ(terminal_state.screen.border, 3);
 }
 
 TEST_F(WindowsTest, ColourBoxShadow) {
@@ -163,20 +165,21 @@ TEST_F(WindowsTest, MessageWindowGeometry) {
         settings.mono = c.mono;
         ui_state.colours = ui_colours_of(settings);
         fill_pattern();
-        const Screen before = screen;
+        const Screen before = terminal_state.screen;
         const std::string text(c.length, 'M');
         const int w = c.length + 2, left = c.left, right = left + w - 1, v = c.offset;
 
         show_message(text, v);
 
-        EXPECT_FALSE(screen.cursor_visible);
+        EXPECT_FALSE(terminal_state.screen.cursor_visible);
         ASSERT_EQ(twin->notes.size(), 1u);
         EXPECT_EQ(twin->notes[0], text);
         for (int r = 1; r <= screen_rows; ++r)
             for (int col = 1; col <= screen_cols; ++col) {
                 bool inside = r >= v + 9 && r <= v + 15 && col >= left - 1 && col <= right + 2;
                 if (!inside) {
-                    ASSERT_EQ(screen.cells[r - 1][col - 1], before.cells[r - 1][col - 1]) << r << "," << col;
+                    ASSERT_EQ(terminal_state.screen.cells[r - 1][col - 1], before.cells[r - 1][col - 1])
+                        << r << "," << col;
                 }
             }
         for (int r = v + 10; r <= v + 14; ++r) {
@@ -187,14 +190,14 @@ TEST_F(WindowsTest, MessageWindowGeometry) {
         EXPECT_EQ(screen_row_text(v + 11).substr(left - 1, w), std::string(w, ' '));
 
         if (!c.mono) {
-            EXPECT_EQ(screen.cells[v + 9][right], before.cells[v + 9][right]);  // row v+10
+            EXPECT_EQ(terminal_state.screen.cells[v + 9][right], before.cells[v + 9][right]);  // row v+10
             for (int r = v + 11; r <= v + 14; ++r)
                 for (int col : {right + 1, right + 2}) {
                     EXPECT_EQ(ch(r, col), 219);
                     EXPECT_EQ(screen_attr(r, col), shadow);
                 }
             for (int col = left + 2; col <= right + 2; ++col) EXPECT_EQ(ch(v + 15, col), 219);
-            EXPECT_EQ(screen.cells[v + 14][left], before.cells[v + 14][left]);  // (v+15, left+1)
+            EXPECT_EQ(terminal_state.screen.cells[v + 14][left], before.cells[v + 14][left]);  // (v+15, left+1)
         } else {
             for (int r = v + 9; r <= v + 15; ++r) {
                 EXPECT_EQ(ch(r, left - 1), ' ');
@@ -202,7 +205,7 @@ TEST_F(WindowsTest, MessageWindowGeometry) {
             }
             EXPECT_EQ(screen_row_text(v + 9).substr(left - 1, w + 1), std::string(w + 1, ' '));
             EXPECT_EQ(screen_attr(v + 9, right + 1), background);
-            EXPECT_EQ(screen.cells[v + 8][right + 1], before.cells[v + 8][right + 1]);
+            EXPECT_EQ(terminal_state.screen.cells[v + 8][right + 1], before.cells[v + 8][right + 1]);
             EXPECT_EQ(ch(v + 10, right + 1), 196);
             EXPECT_EQ(ch(v + 10, right + 2), 191);
             for (int r = v + 11; r <= v + 14; ++r) {
@@ -219,33 +222,33 @@ TEST_F(WindowsTest, MessageWindowGeometry) {
         restore_area();
         for (int r = 0; r < screen_rows; ++r)
             for (int col = 0; col < screen_cols; ++col)
-                ASSERT_EQ(screen.cells[r][col], before.cells[r][col]) << r + 1 << "," << col + 1;
+                ASSERT_EQ(terminal_state.screen.cells[r][col], before.cells[r][col]) << r + 1 << "," << col + 1;
     }
 }
 
 TEST_F(WindowsTest, MessageWithoutSaveLeavesTheSavedAreaAlone) {
     fill_pattern();
-    const Screen before = screen;
+    const Screen before = terminal_state.screen;
     save_area(1, 1, 3, 2);
     show_message("Hello", 0, true);
     set_output_position(1, 1);
     write_text("xyz", 0x70);
     restore_area();  // brings back the first save, not the window's area
-    EXPECT_EQ(screen.cells[0][0], before.cells[0][0]);
-    EXPECT_EQ(screen.cells[0][2], before.cells[0][2]);
+    EXPECT_EQ(terminal_state.screen.cells[0][0], before.cells[0][0]);
+    EXPECT_EQ(terminal_state.screen.cells[0][2], before.cells[0][2]);
     EXPECT_EQ(ch(12, 40), 'l');
 }
 
 TEST_F(WindowsTest, SaveAndRestoreRoundTrip) {
     fill_pattern();
-    const Screen before = screen;
+    const Screen before = terminal_state.screen;
     save_area(62, 11, 13, 8);
-    EXPECT_FALSE(screen.cursor_visible);
+    EXPECT_FALSE(terminal_state.screen.cursor_visible);
     clear_screen(0x30);
     restore_area();
     for (int r = 11; r <= 18; ++r)
         for (int c = 62; c <= 74; ++c)
-            ASSERT_EQ(screen.cells[r - 1][c - 1], before.cells[r - 1][c - 1]) << r << "," << c;
+            ASSERT_EQ(terminal_state.screen.cells[r - 1][c - 1], before.cells[r - 1][c - 1]) << r << "," << c;
     EXPECT_EQ(ch(10, 62), ' ');
     EXPECT_EQ(ch(11, 75), ' ');
 
