@@ -11,10 +11,10 @@ bool stdio_is_terminal();
 // screen can be drawn): false for TERM=dumb or a TERM with no description.
 bool terminal_can_draw();
 
-// Opens the terminal (curses), sets `terminal_state.screen.video_mode` (7 when the
-// terminal shows no colours or NO_COLOR is set, else 3), prepares the
-// terminal's part of ending on a signal (fatal_signals.h), and makes the
-// terminal backend the one in use. A terminal that cannot be used (no
+// Opens the terminal (curses), sets the screen model's `video_mode` (7
+// when the terminal shows no colours or NO_COLOR is set, else 3), prepares
+// the terminal's part of ending on a signal (fatal_signals.h), and makes
+// the terminal backend the one in use. A terminal that cannot be used (no
 // description, or no cursor addressing) ends the program: ProgramExit with
 // status 1 and the line that says why.
 void install_terminal_backend();

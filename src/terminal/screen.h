@@ -43,9 +43,9 @@ struct DisplayFlags {
 };
 
 void set_output_position(int row, int col);
-// Writes through the fast, slow or snow-safe writer, as
-// `terminal_state.display_flags.slow` and `terminal_state.display_flags.snow` choose; an empty text does
-// nothing at all.
+// Writes at the output position (terminal_state.h) through the fast, slow
+// or snow-safe writer, as the display flags' `slow` and `snow` choose; an
+// empty text does nothing at all.
 void write_text(std::string_view text, std::uint8_t attr);
 void set_border(int colour);
 void hide_cursor();
@@ -63,7 +63,7 @@ int wait_key();
 // poll_key presents at once (used when a backend is installed).
 void reset_present_clock();
 
-// Two tones when `terminal_state.display_flags.sound` is on.
+// Two tones when the display flags' `sound` is on.
 void beep();
 // Cell under the cursor.
 Cell read_cell();
