@@ -28,8 +28,6 @@ bool is_device(const std::string& path) {
     return path.starts_with("/dev/") && !path.starts_with("/dev/shm/");
 }
 
-bool on_standard_output = false;
-
 // True when `path` names the file that standard output is (its device and
 // inode), whatever the name.
 bool is_standard_output(const std::string& path) {
@@ -59,7 +57,6 @@ void choose_printer_from_environment() {
     const char* env = std::getenv("TORVEL_PRINTER");
     std::string dest = env && *env ? env : "pdf:TORVEL.PDF";
     std::unique_ptr<PrinterSink> sink;
-    on_standard_output = false;
     const char* turn_env = std::getenv("TORVEL_PDF_TURN");
     const bool turn = turn_env && std::string_view(turn_env) == "1";
     if (dest.starts_with("|")) sink = make_pipe_sink(dest.substr(1));
@@ -67,10 +64,11 @@ void choose_printer_from_environment() {
     else if (has_prefix(dest, "png:")) sink = make_preview_sink(true, absolute(dest.substr(4)));
     else if (is_device(dest)) sink = make_device_sink(dest);
     else sink = make_file_sink(absolute(dest));
-    if (!dest.starts_with("|")) on_standard_output = is_standard_output(sink->target.empty() ? dest : sink->target);
+    if (!dest.starts_with("|"))
+        sink->is_standard_output = is_standard_output(sink->target.empty() ? dest : sink->target);
     set_printer_sink(std::move(sink));
 }
 
-bool printer_is_standard_output() { return on_standard_output; }
+bool printer_is_standard_output() { return printer_sink() && printer_sink()->is_standard_output; }
 
 }  // namespace tv

@@ -43,6 +43,9 @@ struct PrinterSink {
     // preview's PDF file or PNG folder), set when the sink is made; empty
     // for a command.
     std::string target;
+    // True when the destination is the program's own standard output
+    // (printer_is_standard_output).
+    bool is_standard_output = false;
     // Starts a job. False when the destination cannot be opened at all (a
     // folder that does not exist, a folder, a device that is not there),
     // with the system's reason in `refusal`.
