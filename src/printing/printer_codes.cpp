@@ -43,21 +43,17 @@ std::optional<int> notation_code(std::string name) {
         return static_cast<int>(code);
     }
     bool ctrl = false, alt = false, shift = false;
-    if (starts_with(name, "ALT")) {
-        alt = true;
-        name = from_position(name, 5);
-    }
-    if (starts_with(name, "CTRL")) {
-        ctrl = true;
-        name = from_position(name, 6);
-    }
-    if (starts_with(name, "SHIFT")) {
-        shift = true;
-        name = from_position(name, 7);
-    }
-    if (starts_with(name, "^")) {
-        ctrl = true;
-        name = from_position(name, 2);
+    // The modifiers, each taken once and in this order; the rest of the
+    // name starts at `rest` (a word's separator passed over, "^" has none).
+    const struct {
+        std::string_view prefix;
+        std::size_t rest;
+        bool& flag;
+    } modifiers[] = {{"ALT", 5, alt}, {"CTRL", 6, ctrl}, {"SHIFT", 7, shift}, {"^", 2, ctrl}};
+    for (const auto& m : modifiers) {
+        if (!starts_with(name, m.prefix)) continue;
+        m.flag = true;
+        name = from_position(name, m.rest);
     }
     if (name.empty()) return std::nullopt;
     if (ctrl && name.size() == 1) {
