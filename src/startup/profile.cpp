@@ -69,6 +69,23 @@ struct FixedLine {
 };
 using FixedLines = std::array<FixedLine, fixed_key_count>;
 
+// The display's words, each a line of its own: the setting it sets, and
+// the setup screen's answer that shows it and that has it written. In the
+// order the writer writes them.
+struct DisplayWord {
+    std::string_view word;
+    bool Settings::*flag;
+    bool value;
+    std::string Settings::*choice;
+    std::string_view answer;
+};
+constexpr DisplayWord display_words[] = {
+    {"SOUND OFF", &Settings::sound, false, &Settings::sound_choice, "N"},
+    {"MONO", &Settings::mono, true, &Settings::mono_choice, "M"},
+    {"SLOW", &Settings::slow, true, &Settings::display_choice, "S"},
+    {"SNOW", &Settings::snow, true, &Settings::snow_choice, "Y"},
+};
+
 // More than any real profile holds: a longer file is read up to here.
 constexpr std::uint64_t profile_byte_limit = 64 * 1024;
 
@@ -140,21 +157,10 @@ void apply_profile_line(std::string_view raw, int number, FixedLines& fixed_line
         s.data_directory = s.data_drive;
     }
     if (auto v = value_after(key_text, default_font_key)) s.default_font = *v;
-    if (key_text == "MONO") {
-        s.mono = true;
-        s.mono_choice = "M";
-    }
-    if (key_text == "SLOW") {
-        s.slow = true;
-        s.display_choice = "S";
-    }
-    if (key_text == "SNOW") {
-        s.snow = true;
-        s.snow_choice = "Y";
-    }
-    if (key_text == "SOUND OFF") {
-        s.sound = false;
-        s.sound_choice = "N";
+    for (const DisplayWord& w : display_words) {
+        if (key_text != w.word) continue;
+        s.*w.flag = w.value;
+        s.*w.choice = w.answer;
     }
     if (starts_with_key(key_text, double_strike_key)) s.double_strike = "Y";
     // Printer strings keep the letter case in which they were written.
@@ -263,10 +269,8 @@ void write_profile(const std::array<std::uint8_t, 6>& colours) {
         if (!blank(s.data_drive)) write_line(std::string(data_drive_key) + "  " + s.data_drive);
         if (!blank(s.printer_init)) write_line(std::string(printer_init_key) + " " + s.printer_init);
         if (!blank(s.printer_term)) write_line(std::string(printer_term_key) + " " + s.printer_term);
-        if (s.sound_choice == "N") write_line("SOUND OFF");
-        if (s.mono_choice == "M") write_line("MONO");
-        if (s.display_choice == "S") write_line("SLOW");
-        if (s.snow_choice == "Y") write_line("SNOW");
+        for (const DisplayWord& w : display_words)
+            if (s.*w.choice == w.answer) write_line(std::string(w.word));
         if (!s.mono) {
             for (std::size_t i = 0; i < colours.size(); ++i) {
                 std::string key = colour_keys[i].key;
