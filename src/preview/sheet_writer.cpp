@@ -70,23 +70,21 @@ void check_pdf(Output& out) {
     if (out.write_errno) fail("write", out.file_name, out.write_errno);
 }
 
-// The libdeflate levels a page's two content streams are compressed at,
-// each apart, as suits it: the pins' columns, most of the page, at the
-// lowest level that finds their letters' repeats (four fifths of the bytes
-// of igzip's fastest level, for about five times its time; levels 1 and 2
-// save half as much), and the text layer, a tenth of the pin stream, at
-// the level beyond which more time saves next to nothing. Compressed
-// together at one level, each spoils the other's codes.
-constexpr int pin_level = 3;
-constexpr int layer_level = 6;
+// The level a page's two content streams are compressed at, each apart
+// (compressed together, each spoils the other's codes): igzip's fastest
+// level with a search. The pins' runs are cut on a grid that repeats from
+// pass to pass (preview/vector_page.cpp), so its quick matching finds the
+// passes' repeats; libdeflate's middle levels take a fifth fewer bytes
+// again for five to eight times the time, which is most of the page's.
+constexpr int content_level = 1;
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
     const Bitmap& b = sheet.bitmap;
     if (out.format == Format::pdf && sheet.text_size) {
         const std::size_t pins = sheet.text_size - sheet.layer_size;
-        deflate_tight({sheet.text.data(), pins}, out.deflated, pin_level);
+        deflate_text({sheet.text.data(), pins}, out.deflated, content_level);
         out.deflated_layer.clear();
-        if (sheet.layer_size) deflate_tight({sheet.text.data() + pins, sheet.layer_size}, out.deflated_layer, layer_level);
+        if (sheet.layer_size) deflate_text({sheet.text.data() + pins, sheet.layer_size}, out.deflated_layer, content_level);
         if (!out.pin_fonts.pin) out.pin_fonts = {pdf_reserve(out.pdf), pdf_reserve(out.pdf)};
         if (sheet.lettered && !out.letter_font) out.letter_font = pdf_reserve(out.pdf);
         std::string fonts = std::string("<< /Font << ") + pin_font_name + " " + std::to_string(out.pin_fonts.pin) +

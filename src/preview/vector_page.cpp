@@ -128,20 +128,27 @@ void show_row(PageText& text, Pen& pen, std::int64_t x, std::int64_t y, const st
     // characters and "Td(" ")Tj\n") a run.
     const std::size_t runs = count / gap_columns + count / run_columns + 2;
     char* out = text.reserve(2 * std::size_t{count} + 56 * runs);
+    // Runs are cut on a grid of the track's columns, every `run_columns`
+    // from the sheet's left edge, not from where a run begins: the passes
+    // of the head over the lines of a page then repeat each other's runs
+    // and placements byte for byte, which a compressor's quickest levels
+    // find, where cuts that wander with the ink split each pass anew.
+    const std::int64_t column0 = x >= 0 ? x / step : -((-x + step - 1) / step);
+    const auto grid_phase = static_cast<std::uint32_t>(((column0 % run_columns) + run_columns) % run_columns);
     std::uint32_t i = next_inked(columns, 0, count, pins);
     while (i < count) {
-        // The run ends after the stretch of inked columns that reaches its
-        // length, or before blanks that reach the line's end or make a gap;
-        // shorter blanks are shown as the blank glyph.
+        // The run ends at the grid's next cut, or before blanks that reach
+        // the line's end, the cut, or make a gap; shorter blanks are shown
+        // as the blank glyph.
         const std::uint32_t begin = i;
-        const std::uint32_t last = i + run_columns - 1;
-        const std::uint32_t stop = std::min(count, last + 1);
+        const std::uint32_t stop = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(count, std::uint64_t{begin} + run_columns - (grid_phase + begin) % run_columns));
         std::uint32_t end;
         for (;;) {
             ++i;  // a stretch of inked columns, at least one
             if (i < stop) i = next_blank(columns, i, stop, pins);
             end = next_inked(columns, i, count, pins);
-            if (i > last || end == count || end - i >= gap_columns) break;
+            if (i >= stop || end >= stop || end - i >= gap_columns) break;
             i = end;
         }
         out = move_to(out, pen, x + std::int64_t{begin} * step, y);
