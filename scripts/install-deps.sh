@@ -4,7 +4,7 @@
 # available. libFuzzer (libclang_rt.fuzzer) comes with libclang-rt-14-dev.
 set -eu
 
-packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libisal-dev libdeflate-dev googletest libgtest-dev libgmock-dev libicu-dev libsixel-dev tmux clang clang-format libclang-rt-14-dev"
+packages="build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libisal-dev googletest libgtest-dev libgmock-dev libicu-dev libsixel-dev tmux clang clang-format libclang-rt-14-dev"
 # xfonts-base holds the sources of the shipped fonts: the tests rebuild them.
 packages="$packages xfonts-base"
 # CUPS: libcups2-dev for the filter torvel-cups, cups and cups-client for

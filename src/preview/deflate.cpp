@@ -1,11 +1,8 @@
 #include "preview/deflate.h"
 
 #include <isa-l/igzip_lib.h>
-#include <libdeflate.h>
 
 #include <array>
-#include <memory>
-#include <new>
 #include <limits>
 #include <string>
 #include <stdexcept>
@@ -46,33 +43,6 @@ void deflate_text(std::string_view text, std::vector<std::uint8_t>& out, int lev
     const int result = isal_deflate_stateless(&z);
     if (result != COMP_OK) throw std::runtime_error("deflating a page failed (" + std::to_string(result) + ")");
     out.resize(z.total_out);
-}
-
-namespace {
-
-struct FreeCompressor {
-    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-
-// The compressor of each level, one a thread, made when first asked for.
-libdeflate_compressor* tight_compressor(int level) {
-    thread_local std::array<std::unique_ptr<libdeflate_compressor, FreeCompressor>, 13> made;
-    if (level < 1 || level > 12) throw std::invalid_argument("no such deflate level");
-    auto& c = made[static_cast<std::size_t>(level)];
-    if (!c) c.reset(libdeflate_alloc_compressor(level));
-    if (!c) throw std::bad_alloc();
-    return c.get();
-}
-
-}  // namespace
-
-void deflate_tight(std::string_view text, std::vector<std::uint8_t>& out, int level) {
-    libdeflate_compressor* c = tight_compressor(level);
-    out.resize(libdeflate_zlib_compress_bound(c, text.size()));
-    const std::size_t n = libdeflate_zlib_compress(c, text.data(), text.size(), out.data(), out.size());
-    // The bound is room enough for any text.
-    if (n == 0) throw std::runtime_error("deflating a page failed");
-    out.resize(n);
 }
 
 }  // namespace tv::preview

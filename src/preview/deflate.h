@@ -1,10 +1,7 @@
 // Text compressed in the zlib format, as a PDF stream with /Filter
 // /FlateDecode holds it, whole buffers at once: by ISA-L's igzip (at its
 // fastest level several times faster than zlib's fastest, for a tenth
-// more bytes), or by libdeflate where fewer bytes are worth more time
-// (its middle levels search further back than igzip's, and take the
-// repeats of a printed sheet's columns and of its words at a third of the
-// bytes igzip needs, still several times faster than zlib).
+// more bytes).
 #pragma once
 
 #include <cstdint>
@@ -20,10 +17,5 @@ constexpr int smallest_deflate = 3;
 // Replaces `out` with `text` deflated in the zlib format at `level`.
 // Throws std::bad_alloc when out of memory.
 void deflate_text(std::string_view text, std::vector<std::uint8_t>& out, int level = smallest_deflate);
-
-// Replaces `out` with `text` deflated in the zlib format by libdeflate at
-// `level`, 1 (fastest) to 12 (smallest). Throws std::bad_alloc when out of
-// memory.
-void deflate_tight(std::string_view text, std::vector<std::uint8_t>& out, int level);
 
 }  // namespace tv::preview

@@ -74,8 +74,8 @@ void check_pdf(Output& out) {
 // (compressed together, each spoils the other's codes): igzip's fastest
 // level with a search. The pins' runs are cut on a grid that repeats from
 // pass to pass (preview/vector_page.cpp), so its quick matching finds the
-// passes' repeats; libdeflate's middle levels take a fifth fewer bytes
-// again for five to eight times the time, which is most of the page's.
+// passes' repeats; a slower, further-searching deflater takes a fifth
+// fewer bytes again for five to eight times the time, most of the page's.
 constexpr int content_level = 1;
 
 void write_pdf_page(Output& out, const Sheet& sheet) {
