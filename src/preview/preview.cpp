@@ -47,6 +47,7 @@ struct Job {
     std::thread writer;
     bool finished = false;
     bool failed = false;
+    int sheets = 0;  // written, once finished
     std::string line;
 
     Job() = default;
@@ -228,6 +229,10 @@ void feed(Job& job, const std::uint8_t* data, std::size_t n) {
     job.rethrow_failure();
 }
 
+std::int64_t paper_moved(const Job& job) { return job.printer.paper; }
+
+int sheets_written(const Job& job) { return job.sheets; }
+
 std::string finish(Job& job) {
     if (job.failed) throw std::logic_error("preview job finished again after a failure");
     if (job.finished) return job.line;
@@ -239,6 +244,7 @@ std::string finish(Job& job) {
     close_output(job.output, sheets > 0);
     job.failed = false;
     job.finished = true;
+    job.sheets = sheets;
     job.line = sheets_line(job.output, sheets);
     return job.line;
 }

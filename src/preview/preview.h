@@ -75,6 +75,11 @@ std::vector<std::string> take_notes(Job& job);
 // each record before the bytes of the stream that print it. Throws
 // TextError for text that is not in order.
 void feed_text(Job& job, const std::uint8_t* data, std::size_t n);
+// The paper the stream has moved so far, in the printer's exact units
+// (preview/units.h): it changes whenever the stream makes progress.
+std::int64_t paper_moved(const Job& job);
+// The sheets a finished job wrote (0 before it has finished).
+int sheets_written(const Job& job);
 // Ends the job, writes out the last sheet; returns a line for the user
 // saying what was written and where ("3 sheets written to TORVEL.PDF").
 // Throws OutputError when writing fails.

@@ -77,10 +77,14 @@ constexpr const char* usage_text =
     "A FOLDER is made when missing (never the folders above it, nothing\n"
     "under /dev) and after a whole job holds its sheets only: earlier\n"
     "SHEETnnn.PNG beyond them are removed. A stream without sheets leaves\n"
-    "an earlier PDF or earlier sheets alone.\n"
+    "an earlier PDF or earlier sheets alone and says so.\n"
+    "A stream that moves no paper in 16 MiB of bytes (one of NUL bytes\n"
+    "only, such as /dev/zero) is not a printer's stream: the renderer stops\n"
+    "reading it and keeps nothing. A FIFO named as STREAM is opened as any\n"
+    "file is: the renderer waits until something opens it for writing.\n"
     "Exit status: 0 drawn, 1 failed, 2 wrong usage, 3 the output could not\n"
     "be created, 4 the disk is full, 5 the folder does not exist, 6 the\n"
-    "paper size cannot be drawn.\n";
+    "paper size cannot be drawn, 7 the stream printed no sheet.\n";
 
 struct Options {
     std::string stream;
@@ -101,6 +105,40 @@ constexpr int exit_cannot_create = 3;
 constexpr int exit_disk_full = 4;
 constexpr int exit_no_folder = 5;
 constexpr int exit_paper = 6;
+constexpr int exit_no_sheets = 7;
+
+// A stream that has moved no paper in this many bytes is taken for one
+// that never prints (NUL bytes without end, a printer reset over and
+// over): far beyond what any line of graphics, struck many times over on
+// the widest sheet, takes.
+constexpr std::uint64_t bytes_without_progress = 16u << 20;
+
+// Follows the paper the stream moves, and stops a stream that moves none
+// for too long.
+struct Progress {
+    std::int64_t paper = 0;
+    std::uint64_t since = 0;  // bytes read since the paper last moved
+    std::uint64_t read = 0;   // bytes read in all
+
+    void note(std::int64_t paper_now, std::size_t n) {
+        read += n;
+        if (paper_now != paper) {
+            paper = paper_now;
+            since = 0;
+            return;
+        }
+        since += n;
+        if (since > bytes_without_progress)
+            throw std::runtime_error("the stream moved no paper in " + std::to_string(since) +
+                                     " bytes (from byte " + std::to_string(read - since) +
+                                     "): it is not a printer's stream; nothing kept");
+    }
+};
+
+// A stream that printed no sheet: said, and not taken for a drawing.
+struct NoSheets {
+    std::string message;
+};
 
 // The output could not be created.
 struct CreateError {
@@ -337,6 +375,7 @@ void say_notes(const std::vector<std::string>& notes) {
 std::string render(const Options& o) {
     const bool pdf = o.format ? o.format == 'p' : ends_with_pdf(o.out);
     std::unique_ptr<tv::preview::Job> job;
+    Progress progress;
     TextSide text;
     text.fd = o.text_fd;
     if (text.fd >= 0) ::fcntl(text.fd, F_SETFL, ::fcntl(text.fd, F_GETFL) | O_NONBLOCK);
@@ -355,17 +394,21 @@ std::string render(const Options& o) {
         [&](const std::uint8_t* data, std::size_t n) {
             tv::preview::feed(*job, data, n);
             say_notes(tv::preview::take_notes(*job));
+            progress.note(tv::preview::paper_moved(*job), n);
         },
         text.fd >= 0 ? &text : nullptr);
     if (o.whole_fd >= 0 && !said_whole(o.whole_fd))
         throw std::runtime_error("the stream ended before the program writing it said it was whole; nothing kept");
-    return tv::preview::finish(*job);
+    std::string line = tv::preview::finish(*job);
+    if (tv::preview::sheets_written(*job) == 0) throw NoSheets{std::move(line)};
+    return line;
 }
 
 // Writes each sheet to standard output as braille text, sheets separated
 // by a form feed; a failed write (a reader that left) fails the run.
 void render_braille(const Options& o) {
     int sheets = 0;
+    Progress progress;
     const auto write_out = [](const std::string& text) {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
             throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno),
@@ -389,10 +432,12 @@ void render_braille(const Options& o) {
         [&](const std::uint8_t* data, std::size_t n) {
             tv::preview::feed_printer(printer, data, n);
             say_notes(tv::preview::take_notes(printer));
+            progress.note(printer.paper, n);
         });
-    tv::preview::finish_printer(printer);
+    const int handed = tv::preview::finish_printer(printer);
     if (std::fflush(stdout) != 0)
         throw tv::preview::OutputError(std::string("Cannot write to standard output: ") + std::strerror(errno), errno);
+    if (handed == 0) throw NoSheets{"Nothing was printed; the stream holds no sheet"};
 }
 
 }  // namespace
@@ -428,6 +473,9 @@ int main(int argc, char** argv) {
         if (options.braille) render_braille(options);
         else std::puts(render(options).c_str());
         return 0;
+    } catch (const NoSheets& e) {
+        std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());
+        return exit_no_sheets;
     } catch (const CreateError& e) {
         std::fprintf(stderr, "torvel-render: %s\n", e.message.c_str());
         return status_of(e.error_number, exit_cannot_create);

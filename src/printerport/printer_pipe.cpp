@@ -39,10 +39,14 @@ std::string last_lines(const std::string& said, std::size_t count = 3) {
     return joined;
 }
 
+// How long a command that closed its input is given to end, so that its
+// own status and words say why.
+constexpr int closing_grace_ms = 1000;
+
 struct PipeSink : PrinterSink {
     std::string command;
     int fd = -1;      // write end of the command's input
-    int reader = -1;  // a read end of it kept here: what it left unread is counted
+    int reader = -1;  // a read end of it taken at the job's end: what it left unread is counted
     pid_t child = -1;
     ChildSaid said;  // its standard error
     ReaderNap nap;
@@ -60,7 +64,7 @@ struct PipeSink : PrinterSink {
     // the job ends whatever it started.
     bool start() {
         const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-        const PipedChild started = spawn_piped("/bin/sh", argv, false, true, true);
+        const PipedChild started = spawn_piped("/bin/sh", argv, false, true, false);
         if (started.pid < 0) {
             refusal = std::strerror(errno);
             return false;
@@ -120,8 +124,9 @@ struct PipeSink : PrinterSink {
         reader = -1;
     }
 
-    // The pipe never breaks (a read end is kept here): a command that
-    // quits leaves it full, and wait_for_room finds it ended.
+    // A command that closes its input, whether it quits or lives on,
+    // breaks the pipe: the write fails with EPIPE and the job fails at
+    // once, by the command's status when it has ended.
     std::size_t write(const std::uint8_t* data, std::size_t n, bool& refused) override {
         if (fd < 0) {
             refused = true;
@@ -129,6 +134,7 @@ struct PipeSink : PrinterSink {
         }
         read_child_said(said, false);
         const std::size_t taken = write_now(fd, data, n, refused);
+        if (refused && errno == EPIPE) input_closed();
         taken_total += taken;
         refusal = refused ? std::strerror(errno) : "";
         // A full pipe with nobody left to read it: the command failed.
@@ -137,6 +143,22 @@ struct PipeSink : PrinterSink {
             ended_early();
         }
         return taken;
+    }
+
+    // Nobody reads the command's input any more while bytes are still to
+    // come. A command that closed it to end is given a moment to do so,
+    // so that its status and last words say why; one that lives on is
+    // told apart, and ended with the job.
+    [[noreturn]] void input_closed() {
+        wait_child_end(child, closing_grace_ms);
+        read_child_said(said, false);
+        if (collected()) {
+            check(finish());
+            ended_early();
+        }
+        const std::string last = last_lines(said.tail);
+        throw printer_failure("The print command closed its input before it had read everything" +
+                              (last.empty() ? std::string() : ": " + last));
     }
 
     [[noreturn]] void ended_early() {
@@ -167,6 +189,9 @@ struct PipeSink : PrinterSink {
     // respond and can be abandoned.
     bool finished() override {
         if (!input_ended) {
+            if (fd >= 0 && reader_gone(fd) && pipe_unread(fd) > 0) input_closed();
+            close_reader();
+            if (fd >= 0) reader = open_read_end(fd);
             if (fd >= 0) ::close(fd);
             fd = -1;
             input_ended = true;
@@ -181,6 +206,7 @@ struct PipeSink : PrinterSink {
             ::poll(nullptr, 0, std::min(ms, 20));
             return;
         }
+        if (fd >= 0 && reader_gone(fd)) input_closed();
         if (fd >= 0) wait_for_reader(fd, nap, ms);
         read_child_said(said, false);
         // A command that ended while the job goes on.

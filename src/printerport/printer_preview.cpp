@@ -274,7 +274,10 @@ struct PreviewSink : PrinterSink {
         if (child < 0 && ended_status < 0) return {};
         std::string told;
         const int status = stop(&told);
-        if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail(status, told);
+        // A job that printed no sheet (7) is said as the renderer says it,
+        // as the program's other printers end such a job.
+        const bool drawn = status >= 0 && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 7);
+        if (!drawn) fail(status, told);
         return line_of(told);
     }
 

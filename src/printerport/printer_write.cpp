@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 extern char** environ;
 
@@ -53,6 +54,17 @@ bool is_pipe(int fd) {
 }
 
 }  // namespace
+
+bool reader_gone(int fd) {
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLERR);
+}
+
+int open_read_end(int fd) {
+    if (!is_pipe(fd)) return -1;
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
 
 void shrink_pipe(int fd) {
     // Refused on systems without it: the pipe then keeps its size.

@@ -41,6 +41,17 @@ void grow_pipe(int fd, std::size_t bytes);
 // (0 for anything else).
 std::size_t pipe_unread(int fd);
 
+// For the write end of a pipe or FIFO: true when nobody holds its read
+// end any more (the next write would fail with EPIPE), found without
+// writing.
+bool reader_gone(int fd);
+
+// For the write end of a pipe: a new read end of the same pipe, not
+// blocking, opened through /proc; -1 where the system cannot. Taken just
+// before the write end is closed, it keeps what the reader leaves unread
+// countable after the reader has ended.
+int open_read_end(int fd);
+
 // Waits at most `ms` for the reader of a pipe or FIFO to take bytes that
 // are in it. The pipe is kept far from full, so there is nothing to poll
 // for: the wait is a nap that grows (0.1, 0.2, 0.4 ... 20 ms) while the

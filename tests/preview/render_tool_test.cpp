@@ -35,7 +35,7 @@ Ran run_renderer(const tvtest::TempDir& s, const std::string& arguments) {
 TEST(RenderTool, PaperBeyondTheLimitsIsAUsageErrorThatSaysTheLimits) {
     tvtest::TempDir s;
     const fs::path stream = s.path / "S.PRN";
-    std::ofstream(stream) << "\x1bL\x01\x00\x80";
+    std::ofstream(stream) << std::string("\x1bL\x01\x00\x80\x0c", 6);  // one dot, then a form feed
     for (const char* paper : {"0.001x11", "8.5x0.5", "51x11", "8.5x60", "0x11"}) {
         tvtest::TempDir row;  // an output an earlier row left would hide this row's
         const Ran r =
@@ -190,8 +190,9 @@ TEST(RenderTool, PinsTakesNineOrTwentyFourAndACommandThePrinterLacksIsSaidOnce) 
     tvtest::TempDir s;
     const fs::path stream = s.path / "S.PRN";
     // ESC * 5 (72 dots to the inch) twice: a 9-pin mode that a 24-pin
-    // printer lacks.
-    std::ofstream(stream, std::ios::binary) << std::string("\x1b*\x05\x01\x00\x80\x1b*\x05\x01\x00\x80", 12);
+    // printer lacks; then a dot both print, and a form feed.
+    std::ofstream(stream, std::ios::binary)
+        << std::string("\x1b*\x05\x01\x00\x80\x1b*\x05\x01\x00\x80\x1bL\x01\x00\x80\x0c", 18);
     const std::string files = "'" + stream.string() + "' '" + (s.path / "OUT.PDF").string() + "'";
     for (const char* pins : {"--pins 12", "--pins", "--pins=", "--pins=nine"}) {
         const Ran r = run_renderer(s, files + " " + pins);
@@ -210,3 +211,41 @@ TEST(RenderTool, PinsTakesNineOrTwentyFourAndACommandThePrinterLacksIsSaidOnce) 
 }
 
 }  // namespace
+
+// A stream that prints no sheet is said to, and one that moves no paper
+// (NUL bytes without end) is stopped rather than read for ever; neither
+// touches an earlier output.
+TEST(RenderTool, AStreamThatPrintsNothingOrNeverMovesThePaperFails) {
+    tvtest::TempDir s;
+    const fs::path empty = s.path / "EMPTY.PRN";
+    std::ofstream(empty, std::ios::binary).flush();
+    const fs::path resets = s.path / "RESETS.PRN";
+    {
+        std::ofstream out(resets, std::ios::binary);
+        const std::string reset = "\x1b@";
+        for (int i = 0; i < (9 << 20); ++i) out << reset;
+        out << std::string("\x1bL\x01\x00\x80\x0c", 6);
+    }
+    const struct {
+        std::string stream;
+        int status;
+        const char* said;
+    } rows[] = {
+        {empty.string(), 7, "Nothing was printed"},
+        {"/dev/zero", 1, "moved no paper in"},
+        {resets.string(), 1, "moved no paper in"},
+    };
+    for (const auto& row : rows) {
+        for (const char* out : {"OUT.PDF", "PNGS", "-"}) {
+            tvtest::TempDir o;
+            const fs::path pdf = o.path / "OUT.PDF";
+            std::ofstream(pdf) << "earlier";
+            const std::string output = out == std::string("-") ? "- --braille" : "'" + (o.path / out).string() + "'";
+            const Ran r = run_renderer(o, "'" + row.stream + "' " + output);
+            EXPECT_EQ(r.status, row.status) << row.stream << " to " << out << ": " << r.said;
+            EXPECT_NE(r.said.find(row.said), std::string::npos) << row.stream << " to " << out << ": " << r.said;
+            EXPECT_EQ(tvtest::read_file(pdf), "earlier") << row.stream << " to " << out;
+            EXPECT_FALSE(fs::exists(o.path / "PNGS" / "SHEET001.PNG")) << row.stream;
+        }
+    }
+}

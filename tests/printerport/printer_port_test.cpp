@@ -245,6 +245,53 @@ bool ends_soon(pid_t pid) {
     return false;
 }
 
+// A command that closes its input and lives on is found out at once, not
+// after the stall limit (the clock stands here, so it is never reached),
+// while one that reads slowly prints the whole job.
+TEST(PrinterPort, CommandThatClosesItsInputFailsAtOnceAndASlowOneStillPrints) {
+    TempDir tmp;
+    const fs::path out = tmp.path / "slow.prn";
+    const fs::path pid_file = tmp.path / "pid";
+    const struct {
+        std::string command;
+        const char* message;  // null: printed whole
+    } cases[] = {
+        {"exec 0<&-; echo $$ > '" + pid_file.string() + "'; exec sleep 30",
+         "The print command closed its input before it had read everything"},
+        {"exec 0<&-; echo gone >&2; echo $$ > '" + pid_file.string() + "'; exec sleep 30",
+         "The print command closed its input before it had read everything: gone"},
+        {"sleep 0.3; cat > '" + out.string() + "'", nullptr},
+    };
+    tv::use_manual_clock();
+    signal(SIGPIPE, SIG_IGN);  // as the program has it
+    const auto data = pattern(20000);
+    for (const auto& c : cases) {
+        fs::remove(pid_file);
+        tv::set_printer_sink(tv::make_pipe_sink(c.command));
+        tv::printer_begin_job();
+        std::string failure;
+        tv::PrinterWait w = tv::PrinterWait::busy;
+        try {
+            ASSERT_EQ(tv::send_printer_bytes(data.data(), data.size()), data.size());
+            for (int i = 0; i < 500 && w == tv::PrinterWait::busy; ++i) w = tv::printer_drain(10);
+            if (w == tv::PrinterWait::done) tv::printer_end_job();
+        } catch (const tv::ProgramError& e) {
+            EXPECT_EQ(e.code, 57);
+            failure = e.what();
+        }
+        if (c.message) {
+            EXPECT_EQ(failure, c.message) << c.command;
+            const pid_t sleeper = pid_in(pid_file);
+            tv::printer_abandon();
+            EXPECT_TRUE(ends_soon(sleeper)) << c.command;
+        } else {
+            EXPECT_EQ(failure, "") << c.command;
+            EXPECT_EQ(w, tv::PrinterWait::done) << c.command;
+            EXPECT_EQ(bytes_of(read_file(out)), data);
+        }
+    }
+}
+
 TEST(PrinterPort, AbandoningAJobEndsTheCommandsProcessGroup) {
     TempDir tmp;
     const fs::path pid_file = tmp.path / "pid";
