@@ -347,7 +347,10 @@ struct TerminalBackend : Backend {
         if (!open) return;
         last = s;
         have_last = true;
-        paint();
+        // A picture covers the terminal until it is ended, which draws the
+        // model again: painting now could only clear it (a first paint
+        // clears the terminal), leaving a blank screen until the next key.
+        if (!picture_up) paint();
     }
 
     // Moves every keyboard result that is already waiting into `pending`.

@@ -487,6 +487,49 @@ TEST(PrinterPort, EnvironmentChoosesTheDestination) {
     }
 }
 
+// The preview reads the stream as the job's printer: the same paper feeds
+// move a 24-pin printer's paper 216/180 as far as a 9-pin printer's, so a
+// dot after five inches' worth of 9-pin feeds lies on sheet 3 of 2-inch
+// paper, and after six inches' worth (the 24-pin printer's) on sheet 4. The
+// renderer told nothing reads every stream as 9-pin.
+TEST(PrinterPort, ThePreviewReadsTheStreamAsTheJobsPrinter) {
+    struct Case {
+        const char* prefix;
+        int pins;
+        int sheets;
+    };
+    const Case cases[] = {{"png:", 9, 3}, {"png:", 24, 4}, {"pdf:", 9, 3}, {"pdf:", 24, 4}};
+    for (const Case& c : cases) {
+        TempDir row;
+        const bool png = std::string(c.prefix) == "png:";
+        const std::string printer = c.prefix + (row.path / (png ? "" : "sheets.pdf")).string();
+        const tvtest::EnvironmentGuard named("TORVEL_PRINTER", printer);
+        tv::choose_printer_from_environment();
+        tv::job_paper = tv::JobPaper{8.5, 2};
+        tv::job_pins = c.pins;
+        tv::printer_begin_job();
+        using namespace std::string_literals;  // the stream holds a NUL
+        std::string stream;
+        for (int feed = 0; feed < 5; ++feed) stream += "\x1bJ\xd8"s;  // 216 units each
+        stream += "\x1bL\x01\x00\x80"s;
+        send_all(bytes_of(stream));
+        tv::printer_end_job();
+        int sheets = 0;
+        if (png) {
+            for (const auto& entry : fs::directory_iterator(row.path))
+                sheets += entry.path().extension() == ".PNG";
+        } else {
+            const std::string pdf = read_file(row.path / "sheets.pdf");
+            for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+                 at = pdf.find("/Type /Page", at + 1))
+                sheets += pdf.compare(at, 12, "/Type /Pages") != 0;
+        }
+        EXPECT_EQ(sheets, c.sheets) << printer << ", " << c.pins << " pins";
+    }
+    tv::job_paper = tv::JobPaper{};
+    tv::job_pins = 9;
+}
+
 // The preview's failures arrive under the program's own codes, with the
 // renderer's reason.
 // A renderer killed from outside is named as such, not as a bare failure.
