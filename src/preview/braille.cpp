@@ -21,10 +21,12 @@ void put_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind) {
-    const std::int32_t row_units = head_pitch(kind);
+DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind,
+                 std::int32_t row_units) {
+    if (row_units <= 0) row_units = head_pitch(kind);
     DotGrid g;
     g.kind = kind;
+    g.row_units = row_units;
     g.columns = (width + column_units - 1) / column_units;
     g.rows = static_cast<std::int32_t>((height + row_units - 1) / row_units);
     g.set.assign(static_cast<std::size_t>(g.columns) * static_cast<std::size_t>(g.rows), false);
@@ -34,7 +36,7 @@ DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t 
 
 void mark_dots(DotGrid& g, const std::vector<Dot>& dots) {
     const Pins kind = g.kind;
-    const std::int32_t row_units = head_pitch(kind);
+    const std::int32_t row_units = g.row_units;
     for (const Dot& d : dots) {
         // Four times the centre, so that a quarter unit down stays whole.
         const std::int64_t cx = 4 * std::int64_t{d.x} + 2 * dot_width(kind);
@@ -50,6 +52,7 @@ void mark_dots(DotGrid& g, const std::vector<Dot>& dots) {
 DotGrid turned(const DotGrid& grid) {
     DotGrid t;
     t.kind = grid.kind;
+    t.row_units = grid.row_units;
     t.columns = grid.rows;
     t.rows = grid.columns;
     t.set.assign(grid.set.size(), false);

@@ -17,9 +17,11 @@
 namespace tv::preview {
 
 // A sheet's dots at the head's pitch: `columns` places across (1/120
-// inch each) by `rows` down (a pin's pitch each), row by row.
+// inch each) by `rows` down (a pin's pitch each, unless asked for
+// another), row by row.
 struct DotGrid {
-    Pins kind = Pins::nine;  // whose head's pitch the rows are
+    Pins kind = Pins::nine;              // the printer whose dots are placed
+    std::int32_t row_units = pin_pitch;  // a row's height, 1/1080 inch
     std::int32_t columns = 0;
     std::int32_t rows = 0;
     std::vector<bool> set;
@@ -33,8 +35,12 @@ struct DotGrid {
 // The grid of a sheet `width` by `height` (1/1440 and 1/1080 inch) holding
 // `dots` of a printer of the kind: each dot sets the place that holds its
 // centre, so dots struck at finer steps than the grid's fall into the place
-// they lie in. Dots whose centre lies off the sheet are left out.
-DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind = Pins::nine);
+// they lie in. Dots whose centre lies off the sheet are left out. Rows are
+// the kind's pin pitch high, or `row_units` (1/1080 inch) when given: the
+// sheet view shows both kinds' sheets on the 9-pin grid, so that a sheet
+// keeps its shape whatever the printer.
+DotGrid dot_grid(const std::vector<Dot>& dots, std::int32_t width, std::int64_t height, Pins kind = Pins::nine,
+                 std::int32_t row_units = 0);
 // Sets in `grid` (made by dot_grid for the sheet) the places of more dots,
 // by the same rule: a sheet's dots may be added as they are struck.
 void mark_dots(DotGrid& grid, const std::vector<Dot>& dots);

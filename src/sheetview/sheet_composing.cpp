@@ -20,7 +20,7 @@ SheetViewState& s = sheet_view_state;
 std::size_t dot_bytes(const preview::DotGrid& g) { return g.set.size() / 8 + sizeof g; }
 
 preview::DotGrid blank_sheet() {
-    return preview::dot_grid({}, s.printer.sheet_width, s.printer.sheet_height, s.printer.kind);
+    return preview::dot_grid({}, s.printer.sheet_width, s.printer.sheet_height, s.printer.kind, preview::pin_pitch);
 }
 
 // The interpreter's sheet, whole: the dots gathered before and the rest.

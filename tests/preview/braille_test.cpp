@@ -56,6 +56,33 @@ std::vector<std::vector<Dot>> sheets_of(const Bytes& stream, double w, double h)
 // Where a dot's centre lies at the head's pitch (1/72 inch is 15 units).
 std::pair<int, int> place_of(const Dot& d) { return {(d.x + 10) / 12, (2 * d.y + 15) / 30}; }
 
+// The sheet view shows a 24-pin sheet on the 9-pin grid, so that it keeps
+// its shape: each fine pin's dot (1/144 inch, its centre 3.75 units below
+// its place) falls into the 1/72-inch row that holds its centre.
+TEST(Braille, TwentyFourPinDotsOnTheNinePinGridFallIntoTheRowOfTheirCentre) {
+    const struct {
+        Dot dot;
+        int column, row;
+    } cases[] = {
+        {{0, 0}, 0, 0},  {{0, 6}, 0, 0}, {{0, 12}, 0, 1}, {{0, 18}, 0, 1},     {{0, 24}, 0, 1},
+        {{0, 30}, 0, 2}, {{6, 0}, 0, 0}, {{7, 0}, 1, 0},  {{12, 1074}, 1, 71}, {{1428, 0}, 119, 0},
+    };
+    for (const auto& c : cases) {
+        const DotGrid g = dot_grid({c.dot}, x_units_per_inch, y_units_per_inch, Pins::twenty_four, pin_pitch);
+        EXPECT_EQ(g.columns, 120);
+        EXPECT_EQ(g.rows, 72) << "the 9-pin grid's rows, whatever the kind";
+        int set = 0;
+        for (int y = 0; y < g.rows; ++y)
+            for (int x = 0; x < g.columns; ++x)
+                if (g.at(x, y)) {
+                    ++set;
+                    EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.column, c.row))
+                        << "dot at " << c.dot.x << "," << c.dot.y;
+                }
+        EXPECT_EQ(set, 1) << "dot at " << c.dot.x << "," << c.dot.y;
+    }
+}
+
 TEST(Braille, EveryDotIsAtThePlaceThatHoldsItsCentre) {
     std::mt19937 random(27);
     Bytes stream;
