@@ -1,5 +1,5 @@
 // The sixteen colours by name, as the setup screen and the profile show
-// and store them.
+// and store them, and the six roles every screen is drawn in.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,18 @@
 #include <string_view>
 
 namespace tv {
+
+// The colour of each role, background * 16 + foreground; 0 means not set.
+struct ColourRoles {
+    std::uint8_t background = 0;
+    std::uint8_t menu = 0;
+    std::uint8_t message = 0;
+    std::uint8_t cursor = 0;
+    std::uint8_t heading = 0;
+    std::uint8_t shadow = 0;
+
+    bool operator==(const ColourRoles&) const = default;
+};
 
 // Colour names indexed by colour number, as stored ("Black" .. "Lt White").
 extern const char* const colour_names[16];

@@ -31,22 +31,17 @@ void apply_defaults(Settings& s) {
 }
 
 void apply_colour_defaults() {
-    Settings& s = settings;
-    if (s.mono) {
-        s.background_color = 0x07;
-        s.menu_color = 0x07;
-        s.message_color = 0x70;
-        s.cursor_color = 0x70;
-        s.heading_color = 0x07;
-        s.shadow_color = 0x70;
+    ColourRoles& c = settings.colours;
+    if (settings.mono) {
+        c = {.background = 0x07, .menu = 0x07, .message = 0x70, .cursor = 0x70, .heading = 0x07, .shadow = 0x70};
         return;
     }
-    if (s.background_color == 0) s.background_color = 0x30;
-    if (s.menu_color == 0) s.menu_color = 0x17;
-    if (s.message_color == 0) s.message_color = 0x47;
-    if (s.cursor_color == 0) s.cursor_color = 0x04;
-    if (s.heading_color == 0) s.heading_color = 0x70;
-    if (s.shadow_color == 0) s.shadow_color = 0x30;
+    if (c.background == 0) c.background = 0x30;
+    if (c.menu == 0) c.menu = 0x17;
+    if (c.message == 0) c.message = 0x47;
+    if (c.cursor == 0) c.cursor = 0x04;
+    if (c.heading == 0) c.heading = 0x70;
+    if (c.shadow == 0) c.shadow = 0x30;
 }
 
 std::optional<Settings::PrinterKind> printer_kind_named(std::string_view pins) {

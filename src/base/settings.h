@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/colours.h"
+
 namespace tv {
 
 struct Settings {
@@ -59,13 +61,8 @@ struct Settings {
     std::string printer_init;
     std::string printer_term;
 
-    // Colour roles: background * 16 + foreground; 0 means not set.
-    std::uint8_t background_color = 0;
-    std::uint8_t menu_color = 0;
-    std::uint8_t message_color = 0;
-    std::uint8_t cursor_color = 0;
-    std::uint8_t heading_color = 0;
-    std::uint8_t shadow_color = 0;
+    // The colours the screens are drawn in, role by role.
+    ColourRoles colours;
 
     // Run options from the command line.
     std::string print_file;

@@ -271,7 +271,7 @@ void edit_letters() {
     for (;;) {
         write_font_header();
         hide_cursor();
-        clear_screen(settings.menu_color);
+        clear_screen(settings.colours.menu);
         if (!letter_chooser()) return;
         grid_editor();
     }

@@ -66,63 +66,63 @@ const DimensionMarker marker_f{{{21, 45,
 
 void draw_font_form_screen(bool make_new) {
     const Settings& s = settings;
-    clear_screen(s.background_color);
+    clear_screen(s.colours.background);
     if (s.mono) {
-        write_at(2, 32, std::string(17, ' '), s.message_color);
-        write_at(3, 32, make_new ? make_title : change_title, s.message_color);
-        write_at(4, 32, std::string(17, ' '), s.message_color);
+        write_at(2, 32, std::string(17, ' '), s.colours.message);
+        write_at(3, 32, make_new ? make_title : change_title, s.colours.message);
+        write_at(4, 32, std::string(17, ' '), s.colours.message);
     } else {
-        draw_box(2, 32, 17, 3, s.heading_color, s.background_color & 0xF0);
-        write_at(3, 32, make_new ? " MAKE A NEW FONT" : "  CHANGE A FONT", s.heading_color);
+        draw_box(2, 32, 17, 3, s.colours.heading, s.colours.background & 0xF0);
+        write_at(3, 32, make_new ? " MAKE A NEW FONT" : "  CHANGE A FONT", s.colours.heading);
     }
-    draw_box(6, 3, 76, 8, s.menu_color);
+    draw_box(6, 3, 76, 8, s.colours.menu);
     write_at(7, 7,
-             make_new ? "A.  Name of the font to be created:" : "A.  Name of the font to be modified:", s.menu_color);
+             make_new ? "A.  Name of the font to be created:" : "A.  Name of the font to be modified:", s.colours.menu);
     draw_key_legend(25, 4);
     write_background(std::string(8, ' '));
 }
 
-void draw_font_name() { write_at(7, 67, right_justified(screen_name(settings.default_font), 8), settings.menu_color); }
+void draw_font_name() { write_at(7, 67, right_justified(screen_name(settings.default_font), 8), settings.colours.menu); }
 
 // Row 12 of the first screen, where the labels of screen 2 stand later.
 constexpr const char* installed_note = "* installed with Tor-Vel: a change is saved as a copy in this folder";
 
 void draw_installed_note(bool shown) {
     const std::string text = shown ? installed_note : "";
-    write_at(12, 7, text + std::string(70 - text.size(), ' '), settings.menu_color);
+    write_at(12, 7, text + std::string(70 - text.size(), ' '), settings.colours.menu);
 }
 
 void draw_label_d(const FontDims& d) {
     std::string label = "D.  Minimum space between each character, in dots (0 to";
     label += d.cap_width < 13 ? " 9): " : " " + std::to_string(22 - d.cap_width) + "): ";
-    write_at(10, 7, label, settings.menu_color);
+    write_at(10, 7, label, settings.colours.menu);
 }
 
 void draw_labels_e_f(const FontDims& d, bool after_b) {
     write_at(11, 7, "E.  Height of lower case characters, in dots (4 to " + std::to_string(d.cap_height) + "): ",
-             settings.menu_color);
+             settings.colours.menu);
     write_at(
         12, 7,
         "F.  Height of descenders, in dots (0 to " + std::to_string(22 - d.cap_height) + (after_b ? "):  " : "): "),
-        settings.menu_color);
+        settings.colours.menu);
 }
 
 void draw_dimension_labels(const FontDims& d) {
-    write_at(8, 7, "B.  Height of capital letters, in dots (4 to 20):", settings.menu_color);
-    write_at(9, 7, "C.  Width of capital letters, in dots  (4 to 20):", settings.menu_color);
+    write_at(8, 7, "B.  Height of capital letters, in dots (4 to 20):", settings.colours.menu);
+    write_at(9, 7, "C.  Width of capital letters, in dots  (4 to 20):", settings.colours.menu);
     draw_label_d(d);
     draw_labels_e_f(d, false);
 }
 
 void draw_dimension_diagram() {
-    for (int i = 0; i < 8; ++i) write_at(15 + i, 4, diagram_row(diagram[i]), settings.background_color);
-    write_at(23, 4, std::string(69, ' '), settings.background_color);
-    write_at(24, 4, std::string(69, ' '), settings.background_color);
+    for (int i = 0; i < 8; ++i) write_at(15 + i, 4, diagram_row(diagram[i]), settings.colours.background);
+    write_at(23, 4, std::string(69, ' '), settings.colours.background);
+    write_at(24, 4, std::string(69, ' '), settings.colours.background);
 }
 
 void show_marker(const DimensionMarker& p) {
     save_area(p.save_col, p.save_row, p.save_width, p.save_height);
-    const auto blinking = static_cast<std::uint8_t>(settings.background_color | 0x80);
+    const auto blinking = static_cast<std::uint8_t>(settings.colours.background | 0x80);
     for (const MarkerPiece& piece : p.pieces) {
         if (piece.text == nullptr) break;
         write_at(piece.row, piece.col, piece.text, blinking);

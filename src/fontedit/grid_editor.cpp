@@ -36,7 +36,7 @@ void read_grid_letter() {
 }
 
 void open_grid_editor() {
-    clear_screen(settings.menu_color);
+    clear_screen(settings.colours.menu);
     close_all_files();
     font_editor.editing.highest_code = font_highest_code();
     rewrite_header_for_editing();
@@ -134,7 +134,7 @@ int row_or_column() {
     save_area(x - 2, y - 1, 6, 3);
     int k = 0;
     for (bool lit = true; k == 0; lit = !lit) {
-        const std::uint8_t attr = lit ? settings.message_color : settings.background_color;
+        const std::uint8_t attr = lit ? settings.colours.message : settings.colours.background;
         set_output_position(y - 1, x);
         write_text("C ", attr);
         set_output_position(y, x - 2);

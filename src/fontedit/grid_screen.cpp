@@ -120,7 +120,7 @@ void draw_continuous_line(bool draw_on, bool erase_on, bool lit) {
         return;
     }
     const char* text = draw_on ? "CONTINUOUS DRAWING IS ON" : "CONTINUOUS ERASING IS ON";
-    write_text(text, lit ? settings.message_color : settings.menu_color);
+    write_text(text, lit ? settings.colours.message : settings.colours.menu);
 }
 
 }  // namespace tv

@@ -25,7 +25,7 @@ std::string cell_text(int i) { return std::string{' ', static_cast<char>(letter_
 
 void draw_cell(int i, bool highlighted) {
     write_at(cell_row(i), cell_col(i), cell_text(i),
-             highlighted ? static_cast<std::uint8_t>(settings.cursor_color | 0x80) : settings.menu_color);
+             highlighted ? static_cast<std::uint8_t>(settings.colours.cursor | 0x80) : settings.colours.menu);
 }
 
 // A line of the grid between two rows of letters: 19 pieces of a
@@ -42,7 +42,7 @@ std::string rule_line(char first, bool bottom) {
 }
 
 void draw_chooser() {
-    const std::uint8_t menu = settings.menu_color;
+    const std::uint8_t menu = settings.colours.menu;
     write_at(1, 2, "Select a letter with the arrow keys. Press <Enter> to edit, <Esc> to exit.", menu);
     std::string top;
     for (int piece = 1; piece <= per_row; ++piece) top += piece == 1 ? "\xDA\xC4\xC4\xC4" : "\xC2\xC4\xC4\xC4";

@@ -26,7 +26,7 @@ const Line explanation[] = {
 };
 
 void draw_resize_dialog() {
-    draw_box(14, 3, 76, 10, settings.message_color);
+    draw_box(14, 3, 76, 10, settings.colours.message);
     for (const Line& line : explanation) {
         set_output_position(line.row, 7);
         write_message(line.text);

@@ -205,7 +205,7 @@ bool begin_on_destination() {
 // A page before the start page: read and passed over, saying so. False
 // when printing ends here (the file ended, or the user stopped).
 bool bypass_page() {
-    clear_screen(settings.background_color);
+    clear_screen(settings.colours.background);
     if (print_file_done()) return false;
     const std::string line = "Bypassing page number " + std::to_string(printing_state.run.page_number);
     set_output_position(1, 1);
@@ -239,7 +239,7 @@ bool print_page(int filled) {
     advance_to_next_page();
     if (!go_on) return false;
     note_sheet_overruns(printing_state.page_buffer.lines, filled);
-    clear_screen(settings.menu_color);
+    clear_screen(settings.colours.menu);
     return !print_file_done();
 }
 
@@ -327,7 +327,7 @@ PrintResult run_job() {
     printing_state.run.stop_requested = false;
 
     const std::string print_file = open_print_file();
-    clear_screen(settings.menu_color);
+    clear_screen(settings.colours.menu);
     if (refuse_empty_print_file() || refuse_unread_print_file()) return {};
     choose_print_text_reading(printing_state.print_file_reader);
     const std::optional<std::string> font = open_job_font();
@@ -376,7 +376,7 @@ std::string closing_line(const PrintResult& result) {
 }
 
 PrintResult print_with_prompt() {
-    clear_screen(settings.menu_color);
+    clear_screen(settings.colours.menu);
     show_message("Ready to start printing. When the printer is ready, press a key.", -3, true);
     hide_cursor();
     if (wait_key() == key::esc) return {};

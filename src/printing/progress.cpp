@@ -16,7 +16,7 @@ namespace {
 
 constexpr int shown_rows = 23;
 
-std::uint8_t highlight_colour() { return settings.mono ? settings.message_color : settings.heading_color; }
+std::uint8_t highlight_colour() { return settings.mono ? settings.colours.message : settings.colours.heading; }
 
 // Characters of a slot from position `from` (1-based), `count` of them,
 // padded with blanks.

@@ -178,7 +178,7 @@ void show_print_file(const std::string& name) {
     const std::string shown = print_file_shown(name);
     const std::size_t width = file_width;
     write_at(7, 27, shown.size() > width ? shown.substr(shown.size() - width) : right_justified(shown, file_width),
-             settings.menu_color);
+             settings.colours.menu);
 }
 
 // A name that cannot be printed: the message, a key, and the field again.
@@ -280,7 +280,7 @@ int edit_font() {
         if (!chosen.empty() && !read_chosen_font(trimmed_end(chosen))) continue;
         if (left_justified(screen_name(chosen), font_width) != on_entry) empty_letter_cache();
         settings.default_font = trimmed_end(chosen);
-        write_at(9, 66, font_name_shown(), settings.menu_color);
+        write_at(9, 66, font_name_shown(), settings.colours.menu);
         restore_area();
         return k;
     }
@@ -299,17 +299,17 @@ void prepare() {
 
 void draw_file_and_paper_screen() {
     const Settings& s = settings;
-    clear_screen(s.background_color);
+    clear_screen(s.colours.background);
     if (s.mono) {
-        write_at(2, 30, std::string(18, ' '), s.background_color);
-        write_at(3, 30, "  PRINT ZEZOVUZI  ", s.background_color);
-        write_at(4, 30, std::string(18, ' '), s.background_color);
+        write_at(2, 30, std::string(18, ' '), s.colours.background);
+        write_at(3, 30, "  PRINT ZEZOVUZI  ", s.colours.background);
+        write_at(4, 30, std::string(18, ' '), s.colours.background);
     } else {
-        draw_box(2, 30, 18, 3, s.heading_color, s.background_color & 0xF0);
-        write_at(3, 32, "PRINT ZEZOVUZI", s.heading_color);
+        draw_box(2, 30, 18, 3, s.colours.heading, s.colours.background & 0xF0);
+        write_at(3, 32, "PRINT ZEZOVUZI", s.colours.heading);
     }
-    draw_box(6, 5, 71, 13, s.menu_color);
-    draw_form_labels(fields, s.menu_color);
+    draw_box(6, 5, 71, 13, s.colours.menu);
+    draw_form_labels(fields, s.colours.menu);
     draw_key_legend(25, 38);
     draw_form_values(fields);
 }

@@ -65,7 +65,7 @@ void draw_sample(int col, int mag_width, int mag_height) {
         std::string line;
         for (const char* dot = sample_letter[r / mag_height]; *dot; ++dot)
             line.append(static_cast<std::size_t>(mag_width), *dot == 'X' ? full_block : ' ');
-        write_at(top + r, col, line, settings.menu_color);
+        write_at(top + r, col, line, settings.colours.menu);
     }
 }
 
@@ -73,27 +73,27 @@ void draw_sample(int col, int mag_width, int mag_height) {
 void draw_dimension(int col, int top, int bottom, int label_row, const std::string& label) {
     for (int row = top; row <= bottom; ++row) {
         const char ch = row == top ? '\xC2' : row == bottom ? '\xC1' : '\xB3';  // ┬ │ ┴
-        write_at(row, col, std::string(1, ch), settings.menu_color);
+        write_at(row, col, std::string(1, ch), settings.colours.menu);
     }
-    write_at(label_row, col + 1, label, settings.menu_color);
+    write_at(label_row, col + 1, label, settings.colours.menu);
 }
 
 }  // namespace
 
 void draw_magnification_screen() {
     const Settings& s = settings;
-    clear_screen(s.background_color);
-    draw_box(3, 4, 73, 21, s.menu_color);
-    for (int i = 0; i < 5; ++i) write_at(4 + i, 6, explanation[i], s.menu_color);
-    write_at(10, 6, "Width magnification (1 to 5): 1  Height magnification (1 to 5): 1  ", s.menu_color);
+    clear_screen(s.colours.background);
+    draw_box(3, 4, 73, 21, s.colours.menu);
+    for (int i = 0; i < 5; ++i) write_at(4 + i, 6, explanation[i], s.colours.menu);
+    write_at(10, 6, "Width magnification (1 to 5): 1  Height magnification (1 to 5): 1  ", s.colours.menu);
     draw_sample(12, 1, 1);
     draw_dimension(17, 17, 21, 19, " 1/8\"");
     draw_sample(24, 1, 2);
     draw_sample(37, 2, 1);
     draw_sample(55, 3, 2);
     draw_dimension(68, 12, 21, 16, "1/4\"");
-    write_at(22, 6, "     Width 1,    Width 1,      Width 2,            Width 3,        ", s.menu_color);
-    write_at(23, 6, "     Height 1    Height 2      Height 1            Height 2        ", s.menu_color);
+    write_at(22, 6, "     Width 1,    Width 1,      Width 2,            Width 3,        ", s.colours.menu);
+    write_at(23, 6, "     Height 1    Height 2      Height 1            Height 2        ", s.colours.menu);
     draw_key_legend(25, 39);
     draw_form_values(fields);
 }

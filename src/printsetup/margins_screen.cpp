@@ -60,13 +60,13 @@ bool lower_lines_to_maximum() {
 void draw_lines_maximum() {
     std::string label = std::to_string(lines_maximum()) + "):";
     label.resize(5, ' ');  // clears what a longer maximum left behind
-    write_at(8, 37, label, settings.menu_color);
+    write_at(8, 37, label, settings.colours.menu);
 }
 
 // Before every edit the maximum follows the settings edited so far; a
 // lowered lines per page is shown at once.
 void follow_lines_maximum() {
-    if (lower_lines_to_maximum()) write_at(8, 71, settings.lines_per_page, settings.menu_color);
+    if (lower_lines_to_maximum()) write_at(8, 71, settings.lines_per_page, settings.colours.menu);
     draw_lines_maximum();
 }
 
@@ -148,9 +148,9 @@ const FormField fields[] = {
 
 void draw_margins_screen() {
     const Settings& s = settings;
-    clear_screen(s.background_color);
-    draw_box(3, 4, 73, 7, s.menu_color);
-    draw_form_labels(fields, s.menu_color);
+    clear_screen(s.colours.background);
+    draw_box(3, 4, 73, 7, s.colours.menu);
+    draw_form_labels(fields, s.colours.menu);
     draw_page_picture();
     draw_view_key(11, 29);
     draw_key_legend(11, 39);

@@ -29,14 +29,14 @@ void draw_text_line(const char* const (&rows)[8], int col) {
     for (int i = 0; i < 8; ++i) {
         std::string line;
         for (const char* dot = rows[i]; *dot; ++dot) line += *dot == 'X' ? '\xDB' : ' ';
-        write_at(letter_rows[i], col, line, settings.background_color);
+        write_at(letter_rows[i], col, line, settings.colours.background);
     }
 }
 
 }  // namespace
 
 void draw_page_picture() {
-    const std::uint8_t attr = settings.background_color;
+    const std::uint8_t attr = settings.colours.background;
     std::string edge;
     for (int i = 0; i < 25; ++i) edge += "\xC4 ";
     write_at(12, 11, edge + "\xC5 \xC4 \xB4", attr);  // ─ ... ┼ ─ ┤
@@ -49,7 +49,7 @@ void show_marker(const Marker& marker) {
     const int length = static_cast<int>(marker.cells.size());
     if (marker.down) save_area(marker.col, marker.row, 1, length);
     else save_area(marker.col, marker.row, length, 1);
-    const std::uint8_t blinking = settings.background_color | 0x80;
+    const std::uint8_t blinking = settings.colours.background | 0x80;
     if (!marker.down) {
         write_at(marker.row, marker.col, marker.cells, blinking);
         return;
@@ -60,20 +60,20 @@ void show_marker(const Marker& marker) {
 void draw_lines_advice(int maximum) {
     const Settings& s = settings;
     const std::string blanks(78, ' ');
-    write_at(24, 1, blanks, s.background_color);
-    draw_box(15, 4, 73, 9, s.message_color);
-    for (int row = 12; row <= 14; ++row) write_at(row, 1, blanks, s.background_color);
+    write_at(24, 1, blanks, s.colours.background);
+    draw_box(15, 4, 73, 9, s.colours.message);
+    for (int row = 12; row <= 14; ++row) write_at(row, 1, blanks, s.colours.background);
     write_at(16, 9, "The maximum number of lines per page is " + std::to_string(maximum) + ". If more lines are",
-             s.message_color);
-    write_at(17, 9, "required, do one or more of the following:", s.message_color);
-    write_at(19, 22, "  * Reduce the top margin", s.message_color);
-    write_at(20, 22, "  * Reduce the dots between lines", s.message_color);
-    write_at(21, 22, "  * Use a smaller font", s.message_color);
-    write_at(22, 22, "  * Use wider paper", s.message_color);
+             s.colours.message);
+    write_at(17, 9, "required, do one or more of the following:", s.colours.message);
+    write_at(19, 22, "  * Reduce the top margin", s.colours.message);
+    write_at(20, 22, "  * Reduce the dots between lines", s.colours.message);
+    write_at(21, 22, "  * Use a smaller font", s.colours.message);
+    write_at(22, 22, "  * Use wider paper", s.colours.message);
 }
 
 void put_picture_back() {
-    for (int row = 12; row <= 25; ++row) write_at(row, 3, std::string(75, ' '), settings.background_color);
+    for (int row = 12; row <= 25; ++row) write_at(row, 3, std::string(75, ' '), settings.colours.background);
     draw_page_picture();
 }
 

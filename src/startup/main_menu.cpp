@@ -30,9 +30,9 @@ constexpr const char* menu_items[] = {
 
 // The banner, its sideways panel and their shadow.
 void draw_title_screen() {
-    const std::uint8_t banner = settings.message_color;
-    const std::uint8_t shadow = settings.menu_color & 0xF0;
-    clear_screen(settings.menu_color);
+    const std::uint8_t banner = settings.colours.message;
+    const std::uint8_t shadow = settings.colours.menu & 0xF0;
+    clear_screen(settings.colours.menu);
     for (int row = 2; row <= 7; ++row) write_at(row, 5, std::string(71, ' '), banner);
     for (int row = 8; row <= 24; ++row) write_at(row, 61, std::string(15, ' '), banner);
     draw_banner_name(12, banner);
@@ -41,33 +41,33 @@ void draw_title_screen() {
     write_at(2, 76, "\xDC", shadow);
     for (int row = 3; row <= 24; ++row) write_at(row, 76, "\xDB", shadow);
     write_at(25, 62, std::string(15, '\xDF'), shadow);
-    write_at(10, 4, "                ZEZOVUZI PRINTING PROGRAM", settings.menu_color);
-    write_at(12, 4, "                       Version " TORVEL_VERSION, settings.menu_color);
+    write_at(10, 4, "                ZEZOVUZI PRINTING PROGRAM", settings.colours.menu);
+    write_at(12, 4, "                       Version " TORVEL_VERSION, settings.colours.menu);
     write_at(24, 10, "Press <Enter> to start, or <F1> to customize", 0x07);
 }
 
 void draw_main_menu() {
     const Settings& s = settings;
     if (!s.mono) {
-        clear_screen(s.background_color);
-        draw_box(4, 34, 15, 3, s.heading_color);
-        write_at(5, 37, "MAIN MENU", s.heading_color);
-        draw_box(10, 20, 43, 9, s.menu_color);
+        clear_screen(s.colours.background);
+        draw_box(4, 34, 15, 3, s.colours.heading);
+        write_at(5, 37, "MAIN MENU", s.colours.heading);
+        draw_box(10, 20, 43, 9, s.colours.menu);
     } else {
         set_output_position(1, 1);
-        write_text(std::string(2000, '\xB1'), s.heading_color);
-        write_at(4, 33, std::string(15, ' '), s.heading_color);
-        write_at(5, 33, "   MAIN MENU   ", s.heading_color);
-        write_at(6, 33, std::string(15, ' '), s.heading_color);
+        write_text(std::string(2000, '\xB1'), s.colours.heading);
+        write_at(4, 33, std::string(15, ' '), s.colours.heading);
+        write_at(5, 33, "   MAIN MENU   ", s.colours.heading);
+        write_at(6, 33, std::string(15, ' '), s.colours.heading);
         // Drawn as on a colour screen, then its right side and shadow
         // redrawn with characters.
-        draw_colour_box(10, 20, 43, 9, s.message_color);
-        write_at(10, 62, "\xB1\xB1", s.background_color);
-        for (int row = 11; row <= 19; ++row) write_at(row, 62, "\xDB\xDB", s.shadow_color);
-        write_at(19, 20, "\xB1\xB1", s.menu_color);
-        write_at(19, 22, std::string(42, '\xDB'), s.shadow_color);
+        draw_colour_box(10, 20, 43, 9, s.colours.message);
+        write_at(10, 62, "\xB1\xB1", s.colours.background);
+        for (int row = 11; row <= 19; ++row) write_at(row, 62, "\xDB\xDB", s.colours.shadow);
+        write_at(19, 20, "\xB1\xB1", s.colours.menu);
+        write_at(19, 22, std::string(42, '\xDB'), s.colours.shadow);
     }
-    const std::uint8_t item_colour = s.mono ? s.message_color : s.menu_color;
+    const std::uint8_t item_colour = s.mono ? s.colours.message : s.colours.menu;
     for (int i = 0; i < 5; ++i) write_at(12 + i, 29, menu_items[i], item_colour);
 }
 
@@ -111,7 +111,7 @@ NextStep title_screen() {
 
 NextStep main_menu() {
     // Colours are still unset when the profile failed on the first start.
-    if (settings.menu_color == 0) {
+    if (settings.colours.menu == 0) {
         apply_colour_defaults();
         hand_down_display_settings();
     }
@@ -147,7 +147,7 @@ NextStep main_menu() {
                 case '5':
                 case 'Q':
                 case 'q':
-                    clear_screen(settings.menu_color);
+                    clear_screen(settings.colours.menu);
                     if (quit_confirmed()) end_program();
                     redraw = true;
                     break;

@@ -24,12 +24,12 @@ namespace {
 // The keys in the order the reader tests them and the writer writes them.
 struct ColourKey {
     const char* key;
-    std::uint8_t Settings::*field;
+    std::uint8_t ColourRoles::*field;
 };
 constexpr ColourKey colour_keys[] = {
-    {"BACKGROUND COLOR", &Settings::background_color}, {"MENU COLOR", &Settings::menu_color},
-    {"MESSAGE COLOR", &Settings::message_color},       {"CURSOR COLOR", &Settings::cursor_color},
-    {"HEADING COLOR", &Settings::heading_color},       {"SHADOW COLOR", &Settings::shadow_color},
+    {"BACKGROUND COLOR", &ColourRoles::background}, {"MENU COLOR", &ColourRoles::menu},
+    {"MESSAGE COLOR", &ColourRoles::message},       {"CURSOR COLOR", &ColourRoles::cursor},
+    {"HEADING COLOR", &ColourRoles::heading},       {"SHADOW COLOR", &ColourRoles::shadow},
 };
 // Colour keys are written padded to this width, so values line up.
 constexpr std::size_t colour_key_width = 17;
@@ -144,7 +144,7 @@ void apply_profile_line(std::string_view raw, int number, FixedLines& fixed_line
 
     for (const ColourKey& k : colour_keys)
         if (auto v = value_after(key_text, k.key))
-            if (auto attribute = read_colour_text(*v)) s.*k.field = *attribute;
+            if (auto attribute = read_colour_text(*v)) s.colours.*k.field = *attribute;
     for (std::size_t i = 0; i < fixed_key_count; ++i)
         if (auto v = value_after(key_text, fixed_keys[i].key)) {
             store_fixed(s.*fixed_keys[i].field, *v);

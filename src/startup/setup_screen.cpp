@@ -153,7 +153,7 @@ std::string colour_table_line(int colour) {
 
 void draw_setup_screen() {
     const Settings& s = settings;
-    const std::uint8_t menu = s.menu_color;
+    const std::uint8_t menu = s.colours.menu;
     clear_screen(menu);
     write_at(1, 32, "Tor-Vel Setup", menu);
     for (const TextField& f : text_fields) write_at(f.row, 1, f.label, menu);
@@ -164,10 +164,10 @@ void draw_setup_screen() {
     write_menu("Exit Without Saving");
     if (!s.mono) {
         for (int i = 0; i < colour_count; ++i) write_at(first_colour_row + i, 1, colour_labels[i], menu);
-        write_at(7, 55, "     Available Colors     ", s.cursor_color);
-        write_at(8, 55, " Foreground    Background ", s.cursor_color);
-        write_at(9, 55, std::string(26, ' '), s.cursor_color);
-        for (int c = 0; c < 16; ++c) write_at(10 + c, 55, colour_table_line(c), s.cursor_color);
+        write_at(7, 55, "     Available Colors     ", s.colours.cursor);
+        write_at(8, 55, " Foreground    Background ", s.colours.cursor);
+        write_at(9, 55, std::string(26, ' '), s.colours.cursor);
+        for (int c = 0; c < 16; ++c) write_at(10 + c, 55, colour_table_line(c), s.colours.cursor);
     }
     draw_form_values(form_fields);
     if (!s.mono)
@@ -179,12 +179,12 @@ void draw_setup_screen() {
 // copies, which go live when the screen is left).
 void take_edited_colours() {
     Settings& s = settings;
-    s.background_color = startup_state.setup_colours.edited[0];
+    s.colours.background = startup_state.setup_colours.edited[0];
     startup_state.setup_colours.menu_copy = startup_state.setup_colours.edited[1];
-    s.message_color = startup_state.setup_colours.edited[2];
+    s.colours.message = startup_state.setup_colours.edited[2];
     startup_state.setup_colours.cursor_copy = startup_state.setup_colours.edited[3];
-    s.heading_color = startup_state.setup_colours.edited[4];
-    s.shadow_color = startup_state.setup_colours.edited[5];
+    s.colours.heading = startup_state.setup_colours.edited[4];
+    s.colours.shadow = startup_state.setup_colours.edited[5];
     hand_down_display_settings();
 }
 
@@ -231,11 +231,11 @@ Move edit_colour_row(int& current) {
 void setup_screen(bool from_title) {
     Settings& s = settings;
     startup_state.setup_colours = SetupScreenColours{};
-    startup_state.setup_colours.menu_copy = s.menu_color;
-    startup_state.setup_colours.cursor_copy = s.cursor_color;
+    startup_state.setup_colours.menu_copy = s.colours.menu;
+    startup_state.setup_colours.cursor_copy = s.colours.cursor;
     if (from_title) {
-        s.menu_color = 0x07;
-        s.cursor_color = 0x70;
+        s.colours.menu = 0x07;
+        s.colours.cursor = 0x70;
     }
     hand_down_display_settings();
     if (s.sound_choice.empty()) s.sound_choice = "Y";
@@ -243,9 +243,9 @@ void setup_screen(bool from_title) {
     if (s.display_choice.empty()) s.display_choice = "F";
     if (s.snow_choice.empty()) s.snow_choice = "N";
     if (s.pins_choice.empty()) s.pins_choice = pins_answer(s.printer_kind);
-    startup_state.setup_colours.edited = {s.background_color, startup_state.setup_colours.menu_copy,
-                                          s.message_color,    startup_state.setup_colours.cursor_copy,
-                                          s.heading_color,    s.shadow_color};
+    startup_state.setup_colours.edited = {s.colours.background, startup_state.setup_colours.menu_copy,
+                                          s.colours.message,    startup_state.setup_colours.cursor_copy,
+                                          s.colours.heading,    s.colours.shadow};
     draw_setup_screen();
     int current = 0;
     Move move = Move::stay;
@@ -257,8 +257,8 @@ void setup_screen(bool from_title) {
         if (!settings.mono) take_edited_colours();
         write_profile(startup_state.setup_colours.edited);
     }
-    settings.menu_color = startup_state.setup_colours.menu_copy;
-    settings.cursor_color = startup_state.setup_colours.cursor_copy;
+    settings.colours.menu = startup_state.setup_colours.menu_copy;
+    settings.colours.cursor = startup_state.setup_colours.cursor_copy;
     hand_down_display_settings();
 }
 

@@ -2,8 +2,6 @@
 
 namespace tv {
 
-UiColours ui_colours_of(const Settings& s) {
-    return {s.background_color, s.menu_color, s.message_color, s.cursor_color, s.heading_color, s.shadow_color, s.mono};
-}
+UiColours ui_colours_of(const Settings& s) { return {s.colours, s.mono}; }
 
 }  // namespace tv

@@ -4,21 +4,13 @@
 // settings.
 #pragma once
 
-#include <cstdint>
-
 #include "base/settings.h"
 
 namespace tv {
 
-// The colour roles, background * 16 + foreground (0: not set), and the
-// look of a monochrome display (boxes framed, a legend's keys bright).
-struct UiColours {
-    std::uint8_t background = 0;
-    std::uint8_t menu = 0;
-    std::uint8_t message = 0;
-    std::uint8_t cursor = 0;
-    std::uint8_t heading = 0;
-    std::uint8_t shadow = 0;
+// The colour roles as the settings hold them, and the look of a monochrome
+// display (boxes framed, a legend's keys bright).
+struct UiColours : ColourRoles {
     bool mono = false;
 };
 

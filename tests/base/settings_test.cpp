@@ -14,7 +14,7 @@ Settings default_settings() {
 
 TEST(ApplyDefaults, TouchesOnlyJobSettingsAndFlags) {
     settings = Settings{};
-    settings.menu_color = 0x41;
+    settings.colours.menu = 0x41;
     settings.data_drive = "C:\\DATA";
     settings.mono_choice = "M";
     settings.slow = true;
@@ -28,7 +28,7 @@ TEST(ApplyDefaults, TouchesOnlyJobSettingsAndFlags) {
     EXPECT_EQ(settings.lines_per_page, " 60");
     EXPECT_FALSE(settings.slow);
     EXPECT_TRUE(settings.sound);
-    EXPECT_EQ(settings.menu_color, 0x41);
+    EXPECT_EQ(settings.colours.menu, 0x41);
     EXPECT_EQ(settings.data_drive, "C:\\DATA");
     EXPECT_EQ(settings.mono_choice, "M");
     EXPECT_EQ(settings.print_file, "REPORT.PRN");
@@ -41,39 +41,39 @@ TEST(ApplyDefaults, ToAnotherRecordLeavesTheSettingsAlone) {
     settings.start_page = " 7";
     const Settings before = settings;
     Settings other;
-    other.menu_color = 0x41;
+    other.colours.menu = 0x41;
     apply_defaults(other);
     EXPECT_EQ(settings, before);
     default_settings();
-    settings.menu_color = 0x41;
+    settings.colours.menu = 0x41;
     EXPECT_EQ(other, settings);
 }
 
 TEST(ApplyColourDefaults, ColourFillsOnlyUnsetRoles) {
     default_settings();
-    settings.menu_color = 0x41;
-    settings.cursor_color = 0x00;  // Black on Black counts as not set
+    settings.colours.menu = 0x41;
+    settings.colours.cursor = 0x00;  // Black on Black counts as not set
     apply_colour_defaults();
-    EXPECT_EQ(settings.background_color, 0x30);
-    EXPECT_EQ(settings.menu_color, 0x41);
-    EXPECT_EQ(settings.message_color, 0x47);
-    EXPECT_EQ(settings.cursor_color, 0x04);
-    EXPECT_EQ(settings.heading_color, 0x70);
-    EXPECT_EQ(settings.shadow_color, 0x30);
+    EXPECT_EQ(settings.colours.background, 0x30);
+    EXPECT_EQ(settings.colours.menu, 0x41);
+    EXPECT_EQ(settings.colours.message, 0x47);
+    EXPECT_EQ(settings.colours.cursor, 0x04);
+    EXPECT_EQ(settings.colours.heading, 0x70);
+    EXPECT_EQ(settings.colours.shadow, 0x30);
 }
 
 TEST(ApplyColourDefaults, MonoOverridesEveryRole) {
     default_settings();
     settings.mono = true;
-    settings.background_color = settings.menu_color = settings.message_color = 0x41;
-    settings.cursor_color = settings.heading_color = settings.shadow_color = 0x41;
+    settings.colours.background = settings.colours.menu = settings.colours.message = 0x41;
+    settings.colours.cursor = settings.colours.heading = settings.colours.shadow = 0x41;
     apply_colour_defaults();
-    EXPECT_EQ(settings.background_color, 0x07);
-    EXPECT_EQ(settings.menu_color, 0x07);
-    EXPECT_EQ(settings.message_color, 0x70);
-    EXPECT_EQ(settings.cursor_color, 0x70);
-    EXPECT_EQ(settings.heading_color, 0x07);
-    EXPECT_EQ(settings.shadow_color, 0x70);
+    EXPECT_EQ(settings.colours.background, 0x07);
+    EXPECT_EQ(settings.colours.menu, 0x07);
+    EXPECT_EQ(settings.colours.message, 0x70);
+    EXPECT_EQ(settings.colours.cursor, 0x70);
+    EXPECT_EQ(settings.colours.heading, 0x07);
+    EXPECT_EQ(settings.colours.shadow, 0x70);
 }
 
 }  // namespace

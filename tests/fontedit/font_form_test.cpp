@@ -92,7 +92,7 @@ TEST_F(FontForm, LabelsFollowTheOtherFields) {
               "\xB3"
               "D"
               "\xB3");
-    EXPECT_EQ(screen_attr(22, 17), settings.background_color | 0x80);
+    EXPECT_EQ(screen_attr(22, 17), settings.colours.background | 0x80);
 }
 
 TEST_F(FontForm, NamesExistingOrMissingInEachMode) {
@@ -213,7 +213,7 @@ TEST_F(FontForm, ChangeModeShowsTheFontListAndStepsIt) {
     form(false, {key::down});
     EXPECT_EQ(row(7).substr(66, 8), "C_______");
     EXPECT_EQ(row(16).substr(61, 8), "A       ");
-    EXPECT_EQ(screen_attr(18, 62), settings.cursor_color);  // C, highlighted
+    EXPECT_EQ(screen_attr(18, 62), settings.colours.cursor);  // C, highlighted
 }
 
 TEST_F(FontForm, GoingBackToFieldA) {

@@ -237,9 +237,9 @@ TEST_F(GridEditor, TheRowOrColumnPromptCrossesOnTheCursor) {
     EXPECT_EQ(row(12).substr(37, 2), "C ");
     EXPECT_EQ(row(13).substr(35, 6), "R O W ");
     EXPECT_EQ(row(14).substr(37, 2), "L ");
-    EXPECT_EQ(screen_attr(13, 36), settings.message_color);
+    EXPECT_EQ(screen_attr(13, 36), settings.colours.message);
     edit({'I', 0, 0});
-    EXPECT_EQ(screen_attr(13, 36), settings.background_color);
+    EXPECT_EQ(screen_attr(13, 36), settings.colours.background);
     edit({'I', key::esc});
     EXPECT_EQ(row(12).substr(37, 2), "  ");
     EXPECT_EQ(row(13).substr(35, 2), "  ");

@@ -39,7 +39,7 @@ TEST_F(Chooser, DrawsTheGridAndTheHighlight) {
     EXPECT_EQ(row(25).substr(50, 3), " \xFE ");  // 254, the last
     // "~" is index 94: row 11, column 71.
     EXPECT_EQ(row(11).substr(70, 3), " ~ ");
-    EXPECT_EQ(screen_attr(11, 71), settings.cursor_color | 0x80);
+    EXPECT_EQ(screen_attr(11, 71), settings.colours.cursor | 0x80);
 }
 
 TEST_F(Chooser, TypingAndKeys) {

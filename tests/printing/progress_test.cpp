@@ -17,8 +17,8 @@ struct Progress : ::testing::Test {
         tv::use_headless();
         tv::apply_defaults();
         tv::settings.mono = false;
-        tv::settings.background_color = tv::settings.menu_color = 0;
-        tv::settings.heading_color = 0;
+        tv::settings.colours.background = tv::settings.colours.menu = 0;
+        tv::settings.colours.heading = 0;
         tv::apply_colour_defaults();
         tv::ui_state.colours = tv::ui_colours_of(tv::settings);
         tv::empty_page_buffer();

@@ -63,12 +63,12 @@ struct SetupFixture : ::testing::Test {
         tv::Settings& s = tv::settings;
         s.slow = s.snow = s.mono = false;
         s.sound = true;
-        s.background_color = background;
-        s.menu_color = menu;
-        s.message_color = message;
-        s.cursor_color = cursor;
-        s.heading_color = heading;
-        s.shadow_color = shadow;
+        s.colours.background = background;
+        s.colours.menu = menu;
+        s.colours.message = message;
+        s.colours.cursor = cursor;
+        s.colours.heading = heading;
+        s.colours.shadow = shadow;
         tv::ui_state.colours = tv::ui_colours_of(s);
         s.default_font = "T";
         s.print_file.clear();

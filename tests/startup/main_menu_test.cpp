@@ -62,14 +62,14 @@ TEST_F(ProgramRun, TheTitleScreenComesFirst) {
     const std::string version = "                       Version " TORVEL_VERSION;
     EXPECT_EQ(row(12).substr(3, version.size()), version);
     EXPECT_EQ(screen_attr(24, 10), 0x07);
-    EXPECT_EQ(screen_attr(10, 20), settings.menu_color);
-    EXPECT_EQ(screen_attr(2, 5), settings.message_color);    // the banner
-    EXPECT_EQ(screen_attr(24, 75), settings.message_color);  // the panel
+    EXPECT_EQ(screen_attr(10, 20), settings.colours.menu);
+    EXPECT_EQ(screen_attr(2, 5), settings.colours.message);    // the banner
+    EXPECT_EQ(screen_attr(24, 75), settings.colours.message);  // the panel
     EXPECT_EQ(row(8).substr(5, 55), std::string(55, '\xDF'));
     EXPECT_EQ(row(2)[75], '\xDC');
     EXPECT_EQ(row(24)[75], '\xDB');
     EXPECT_EQ(row(25).substr(61, 15), std::string(15, '\xDF'));
-    EXPECT_EQ(screen_attr(25, 62), settings.menu_color & 0xF0);
+    EXPECT_EQ(screen_attr(25, 62), settings.colours.menu & 0xF0);
 }
 
 TEST_F(ProgramRun, TitleKeysLeadToTheMenuOrEnd) {
@@ -102,11 +102,11 @@ TEST_F(ProgramRun, TheMainMenuInColour) {
                            "  4 - Tor-Vel Setup", "  5 - Quit - Exit"};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(row(12 + i).substr(28, std::string(items[i]).size()), items[i]);
-        EXPECT_EQ(screen_attr(12 + i, 29), settings.menu_color);
+        EXPECT_EQ(screen_attr(12 + i, 29), settings.colours.menu);
     }
     EXPECT_EQ(row(5).substr(36, 9), "MAIN MENU");
-    EXPECT_EQ(screen_attr(5, 37), settings.heading_color);
-    EXPECT_EQ(screen_attr(1, 1), settings.background_color);
+    EXPECT_EQ(screen_attr(5, 37), settings.colours.heading);
+    EXPECT_EQ(screen_attr(1, 1), settings.colours.background);
 }
 
 TEST_F(ProgramRun, TheMainMenuInMonochrome) {
@@ -114,7 +114,7 @@ TEST_F(ProgramRun, TheMainMenuInMonochrome) {
     run({key::enter});
     EXPECT_EQ(row(1), std::string(80, '\xB1'));
     EXPECT_EQ(row(5).substr(32, 15), "   MAIN MENU   ");
-    EXPECT_EQ(screen_attr(12, 29), settings.message_color);
+    EXPECT_EQ(screen_attr(12, 29), settings.colours.message);
     EXPECT_EQ(row(19).substr(21, 42), std::string(42, '\xDB'));
     EXPECT_EQ(row(15).substr(61, 2), "\xDB\xDB");
 }
@@ -153,7 +153,7 @@ TEST_F(ProgramRun, MenuKeys) {
 TEST_F(ProgramRun, TheQuitConfirmationAsksOnTheMenuColour) {
     run({key::enter, '5'});
     EXPECT_EQ(row(12).substr(19, 39), "  Do you want to exit from Tor-Vel? Y  ");
-    EXPECT_EQ(screen_attr(1, 1), settings.menu_color);
+    EXPECT_EQ(screen_attr(1, 1), settings.colours.menu);
 }
 
 TEST_F(ProgramRun, SetupFromTheMenuLeadsBackToTheTitleWithTheSettingsRebuilt) {

@@ -56,13 +56,13 @@ struct ProfileCase {
 TEST_F(Profile, LinesGiveSettings) {
     const ProfileCase cases[] = {
         {"", [](Settings&) {}},
-        {"menu color   white on blue\r\n", [](Settings& s) { s.menu_color = 0x17; }},
-        {"  BACKGROUND COLOR   LT WHITE ON RED  \r\n", [](Settings& s) { s.background_color = 0x4F; }},
-        {"SHADOW COLOR BLACK ON WHITE\r\n", [](Settings& s) { s.shadow_color = 0x70; }},
+        {"menu color   white on blue\r\n", [](Settings& s) { s.colours.menu = 0x17; }},
+        {"  BACKGROUND COLOR   LT WHITE ON RED  \r\n", [](Settings& s) { s.colours.background = 0x4F; }},
+        {"SHADOW COLOR BLACK ON WHITE\r\n", [](Settings& s) { s.colours.shadow = 0x70; }},
         {"MENU COLOR WHITE\r\n", [](Settings&) {}},
         {"MENU COLOR WHITE ON YELLOW\r\n", [](Settings&) {}},
-        {"MENU COLOR RED ON BLACK\r\nMENU COLOR BLUE ON RED\r\n", [](Settings& s) { s.menu_color = 0x41; }},
-        {"MENU COLOR RED ON BLACK\r\nMENU COLOR PINK ON RED\r\n", [](Settings& s) { s.menu_color = 0x04; }},
+        {"MENU COLOR RED ON BLACK\r\nMENU COLOR BLUE ON RED\r\n", [](Settings& s) { s.colours.menu = 0x41; }},
+        {"MENU COLOR RED ON BLACK\r\nMENU COLOR PINK ON RED\r\n", [](Settings& s) { s.colours.menu = 0x04; }},
         {"PAPER WIDTH 10.25\r\n", [](Settings& s) { s.paper_width = "10.2"; }},
         {"PAPER HEIGHT    0\r\n", [](Settings& s) { s.paper_height = "   0"; }},
         {"WIDTH MAGNIFICATION 3\r\n", [](Settings& s) { s.width_magnification = "3"; }},
@@ -367,12 +367,12 @@ TEST_F(Profile, WriteThenReadRestoresSavedSettings) {
 
     Settings expected = settings;
     expected.start_page = " 1";
-    expected.background_color = 0x1F;
-    expected.menu_color = 0x4E;
-    expected.message_color = 0x70;
-    expected.cursor_color = 0x02;
-    expected.heading_color = 0x07;
-    expected.shadow_color = 0x0F;
+    expected.colours.background = 0x1F;
+    expected.colours.menu = 0x4E;
+    expected.colours.message = 0x70;
+    expected.colours.cursor = 0x02;
+    expected.colours.heading = 0x07;
+    expected.colours.shadow = 0x0F;
     default_settings();
     read_profile();
     EXPECT_EQ(settings, expected);

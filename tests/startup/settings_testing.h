@@ -33,8 +33,8 @@ inline void PrintTo(const Settings& s, std::ostream* os) {
     q("dir", s.data_directory);
     q("init", s.printer_init);
     q("term", s.printer_term);
-    *os << std::hex << "colours=" << int(s.background_color) << ',' << int(s.menu_color) << ',' << int(s.message_color)
-        << ',' << int(s.cursor_color) << ',' << int(s.heading_color) << ',' << int(s.shadow_color) << std::dec << ' ';
+    *os << std::hex << "colours=" << int(s.colours.background) << ',' << int(s.colours.menu) << ',' << int(s.colours.message)
+        << ',' << int(s.colours.cursor) << ',' << int(s.colours.heading) << ',' << int(s.colours.shadow) << std::dec << ' ';
     q("file", s.print_file);
     *os << "strip=" << s.strip_high_bit << " go=" << s.go_mode << " encoding=" << static_cast<int>(s.text_encoding)
         << " tabs=" << s.tab_distance << " pins=" << (s.printer_kind == Settings::PrinterKind::twenty_four_pin ? 24 : 9);

@@ -68,14 +68,14 @@ TEST_F(SetupScreen, DrawsItsLabelsValuesLegendAndColours) {
     EXPECT_EQ(row(8)[33], 'F');
     EXPECT_EQ(row(9)[33], 'N');
     EXPECT_EQ(row(25).substr(0, 46), "<F10>Save Settings    <Esc>Exit Without Saving");
-    EXPECT_EQ(screen_attr(25, 1), settings.menu_color | 8);
-    EXPECT_EQ(screen_attr(25, 6), settings.menu_color);
+    EXPECT_EQ(screen_attr(25, 1), settings.colours.menu | 8);
+    EXPECT_EQ(screen_attr(25, 6), settings.colours.menu);
     EXPECT_EQ(row(13).substr(0, 21), "Menu Color          :");
     EXPECT_EQ(row(13).substr(22, 13), "White on Blue");
     EXPECT_EQ(row(7).substr(54, 26), "     Available Colors     ");
     EXPECT_EQ(row(10).substr(54, 26), " Black         Black      ");
     EXPECT_EQ(row(25).substr(54, 26), " Lt White                 ");
-    EXPECT_EQ(screen_attr(10, 55), settings.cursor_color);
+    EXPECT_EQ(screen_attr(10, 55), settings.colours.cursor);
 }
 
 TEST_F(SetupScreen, AnswersAreUpperCasedAndRefusedOnesEditedAgain) {
@@ -113,7 +113,7 @@ TEST_F(SetupScreen, ThePrinterPinsAreAnAnswerOfTheirOwnRow) {
     EXPECT_FALSE(run({}));
     EXPECT_EQ(row(9).substr(0, 32), "Snow check, <Y>es or <N>o      :");
     EXPECT_EQ(row(10).substr(0, 36), "Printer <9>-pin or <24>-pin    : 9  ");
-    EXPECT_EQ(screen_attr(10, 1), settings.menu_color);
+    EXPECT_EQ(screen_attr(10, 1), settings.colours.menu);
     EXPECT_EQ(row(11).substr(0, 54), std::string(54, ' '));
     EXPECT_EQ(row(12).substr(0, 21), "Background Color    :");
     EXPECT_EQ(row(10).substr(54, 26), " Black         Black      ");
@@ -173,7 +173,7 @@ TEST_F(SetupScreen, ColourTextsAreReadAndSavedWithF10) {
         EXPECT_EQ(left, c.accepted) << c.typed;
         EXPECT_EQ(twin->beeps, c.accepted ? 0 : 1) << c.typed;
         if (left) {
-            EXPECT_EQ(settings.menu_color, c.menu) << c.typed;
+            EXPECT_EQ(settings.colours.menu, c.menu) << c.typed;
             EXPECT_NE(profile().find("MENU COLOR       " + colour_text(c.menu) + "\r\n"), std::string::npos) << c.typed;
         }
     }
@@ -192,8 +192,8 @@ TEST_F(SetupScreen, TheScreenKeepsItsEntryColoursWhileOpen) {
     EXPECT_EQ(screen_attr(3, 34), 0x70);  // the field being edited
     SetUp();
     EXPECT_TRUE(run({esc}, true));
-    EXPECT_EQ(settings.menu_color, 0x17);  // the stored colours again
-    EXPECT_EQ(settings.cursor_color, 0x04);
+    EXPECT_EQ(settings.colours.menu, 0x17);  // the stored colours again
+    EXPECT_EQ(settings.colours.cursor, 0x04);
 }
 
 TEST_F(SetupScreen, EscWritesNothingAndF10WritesTheProfile) {

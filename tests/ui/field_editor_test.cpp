@@ -26,8 +26,8 @@ struct FieldEditorTest : ::testing::Test {
         twin = &use_headless();
         settings.slow = settings.snow = settings.mono = settings.ega_mono = false;
         settings.sound = true;
-        settings.menu_color = menu;
-        settings.cursor_color = cursor;
+        settings.colours.menu = menu;
+        settings.colours.cursor = cursor;
         ui_state.colours = ui_colours_of(settings);
         ui_state.insert_mode = false;
     }

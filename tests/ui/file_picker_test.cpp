@@ -34,10 +34,10 @@ struct FilePickerTest : ::testing::Test {
     void SetUp() override {
         twin = &use_headless();
         settings.slow = settings.snow = settings.mono = false;
-        settings.message_color = message;
-        settings.cursor_color = cursor;
-        settings.menu_color = 0x17;
-        settings.background_color = 0x30;
+        settings.colours.message = message;
+        settings.colours.cursor = cursor;
+        settings.colours.menu = 0x17;
+        settings.colours.background = 0x30;
         ui_state.colours = ui_colours_of(settings);
         settings.default_font = "NORMAL";
         settings.print_file.clear();

@@ -39,8 +39,8 @@ struct FormTest : ::testing::Test {
         twin = &use_headless();
         settings.slow = settings.snow = settings.mono = false;
         settings.sound = true;
-        settings.menu_color = 0x17;
-        settings.cursor_color = 0x70;
+        settings.colours.menu = 0x17;
+        settings.colours.cursor = 0x70;
         ui_state.colours = ui_colours_of(settings);
         settings.start_page = " 1";
         settings.double_strike = "Y";

@@ -26,12 +26,12 @@ struct WindowsTest : ::testing::Test {
     void SetUp() override {
         twin = &use_headless();
         settings.slow = settings.snow = settings.mono = settings.ega_mono = false;
-        settings.background_color = background;
-        settings.menu_color = menu;
-        settings.message_color = message;
-        settings.cursor_color = 0x2E;
-        settings.heading_color = 0x1E;
-        settings.shadow_color = shadow;
+        settings.colours.background = background;
+        settings.colours.menu = menu;
+        settings.colours.message = message;
+        settings.colours.cursor = 0x2E;
+        settings.colours.heading = 0x1E;
+        settings.colours.shadow = shadow;
         ui_state.colours = ui_colours_of(settings);
     }
     // Every cell gets its own character and attribute, so a stray or missed
