@@ -41,9 +41,7 @@ int fitting_shrink(Extent e, ViewArea area) {
     return std::max({1, ceil_div(e.columns, area.width), ceil_div(e.rows, area.height)});
 }
 
-view::Zoom current_zoom(Extent e, ViewArea area) {
-    return s.fit ? view::Zoom{fitting_shrink(e, area), false} : s.zoom;
-}
+view::Zoom current_zoom(Extent e, ViewArea area) { return s.fit ? view::Zoom{fitting_shrink(e, area), false} : s.zoom; }
 
 // Printer dots in view across and down at the zoom.
 Extent dots_in_view(view::Zoom zoom, ViewArea area) {
@@ -197,7 +195,11 @@ std::string view_status(const preview::DotGrid& sheet, const TerminalSize& size)
     line += "  " + std::string(s.fit ? "whole " : "") + zoom_text(zoom);
     line += "  across " + percent_range(s.left, in_view.columns, e.columns) + " down " +
             percent_range(s.top, in_view.rows, e.rows);
-    line += "  +- zoom 1 1:1 0 whole arrows PgUp PgDn Home End t turn Esc";
+    // The keys named in full where they fit, else the shortest reminder,
+    // so that an 80-column status line still ends with its way out.
+    const std::string all_keys = "  +- zoom 1 1:1 0 whole arrows PgUp PgDn Home End t turn Esc";
+    const std::string few_keys = "  +- 1 0 PgUp PgDn t Esc";
+    line += static_cast<int>(line.size() + all_keys.size()) <= size.cols ? all_keys : few_keys;
     if (static_cast<int>(line.size()) > size.cols) line.resize(static_cast<std::size_t>(std::max(0, size.cols)));
     return line;
 }

@@ -52,7 +52,9 @@ struct SheetView : ::testing::Test {
         std::vector<DotGrid> sheets;
         auto p = tv::preview::make_printer(
             8.5, 11,
-            [&sheets](tv::preview::Sheet&& s) { sheets.push_back(tv::preview::dot_grid(s.dots, 8.5 * 1440, 11 * 216)); },
+            [&sheets](tv::preview::Sheet&& s) {
+                sheets.push_back(tv::preview::dot_grid(s.dots, 8.5 * 1440, 11 * 216));
+            },
             tv::preview::Strikes::listed);
         tv::preview::feed_printer(p, printer->bytes.data(), printer->bytes.size());
         tv::preview::finish_printer(p);
@@ -72,16 +74,20 @@ std::vector<std::u32string> one_to_one(const DotGrid& sheet, std::int32_t left, 
 }
 
 TEST_F(SheetView, KeysStepThroughTheSheetsComposedAsNeededAndNothingIsPrinted) {
-    twin->keys = {tv::key::pgdn, tv::key::pgdn, tv::key::pgdn, tv::key::pgup, tv::key::home,
-                  tv::key::end,  '1',           tv::key::esc};
+    twin->keys = {tv::key::pgdn, tv::key::pgdn, tv::key::pgdn, tv::key::pgup,
+                  tv::key::home, tv::key::end,  '1',           tv::key::esc};
     tv::run_sheet_view();
     EXPECT_TRUE(printer->bytes.empty()) << "the view sends nothing to the printer";
     EXPECT_FALSE(twin->picture_up);
     // Until composing reaches the end the count is what is known, with "+".
     // The third PgDn finds the end of the job: the third sheet was the last.
-    EXPECT_EQ(statuses(), (std::vector<std::string>{" Sheet 1 of 1+", " Sheet 2 of 2+", " Sheet 3 of 3+",
-                                                    " Sheet 3 of 3", " Sheet 2 of 3", " Sheet 1 of 3", " Sheet 3 of 3",
-                                                    " Sheet 3 of 3"}));
+    EXPECT_EQ(statuses(),
+              (std::vector<std::string>{" Sheet 1 of 1+", " Sheet 2 of 2+", " Sheet 3 of 3+", " Sheet 3 of 3",
+                                        " Sheet 2 of 3", " Sheet 1 of 3", " Sheet 3 of 3", " Sheet 3 of 3"}));
+    for (const auto& p : twin->pictures) {
+        EXPECT_LE(p.status.size(), 80u);
+        EXPECT_EQ(p.status.substr(p.status.size() - 5), "t Esc") << "the way out is named: " << p.status;
+    }
 
     const std::vector<DotGrid> sheets = printed_sheets();
     ASSERT_EQ(sheets.size(), 3u);
