@@ -54,13 +54,36 @@ std::string reading_advice() {
            " prints them as UTF-8.";
 }
 
+// Text in UTF-16 without a byte order mark: in its first bytes (at least
+// 8), the bytes on one side of each pair are zero, nearly all, and those
+// on the other side nearly never, as Latin letters, digits and blanks
+// come out in UTF-16. "LE" when the zeros come second.
+std::string_view utf16_without_mark(std::string_view start) {
+    const std::size_t n = std::min<std::size_t>(start.size(), 512) / 2 * 2;
+    if (n < 8) return {};
+    std::size_t zero[2] = {0, 0};
+    for (std::size_t i = 0; i < n; ++i)
+        if (start[i] == '\0') ++zero[i % 2];
+    const std::size_t pairs = n / 2;
+    const auto nearly_all = [&](std::size_t k) { return k * 10 >= pairs * 9; };
+    const auto nearly_none = [&](std::size_t k) { return k * 10 <= pairs; };
+    if (nearly_all(zero[1]) && nearly_none(zero[0])) return "LE";
+    if (nearly_all(zero[0]) && nearly_none(zero[1])) return "BE";
+    return {};
+}
+
 std::string unread_text_reason(TextReader& reader) {
     if (settings.text_encoding == Settings::TextEncoding::cp437) return {};
     bool whole = true;
-    const std::string_view start = peek_text(reader, 2, whole).substr(0, 2);
-    if (start != "\xFF\xFE" && start != "\xFE\xFF") return {};
-    return "The print file is UTF-16 text (it begins with a UTF-16 byte order mark), which Tor-Vel does not read; "
-           "convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8).";
+    const std::string_view start = peek_text(reader, 512, whole);
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF")
+        return "The print file is UTF-16 text (it begins with a UTF-16 byte order mark), which Tor-Vel does not "
+               "read; convert it to UTF-8 first (iconv -f UTF-16 -t UTF-8).";
+    const std::string_view order = utf16_without_mark(start);
+    if (order.empty()) return {};
+    return "The print file looks like UTF-16 text (a zero byte beside each letter), which Tor-Vel does not read; "
+           "convert it to UTF-8 first (iconv -f UTF-16" +
+           std::string(order) + " -t UTF-8).";
 }
 
 void choose_print_text_reading(TextReader& reader) {

@@ -88,6 +88,37 @@ TEST_F(PrintFileReading, ByteOrderMarkIsSkippedOnlyAtTheStart) {
                                         "A"}));
 }
 
+// UTF-16 is refused with a reason, with or without its byte order mark;
+// text with a few zero bytes, or forced to code page 437, is read.
+TEST_F(PrintFileReading, Utf16IsRefusedWithItsReason) {
+    using namespace std::string_literals;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;  // a piece of it; "" none
+    } cases[] = {
+        {"little-endian with a mark", "\xFF\xFEH\0I\0"s, "byte order mark"},
+        {"big-endian with a mark", "\xFE\xFF\0H\0I"s, "byte order mark"},
+        {"little-endian without", "R\0e\0g\0i\0o\0n\0 \0\x31\0\r\0\n\0"s, "-f UTF-16LE"},
+        {"big-endian without", "\0R\0e\0g\0i\0o\0n\0 \0\x31\0\r\0\n"s, "-f UTF-16BE"},
+        {"a few zero bytes in text", "ABC\0DEF\0GHIJKL\r\n"s, ""},
+        {"too short to tell", "A\0B\0"s, ""},
+        {"plain text", "Region 1\r\n"s, ""},
+    };
+    for (const auto& c : cases) {
+        tvtest::write_file("R.PRN", c.bytes);
+        ASSERT_EQ(tv::open_text(tv::printing_state.print_file_reader, "R.PRN"), 0);
+        const std::string reason = tv::unread_text_reason(tv::printing_state.print_file_reader);
+        tv::close_text(tv::printing_state.print_file_reader);
+        if (*c.reason == '\0') EXPECT_EQ(reason, "") << c.name;
+        else EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+    }
+    tv::settings.text_encoding = Settings::TextEncoding::cp437;
+    tvtest::write_file("R.PRN", "R\0e\0g\0i\0o\0n\0"s);
+    ASSERT_EQ(tv::open_text(tv::printing_state.print_file_reader, "R.PRN"), 0);
+    EXPECT_EQ(tv::unread_text_reason(tv::printing_state.print_file_reader), "") << "forced, it is read as it is";
+}
+
 TEST_F(PrintFileReading, CodePage437BoxDrawingStaysAsItIs) {
     const std::string box = "\xDA\xC4\xC4\xBF\r\n\xB3\t\xB3\r\n\xC0\xC4\xC4\xD9\r\n";
     EXPECT_EQ(read(box), (std::vector<std::string>{"\xDA\xC4\xC4\xBF", "\xB3       \xB3", "\xC0\xC4\xC4\xD9"}));
