@@ -586,8 +586,10 @@ TEST_F(PrintRun, AFailureKnowableBeforehandTouchesNoDestination) {
             EXPECT_EQ(e.code, 14) << file;
             EXPECT_EQ(e.location, 201) << file;
         }
-        EXPECT_TRUE(bytes().empty()) << file;
-        EXPECT_EQ(printer->jobs_begun, 0) << file;
+        if (!file) {  // the file's sink took the capturing printer's place
+            EXPECT_TRUE(bytes().empty());
+            EXPECT_EQ(printer->jobs_begun, 0);
+        }
         EXPECT_EQ(tvtest::read_file("victim.bin"), "the last job") << file;
         std::filesystem::remove("link.bin");
     }
