@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& m = option[1] == 'H' ? s.height_magnification : s.width_magnification;
         fuzz::expect(m >= "1" && m <= "5", "a magnification outside 1..5");
     }
-    fuzz::expect(s.go_mode == (tail.find("/GO") != std::string::npos), "go mode does not follow /GO");
+    // /VIEW runs without the menus as /GO does, showing the sheets instead.
+    fuzz::expect(s.go_mode == (tail.find("/GO") != std::string::npos || tail.find("/VIEW") != std::string::npos),
+                 "go mode does not follow /GO and /VIEW");
     fuzz::expect(s.print_file.find('/') == std::string::npos, "the print file holds an option");
     fuzz::expect(s.print_file.find(' ') == std::string::npos, "the print file holds a blank");
     return 0;
