@@ -21,6 +21,7 @@
 #include "printing/printing_state.h"
 #include "support/batch_print.h"
 #include "support/font_fixture.h"
+#include "support/kind_print.h"
 #include "support/temp_dir.h"
 #include "terminal/headless.h"
 
@@ -29,12 +30,7 @@ namespace {
 namespace pv = tv::preview;
 using Kind = tv::Settings::PrinterKind;
 
-std::string shipped(const std::string& path) {
-    std::ifstream in(std::string(TORVEL_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using tvtest::shipped;
 
 // A struck dot's place on its sheet in inches: the middle of the round dot
 // the preview draws for it (a 9-pin dot is 1/72 inch, a 24-pin one 1/144).
@@ -58,15 +54,7 @@ struct Sheets {
 // preview's printer of that kind on the job's paper.
 Sheets printed_sheets(const std::string& font, const std::string& text, const std::function<void()>& change,
                       Kind kind) {
-    tv::CapturePrinter& printer = tv::use_capture_printer();
-    tvtest::use_batch_print_settings();
-    tvtest::write_file("T.FNT", shipped("fonts/" + font + ".FNT"));
-    tvtest::write_file("R.PRN", text);
-    change();
-    tv::settings.printer_kind = kind;
-    tv::reset_printing_state();
-    const tv::PrintResult result = tv::print_without_prompt();
-    EXPECT_EQ(result.outcome, tv::PrintOutcome::printed);
+    const std::string stream = tvtest::kind_stream(font, text, change, kind);
 
     const pv::Pins pins = kind == Kind::twenty_four_pin ? pv::Pins::twenty_four : pv::Pins::nine;
     const double height = std::stod(tv::settings.paper_height);
@@ -80,7 +68,7 @@ Sheets printed_sheets(const std::string& font, const std::string& text, const st
                                          top + (d.y + pv::dot_height2(pins) / 4.0) / pv::y_units_per_inch});
         },
         pv::Strikes::listed, pins);
-    pv::feed_printer(p, printer.bytes.data(), printer.bytes.size());
+    pv::feed_printer(p, reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
     sheets.count = pv::finish_printer(p);
     EXPECT_TRUE(p.noted.empty()) << p.noted.front();
     std::sort(sheets.places.begin(), sheets.places.end());

@@ -15,6 +15,7 @@
 #include "support/batch_print.h"
 #include "support/dot_sheet.h"
 #include "support/font_fixture.h"
+#include "support/kind_print.h"
 #include "support/temp_dir.h"
 #include "terminal/headless.h"
 
@@ -22,12 +23,7 @@ namespace {
 
 using Kind = tv::Settings::PrinterKind;
 
-std::string shipped(const std::string& path) {
-    std::ifstream in(std::string(TORVEL_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using tvtest::shipped;
 
 // The bit of pin m (0 the top) of a 24-pin column.
 bool pin(const std::string& column, int m) {
@@ -98,7 +94,6 @@ TEST(PinHeads, PaperPlacesAreTheNearestAndFeedsSplitAt255) {
 
 struct TwentyFourPin : ::testing::Test {
     tvtest::TempDir dir;
-    tv::CapturePrinter* printer = nullptr;
 
     void SetUp() override { tv::use_headless(); }
 
@@ -106,16 +101,7 @@ struct TwentyFourPin : ::testing::Test {
     // of the batch tests changed by `change`, for a printer of `kind`.
     std::string stream(const std::string& font, const std::string& text, const std::function<void()>& change,
                        Kind kind) {
-        printer = &tv::use_capture_printer();
-        tvtest::use_batch_print_settings();
-        tvtest::write_file("T.FNT", shipped("fonts/" + font + ".FNT"));
-        tvtest::write_file("R.PRN", text);
-        change();
-        tv::settings.printer_kind = kind;
-        tv::reset_printing_state();
-        const tv::PrintResult result = tv::print_without_prompt();
-        EXPECT_EQ(result.outcome, tv::PrintOutcome::printed);
-        return std::string(printer->bytes.begin(), printer->bytes.end());
+        return tvtest::kind_stream(font, text, change, kind);
     }
 };
 
